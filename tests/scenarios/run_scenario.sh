@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs one scenario script on a fresh data folder, a private download folder and a stand-in
+# desktop (no real game, browser or file handler is ever reached).
+set -euo pipefail
+exe=$1
+script=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data" "$work/downloads" "$work/bin" "$work/xdg"
+export PATH="$work/bin:/usr/bin:/bin"
+export XDG_DATA_HOME="$work/xdg" XDG_DATA_DIRS="$work/xdg" XDG_CONFIG_HOME="$work/xdg-config"
+export HOME="$work"
+cd "$(dirname "$script")"
+"$exe" --headless --script "$script" --data-dir "$work/data" --downloads "$work/downloads" \
+  --log "$work/app.log"
