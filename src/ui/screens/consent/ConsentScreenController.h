@@ -1,0 +1,42 @@
+#pragma once
+// Asks once whether each ad network may personalise its ads. Accept stores both choices, hides
+// the screen and runs the shared static OnConsentClose (set by the loading screen).
+#include "engine/Event.h"
+#include "ui/navigation/BaseScreenController.h"
+
+namespace Platform {
+class IUrlOpener;
+}
+
+namespace Vantor::UI::ConsentScreen {
+
+class ConsentScreenView;
+
+class ConsentScreenController : public Vantor::UI::BaseScreenController {
+public:
+    // One callback for the whole app; never cleared by the screen (reset between app starts).
+    static const Engine::Callback<>& OnConsentClose();
+    static void SetOnConsentClose(Engine::Callback<> callback);
+
+    void Inject(Engine::Injector& in) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+    bool ShowTogglesState() const { return showToggles; }
+
+protected:
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void ShowConsentText(bool show = true);
+    void ShowToggles();
+    void Accept();
+    void OpenPolicy(const std::string& url);
+
+    ConsentScreenView* currentView = nullptr;
+    Platform::IUrlOpener* urlOpener = nullptr;
+    bool showToggles = false;
+};
+
+}  // namespace Vantor::UI::ConsentScreen

@@ -1,0 +1,59 @@
+#pragma once
+// The install screen: automatic install (hand the cached file to the game) or manual install
+// (the plugin saves the file for the user), behind a wait page for the first seconds.
+#include <array>
+
+#include "engine/Job.h"
+#include "engine/Routine.h"
+#include "engine/ui/Tween.h"
+#include "ui/screens/install/InstallScreenBaseController.h"
+
+struct ModDescription;
+
+namespace Vantor::Core {
+class AppCore;
+}
+
+namespace Vantor::UI::InstallScreen {
+
+class InstallScreenView;
+
+class InstallScreenController : public InstallScreenBaseController {
+public:
+    static constexpr float waitSeconds = 5.f;
+
+    void Inject(Engine::Injector& in) override;
+    void OnCreate() override;
+    void ShowThis(bool withoutHide = false) override;
+
+    // -1 keeps the mod chosen before.
+    void Initialize(int id);
+
+    int ModId() const { return modId; }
+    const Engine::Job& TimerJob() const { return timerJob; }
+
+protected:
+    void Enabled() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void StartTimer();
+    Engine::Routine TimerCoroutine();
+    void KillAnims();
+    void OnInstallAutoButtonClick();
+    Engine::Routine InstallAutoJob();
+    void OnInstallManuallyButtonClick();
+    Engine::Routine InstalModManuallyJob(ModDescription md);
+    void OnPolicyButtonClick();
+
+    InstallScreenView* currentView = nullptr;
+    Vantor::Core::AppCore* appCore = nullptr;
+    int modId = 0;
+    int subModId = 0;
+    bool withSubPage = false;
+    std::array<Engine::UI::TweenHandle, 3> loadingAnims{};
+    Engine::Job timerJob;
+};
+
+}  // namespace Vantor::UI::InstallScreen
