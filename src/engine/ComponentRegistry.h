@@ -1,0 +1,37 @@
+#pragma once
+// Component types by name, for the scene loader and Scene::Instantiate.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    void Register(std::string name) {
+        static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
+        Add(std::move(name), std::type_index(typeid(T)),
+            [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
+    }
+    using Factory = Component* (*)(GameObject&);
+    // Null when unknown.
+    Factory Find(std::string_view name) const;
+    // The registered name of a component's type ("" when unregistered).
+    std::string_view NameOf(const Component& c) const;
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+
+private:
+    void Add(std::string name, std::type_index type, Factory factory);
+    std::map<std::string, Factory, std::less<>> byName;
+    std::unordered_map<std::type_index, std::string> names;
+};
+
+}  // namespace Engine

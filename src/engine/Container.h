@@ -1,0 +1,87 @@
+#pragma once
+// Dependency injection: bindings by type, filled into components' Inject() fields before any
+// hook runs.
+#include <any>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/TypeName.h"
+
+namespace Engine {
+
+// Start-up failed: the message lists every "<Component type>.<field>: no binding for <T>".
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Container {
+public:
+    Container();
+    ~Container();
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    // An existing component/object, single. Binding a type again replaces the binding.
+    template <class T>
+    void BindInstance(T* instance) {
+        bindings[std::type_index(typeid(T))] = static_cast<void*>(instance);
+    }
+    // Container-made and owned, single.
+    template <class T, class... A>
+    void BindSingle(A&&... args) {
+        BindSingleAs<T, T>(std::forward<A>(args)...);
+    }
+    // Container-made Impl, resolved as T (an interface).
+    template <class T, class Impl, class... A>
+    void BindSingleAs(A&&... args) {
+        auto owned = std::make_shared<Impl>(std::forward<A>(args)...);
+        T* asT = owned.get();
+        owner.push_back(std::shared_ptr<void>(owned, owned.get()));
+        bindings[std::type_index(typeid(T))] = static_cast<void*>(asT);
+    }
+    template <class T>
+    T* TryResolve() const {
+        auto it = bindings.find(std::type_index(typeid(T)));
+        return it == bindings.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    bool Has() const {
+        return bindings.count(std::type_index(typeid(T))) != 0;
+    }
+    void Clear();
+
+private:
+    std::unordered_map<std::type_index, void*> bindings;
+    std::vector<std::shared_ptr<void>> owner;   // container-made, freed in reverse order
+};
+
+class Injector {
+public:
+    Injector(const Container& container, const Component& component);
+    // A missing binding leaves the field null and is reported (start-up fails).
+    template <class T>
+    void Field(const char* name, T*& field) {
+        field = container.TryResolve<T>();
+        if (!field) Missing(name, Engine::TypeName<T>());
+    }
+    const std::vector<std::string>& Errors() const { return errors; }
+
+private:
+    void Missing(const char* name, std::string_view type);
+    const Container& container;
+    const Component& component;
+    std::vector<std::string> errors;
+};
+
+// The scene's installer component: binds services before anything is injected.
+class SceneInstaller : public Component {
+public:
+    virtual void InstallBindings(Container& container) = 0;
+};
+
+}  // namespace Engine
