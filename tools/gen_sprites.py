@@ -322,7 +322,7 @@ class World:
                     if dx == 0 and dy == 0 and dz < 1:
                         continue
                     corner = abs(dx) == rr and abs(dy) == rr
-                    if corner and (rr == 2 or dz != 0 or self.rng.random() < 0.5):
+                    if corner and (rr == 2 or self.rng.random() < (0.3 if dz == 0 else 0.7)):
                         continue
                     self.put(x + dx, y + dy, lz + dz, leaves)
         if top:
@@ -468,7 +468,7 @@ def pic_castle():
         w.put(5.6, 9, z, "black", dx=0.8, dy=0.05, dz=0.7, texels=1, jitter=0)
     for tx, ty in ((0, 4), (0, 9), (12.9, 0), (4, 0), (13, 5), (0, 13)):
         if 0 <= tx < n and 0 <= ty < n:
-            w.tree(int(tx), int(ty), 1, h=2, r=1, top=False)
+            w.tree(int(tx), int(ty), 1, h=2, r=1)
     iso = w.draw(cv)
     return cv
 
@@ -540,7 +540,7 @@ def pic_sky():
     for k in range(9):
         w.put(edge + 1, 5.2, -k, "water", dx=0.3, dy=0.6, dz=0.98, jitter=0.08, texels=2)
     island(w, 12, -2, 4, 2, rng, 3)
-    w.tree(12, -2, 5, h=2, r=1, leaves="leaves_dark", top=False)
+    w.tree(12, -2, 5, h=2, r=1, leaves="leaves_dark")
     island(w, -3, 11, 2, 1, rng, 2)
     island(w, 14, 9, -2, 1, rng, 2)
     # a small hut on the big island
@@ -745,7 +745,7 @@ def pic_ruins():
         else:
             w.put(x + 0.2, y, z - 0.6, "leaves_dark", dx=0.3, dy=0.04, dz=1.4, texels=2)
     w.tree(0, 12, 1, h=3, r=1, leaves="leaves_dark")
-    w.tree(12, 0, 1, h=2, r=1, leaves="leaves", top=False)
+    w.tree(12, 0, 1, h=2, r=1, leaves="leaves")
     iso = w.draw(cv)
     px = bytearray(cv.pixels())
     g = iso.p(6.5, 6.5, 6)
