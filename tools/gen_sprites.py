@@ -796,7 +796,7 @@ def pic_glow():
     px = bytearray(cv.pixels())
     for x, y, z, kind in placed:
         p = iso.p(x + 0.5, y + 0.5, z + 1)
-        glows.append((p[0], p[1], 60, ores[kind], 0.42))
+        glows.append((p[0], p[1], 52, ores[kind], 0.45))
     for _ in range(30):
         glows.append((rng.uniform(0, PIC_W), rng.uniform(0, PIC_H), rng.uniform(3, 7),
                       rng.choice(list(ores.values())), 0.9))
