@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
           nlohmann-json3-dev libcurl4-openssl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core shared-mime-info xdg-utils)
+          fonts-dejavu-core shared-mime-info xdg-utils python3)
 [ "${1:-}" = "--run" ] && packages+=(xvfb)
 
 missing=()
