@@ -19,6 +19,6 @@ public:
 
 private:
     Engine::UI::Text* yearText = nullptr;
-    Engine::UI::Sprite* selectedSprite = nullptr;
+    const Engine::UI::Sprite* selectedSprite = nullptr;
     int year = 2005;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/Job.h"
 #include "engine/Routine.h"
-#include "engine/ui/Tween.h"
+#include "engine/ui/TweenHandle.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
 
 struct ModDescription;
