@@ -1,0 +1,40 @@
+#pragma once
+// Command-line options of the program, shared by the window and the headless runner.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Vantor::Host {
+
+struct Options {
+    bool headless = false;
+    std::string script;          // file, or "-" for standard input; empty = no script
+    std::string dataDir;         // persistent data folder
+    std::string assetsDir;       // packaged files folder
+    std::string downloadsDir;    // where the installer plugin saves files; empty = platform default
+    std::string logFile;
+    std::string sceneFile;       // empty = the assets' main scene (or the gallery)
+    float scale = 0.5f;          // window size = 1080x1920 x scale
+    std::optional<Engine::Rect> safeArea;  // pixels, y up from the bottom; none = whole screen
+
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;     // non-empty: bad command line
+    bool showHelp = false;
+};
+
+// Parses argv[1..]. Defaults come from the environment (XDG_DATA_HOME, HOME) and the source tree.
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// The scene file to load: the explicit one, else main.json, else the gallery while the app
+// scene does not exist yet.
+std::string ResolveSceneFile(const Options& options);
+
+}  // namespace Vantor::Host

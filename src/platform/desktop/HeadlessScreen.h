@@ -1,0 +1,21 @@
+#pragma once
+// A screen of fixed size with a configurable safe area (default: the whole screen).
+#include <optional>
+
+#include "platform/IScreen.h"
+
+namespace Platform::Desktop {
+
+class HeadlessScreen : public IScreen {
+public:
+    HeadlessScreen(int width, int height, std::optional<Engine::Rect> safeArea = std::nullopt);
+    int Width() override { return width; }
+    int Height() override { return height; }
+    Engine::Rect SafeArea() override;
+
+private:
+    int width, height;
+    std::optional<Engine::Rect> safeArea;
+};
+
+}  // namespace Platform::Desktop
