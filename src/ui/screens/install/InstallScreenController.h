@@ -10,6 +10,9 @@
 
 struct ModDescription;
 
+namespace Engine::UI {
+class RectTransform;
+}
 namespace Vantor::Core {
 class AppCore;
 }
@@ -22,6 +25,7 @@ class InstallScreenController : public InstallScreenBaseController {
 public:
     static constexpr float waitSeconds = 5.f;
 
+    void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void ShowThis(bool withoutHide = false) override;
@@ -39,6 +43,7 @@ protected:
 
 private:
     void StartTimer();
+    void StartWaitAnimation();
     Engine::Routine TimerCoroutine();
     void KillAnims();
     void OnInstallAutoButtonClick();
@@ -53,6 +58,8 @@ private:
     int subModId = 0;
     bool withSubPage = false;
     std::array<Engine::UI::TweenHandle, 3> loadingAnims{};
+    // Optional bar on the wait page that fills while the wait runs.
+    Engine::UI::RectTransform* waitBar = nullptr;
     Engine::Job timerJob;
 };
 
