@@ -40,3 +40,8 @@ public:
 };
 
 }  // namespace Platform
+
+namespace Platform {
+// The file:// address of a local absolute path, percent-encoded ("/a b" -> "file:///a%20b").
+std::string FileUrlFromPath(const std::string& absolutePath);
+}  // namespace Platform

@@ -1,9 +1,6 @@
 #include "platform/Services.h"
 
-#if __has_include("engine/Container.h")
 #include "engine/Container.h"
-#define VANTOR_HAS_CONTAINER 1
-#endif
 
 // The ad SDK interfaces belong to the ads layer and may land after this file.
 #if __has_include("platform/IAdmobSdk.h")
@@ -31,19 +28,17 @@ public:
 
 namespace Platform {
 
-#ifdef VANTOR_HAS_CONTAINER
 namespace {
 template <class T>
 void BindIfSet(Engine::Container& c, const std::unique_ptr<T>& service) {
     if (service) c.BindInstance<T>(service.get());
 }
 }  // namespace
-#endif
 
 Services::Services() = default;
 
 Services::~Services() {
-    // Ads and the bridge may call into other services while they wind down: end them first.
+    // The SDKs and the bridge may still hand work to other services while they wind down.
     pelora.reset();
     admob.reset();
     review.reset();
@@ -52,7 +47,6 @@ Services::~Services() {
     http.reset();
 }
 
-#ifdef VANTOR_HAS_CONTAINER
 void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, preferences);
     BindIfSet(c, localization);
@@ -72,6 +66,5 @@ void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, pelora);
 #endif
 }
-#endif
 
 }  // namespace Platform

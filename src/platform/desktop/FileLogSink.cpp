@@ -1,0 +1,76 @@
+#include "platform/desktop/FileLogSink.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Platform::Desktop {
+
+FileLogSink::FileLogSink(fs::path file_, bool toStderr_) : file(std::move(file_)), toStderr(toStderr_) {
+    Open();
+}
+
+FileLogSink::~FileLogSink() {
+    if (out) std::fclose(out);
+}
+
+void FileLogSink::Open() {
+    std::error_code ec;
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+    out = std::fopen(file.c_str(), "ae");
+    size = out ? std::ftell(out) : 0;
+    if (!out) std::fprintf(stderr, "[error] cannot open the log file %s\n", file.c_str());
+}
+
+void FileLogSink::RotateIfFull() {
+    if (!out || size < RotateBytes) return;
+    std::fclose(out);
+    out = nullptr;
+    std::error_code ec;
+    fs::path old = file;
+    old += ".1";
+    fs::rename(file, old, ec);
+    Open();
+}
+
+void FileLogSink::Write(Engine::LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex);
+    const char* name = Engine::LogLevelName(level);
+    if (toStderr) std::fprintf(stderr, "[%s] %.*s\n", name, int(text.size()), text.data());
+    if (!out) return;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    int n = std::fprintf(out, "%s [%s] %.*s\n", stamp, name, int(text.size()), text.data());
+    std::fflush(out);
+    if (n > 0) size += n;
+    RotateIfFull();
+}
+
+namespace {
+std::unique_ptr<FileLogSink>& Installed() {
+    static std::unique_ptr<FileLogSink> sink;
+    return sink;
+}
+}  // namespace
+
+void InstallLogSink(std::unique_ptr<FileLogSink> sink) {
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<FileLogSink>> retired;
+    std::lock_guard lock(mutex);
+    auto& current = Installed();
+    // A restart on the same file keeps the open sink.
+    if (current && sink && current->FilePath() == sink->FilePath()) return;
+    Engine::Log::SetSink(sink.get());
+    // A worker thread may still be inside the old sink: keep it for the process's lifetime.
+    if (current) retired.push_back(std::move(current));
+    current = std::move(sink);
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,233 @@
+#include "platform/desktop/FileOps.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace Platform::Desktop {
+
+namespace {
+std::string ErrnoText(const std::string& what, const fs::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total,
+                  const CopyProgress& progress, const std::atomic<bool>* cancel,
+                  std::string* error) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        if (cancel && cancel->load()) {
+            SetError(error, "cancelled");
+            return false;
+        }
+        ssize_t n = ::read(inFd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, std::string("read: ") + std::strerror(errno));
+            return false;
+        }
+        if (n == 0) return true;
+        for (ssize_t off = 0; off < n;) {
+            ssize_t w = ::write(outFd, buffer.data() + off, size_t(n - off));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                SetError(error, std::string("write: ") + std::strerror(errno));
+                return false;
+            }
+            off += w;
+        }
+        done += uint64_t(n);
+        if (progress) progress(done, total);
+    }
+}
+}  // namespace
+
+int CreateTempNextTo(const fs::path& target, fs::path& tempPath, std::string* error) {
+    fs::path dir = target.parent_path();
+    std::string pattern =
+        (dir / ("." + target.filename().string() + ".part-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create a temporary file in", dir, errno));
+        return -1;
+    }
+    tempPath = name.data();
+    return fd;
+}
+
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view data, bool durable,
+                     std::string* error) {
+    fs::path temp;
+    int fd = CreateTempNextTo(path, temp, error);
+    if (fd < 0) return false;
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t w = ::write(fd, data.data() + off, data.size() - off);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            SetError(error, ErrnoText("cannot write", temp, errno));
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        off += size_t(w);
+    }
+    if (durable && ::fsync(fd) != 0) {
+        SetError(error, ErrnoText("cannot sync", temp, errno));
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        SetError(error, ErrnoText("cannot replace", path, errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (durable) SyncDirectory(path.parent_path());
+    return true;
+}
+
+bool StreamCopy(int inFd, int outFd, uint64_t total, const CopyProgress& progress,
+                const std::atomic<bool>* cancel, std::string* error) {
+    uint64_t done = 0;
+    constexpr size_t chunk = 64 << 20;  // bounded steps so cancelling and progress stay prompt
+    for (;;) {
+        if (cancel && cancel->load()) {
+            SetError(error, "cancelled");
+            return false;
+        }
+        ssize_t n = ::copy_file_range(inFd, nullptr, outFd, nullptr, chunk, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // Not supported between these files: plain reads and writes.
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                errno == EBADF)
+                return FallbackCopy(inFd, outFd, done, total, progress, cancel, error);
+            SetError(error, std::string("copy: ") + std::strerror(errno));
+            return false;
+        }
+        if (n == 0) {
+            // Some file systems report 0 at once instead of failing; copy the rest by hand.
+            if (done < total) return FallbackCopy(inFd, outFd, done, total, progress, cancel, error);
+            return true;
+        }
+        done += uint64_t(n);
+        if (progress) progress(done, total);
+    }
+}
+
+namespace {
+// Copies `from` to a fresh temporary file next to `target`; returns its path.
+bool CopyToTemp(const fs::path& from, const fs::path& target, fs::path& temp, std::string* error,
+                const CopyProgress& progress, const std::atomic<bool>* cancel) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetError(error, ErrnoText("cannot read", from, errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetError(error, "cannot read " + from.string() + ": not a regular file");
+        ::close(in);
+        return false;
+    }
+    int out = CreateTempNextTo(target, temp, error);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::string why;
+    bool ok = StreamCopy(in, out, uint64_t(st.st_size), progress, cancel, &why);
+    ::close(in);
+    ::fchmod(out, 0644);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        SetError(error, "cannot copy " + from.string() + " to " + target.string() + ": " + why);
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+}  // namespace
+
+bool CopyFileAtomic(const fs::path& from, const fs::path& to, std::string* error,
+                    const CopyProgress& progress, const std::atomic<bool>* cancel) {
+    fs::path temp;
+    if (!CopyToTemp(from, to, temp, error, progress, cancel)) return false;
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        SetError(error, ErrnoText("cannot replace", to, errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string NumberedName(const std::string& name, int n) {
+    std::string suffix = " (" + std::to_string(n) + ")";
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name + suffix;
+    return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::string& name,
+                       fs::path& savedPath, std::string* error) {
+    fs::path temp;
+    if (!CopyToTemp(from, dir / name, temp, error, {}, nullptr)) return false;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path candidate = dir / (n == 1 ? name : NumberedName(name, n));
+        // Claim the name atomically: a file that appears meanwhile is never replaced.
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            savedPath = candidate;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // No no-replace rename on this file system: a hard link claims the name as well.
+            if (::link(temp.c_str(), candidate.c_str()) == 0) {
+                ::unlink(temp.c_str());
+                savedPath = candidate;
+                return true;
+            }
+            if (errno == EEXIST) continue;
+        }
+        SetError(error, ErrnoText("cannot save", candidate, errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SetError(error, "cannot save " + name + " in " + dir.string() + ": every numbered name is taken");
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,50 @@
+#pragma once
+// File writing that never leaves a half-written file under the final name: everything goes to
+// a temporary file in the same folder and is renamed into place once complete. Copies stream
+// through the kernel (copy_file_range), so memory use does not grow with the file.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform::Desktop {
+
+using CopyProgress = std::function<void(uint64_t done, uint64_t total)>;
+
+// A fresh, exclusively created temporary file next to `target` (".NAME.part-XXXXXX").
+// Returns the open descriptor (or -1 with `error`) and its path in `tempPath`.
+int CreateTempNextTo(const std::filesystem::path& target, std::filesystem::path& tempPath,
+                     std::string* error);
+
+// Flushes a folder's entries to disk (after a rename into it).
+void SyncDirectory(const std::filesystem::path& dir);
+
+// Replaces `path` with `data`. With `durable`, the data and the rename reach the disk before it
+// returns (fsync of the file and of its folder).
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, bool durable,
+                     std::string* error);
+
+// Copies all of `inFd` (from its current offset) to `outFd`. `cancel` may stop it early.
+bool StreamCopy(int inFd, int outFd, uint64_t total, const CopyProgress& progress,
+                const std::atomic<bool>* cancel, std::string* error);
+
+// Copies `from` onto `to` (replacing it) through a temporary file; `to` is untouched on failure.
+bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string* error, const CopyProgress& progress = {},
+                    const std::atomic<bool>* cancel = nullptr);
+
+// Copies `from` into `dir` under `name`, never replacing a file: a taken name gets " (2)",
+// " (3)"... before its extension. `savedPath` receives the name used.
+bool CopyFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& dir,
+                       const std::string& name, std::filesystem::path& savedPath,
+                       std::string* error);
+
+// "name.ext" -> "name (n).ext"; names without an extension get the number at the end.
+std::string NumberedName(const std::string& name, int n);
+
+// True for a plain file name: not empty, no path separator, not "." or "..", no NUL.
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,77 @@
+#include "platform/desktop/GameLocator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/desktop/Process.h"
+
+namespace fs = std::filesystem;
+
+namespace Platform::Desktop {
+
+namespace {
+std::string Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+std::string DataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return xdg && *xdg ? xdg : Home() + "/.local/share";
+}
+bool IsDir(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+}  // namespace
+
+bool GameLocator::LauncherOnPath() {
+    return !FindOnPath(Launcher).empty() || !FindOnPath(LauncherClient).empty();
+}
+
+bool GameLocator::FlatpakInstalled() {
+    return IsDir(DataHome() + "/flatpak/app/" + FlatpakApp) ||
+           IsDir(std::string("/var/lib/flatpak/app/") + FlatpakApp);
+}
+
+bool GameLocator::DataFolderExists() {
+    return IsDir(DataHome() + "/mcpelauncher/games/com.mojang") ||
+           IsDir(Home() + "/.var/app/" + FlatpakApp + "/data/mcpelauncher/games/com.mojang");
+}
+
+std::optional<DesktopEntry> GameLocator::AddonHandler() {
+    if (auto entry = DefaultHandlerFor(PackMime)) return entry;
+    return DefaultHandlerFor(AddonMime);
+}
+
+bool GameLocator::IsInstalled() {
+    return LauncherOnPath() || FlatpakInstalled() || DataFolderExists() || AddonHandler();
+}
+
+std::string GameLocator::MimeTypeFor(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".mcpack") return PackMime;
+    if (ext == ".mcaddon") return AddonMime;
+    return "";
+}
+
+std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::string& file) {
+    std::vector<std::vector<std::string>> commands;
+    std::string mime = MimeTypeFor(file);
+    if (!mime.empty()) {
+        if (auto handler = DefaultHandlerFor(mime)) {
+            auto argv = ExpandExec(handler->exec, file);
+            if (!argv.empty()) commands.push_back(std::move(argv));
+        }
+    }
+    if (!FindOnPath(Launcher).empty()) commands.push_back({Launcher, file});
+    if (!FindOnPath("flatpak").empty() && FlatpakInstalled()) {
+        commands.push_back({"flatpak", "run", std::string("--command=") + Launcher,
+                            "--file-forwarding", FlatpakApp, "@@u", file, "@@"});
+    }
+    return commands;
+}
+
+}  // namespace Platform::Desktop

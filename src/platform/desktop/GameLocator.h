@@ -1,0 +1,35 @@
+#pragma once
+// Finds the game as Linux players run it: the community launcher on PATH, its Flatpak, its data
+// folder, or a program registered for the add-on file types. Reads PATH, HOME, XDG_DATA_HOME and
+// XDG_DATA_DIRS at each call, so tests point it at stand-ins.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopEntry.h"
+
+namespace Platform::Desktop {
+
+class GameLocator {
+public:
+    static constexpr const char* Launcher = "mcpelauncher-ui-qt";
+    static constexpr const char* LauncherClient = "mcpelauncher-client";
+    static constexpr const char* FlatpakApp = "io.mrarm.mcpelauncher";
+    static constexpr const char* PackMime = "application/x-mcpack";
+    static constexpr const char* AddonMime = "application/x-mcaddon";
+
+    static bool LauncherOnPath();
+    static bool FlatpakInstalled();
+    static bool DataFolderExists();
+    // The program registered as default for add-on files, if any.
+    static std::optional<DesktopEntry> AddonHandler();
+    static bool IsInstalled();
+
+    // The MIME type we registered for an add-on file name, or "" for other files.
+    static std::string MimeTypeFor(const std::string& path);
+    // How to hand `file` to the game, best first: the registered handler for its type, the
+    // launcher, the Flatpak launcher. Empty when nothing is there.
+    static std::vector<std::vector<std::string>> OpenCommands(const std::string& file);
+};
+
+}  // namespace Platform::Desktop

@@ -1,0 +1,185 @@
+#include "platform/desktop/PluginMinecraft.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/FileOps.h"
+#include "platform/desktop/GameLocator.h"
+#include "platform/desktop/Process.h"
+
+namespace fs = std::filesystem;
+
+namespace Platform::Desktop {
+
+namespace {
+const std::string& StringArg(const std::vector<JavaValue>& args, size_t i, const char* method) {
+    if (i >= args.size() || !std::holds_alternative<std::string>(args[i]))
+        throw JavaException(std::string("java.lang.IllegalArgumentException: ") + method +
+                            ": argument " + std::to_string(i + 1) + " must be a String");
+    return std::get<std::string>(args[i]);
+}
+
+void ExpectArgs(const std::vector<JavaValue>& args, size_t n, const char* method) {
+    if (args.size() != n)
+        throw JavaException(std::string("java.lang.NoSuchMethodError: ") + method + " takes " +
+                            std::to_string(n) + " arguments, not " + std::to_string(args.size()));
+}
+
+std::optional<DesktopEntry> FindApp(const std::string& packageName) {
+    if (packageName.empty()) return std::nullopt;
+    for (auto& entry : AllDesktopEntries()) {
+        if (entry.hidden) continue;
+        if (entry.id == packageName + ".desktop" || entry.package == packageName) return entry;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+PluginMinecraft::PluginMinecraft(Records& records_, std::string downloadsDir_, bool headless_)
+    : records(records_), downloadsDir(std::move(downloadsDir_)), headless(headless_) {}
+
+PluginMinecraft::~PluginMinecraft() {
+    *alive = false;
+    WaitForSaves();
+}
+
+void PluginMinecraft::WaitForSaves() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(workersMutex);
+        running.swap(workers);
+    }
+    for (auto& t : running) t.join();
+}
+
+std::string PluginMinecraft::DefaultDownloadsDir() {
+    const char* homeEnv = std::getenv("HOME");
+    std::string home = homeEnv && *homeEnv ? homeEnv : ".";
+    if (auto out = RunCapture({"xdg-user-dir", "DOWNLOAD"}, 2000)) {
+        std::string dir = *out;
+        while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r')) dir.pop_back();
+        // xdg-user-dir answers the home folder itself when no download folder is configured.
+        if (!dir.empty() && dir[0] == '/' && fs::path(dir) != fs::path(home)) return dir;
+    }
+    return home + "/Downloads";
+}
+
+std::string PluginMinecraft::DownloadsDir() {
+    if (downloadsDir.empty()) downloadsDir = DefaultDownloadsDir();
+    return downloadsDir;
+}
+
+void PluginMinecraft::SetApplyMode(ApplyMode mode, std::string text) {
+    applyMode = mode;
+    errorText = std::move(text);
+}
+
+JavaValue PluginMinecraft::CallStatic(const std::string& method,
+                                      const std::vector<JavaValue>& args) {
+    if (method == "Init") {
+        ExpectArgs(args, 1, "Init");
+        initialized = true;
+        return {};
+    }
+    if (method == "SetCallbacks") {
+        ExpectArgs(args, 1, "SetCallbacks");
+        auto* object = std::get_if<JavaObjectRef>(&args[0]);
+        auto proxy = object ? std::dynamic_pointer_cast<JavaProxy>(*object) : nullptr;
+        if (!proxy || proxy->InterfaceName() != CallbackInterface)
+            throw JavaException(std::string("java.lang.IllegalArgumentException: SetCallbacks: "
+                                            "expected a ") + CallbackInterface);
+        callback = std::move(proxy);
+        return {};
+    }
+    if (method == "ApplyMod") {
+        ExpectArgs(args, 3, "ApplyMod");
+        const std::string& path = StringArg(args, 0, "ApplyMod");
+        const std::string& saveName = StringArg(args, 1, "ApplyMod");
+        StringArg(args, 2, "ApplyMod");  // the content-provider authority: nothing to share here
+        switch (applyMode) {
+            case ApplyMode::Save: ApplyMod(path, saveName); break;
+            case ApplyMode::Succeed: Report(true, ""); break;
+            case ApplyMode::Fail: Report(false, errorText); break;
+            case ApplyMode::Silent: break;
+        }
+        return {};
+    }
+    if (method == "IsMcpeInstalled") {
+        ExpectArgs(args, 0, "IsMcpeInstalled");
+        return gameOverride ? *gameOverride : GameLocator::IsInstalled();
+    }
+    if (method == "IsAppInstalled") {
+        ExpectArgs(args, 1, "IsAppInstalled");
+        return FindApp(StringArg(args, 0, "IsAppInstalled")).has_value();
+    }
+    if (method == "OpenAppByName") {
+        ExpectArgs(args, 1, "OpenAppByName");
+        const std::string& name = StringArg(args, 0, "OpenAppByName");
+        auto entry = FindApp(name);
+        if (!entry) {
+            Engine::Log::Warning("No installed app named " + name);
+            return {};
+        }
+        if (headless) return {};
+        std::string error;
+        if (!Spawn(ExpandExec(entry->exec, ""), &error))
+            Engine::Log::Error("Cannot start " + name + ": " + error);
+        return {};
+    }
+    throw JavaException("java.lang.NoSuchMethodError: " + std::string(ClassName) + "." + method);
+}
+
+void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveName) {
+    std::string name = saveName.empty() ? fs::path(path).filename().string() : saveName;
+    if (!IsPlainFileName(name)) {
+        Report(false, "Cannot save \"" + name + "\": not a plain file name");
+        return;
+    }
+    std::string dir = DownloadsDir();
+    if (!Engine::Runtime::HasCurrent()) {
+        Engine::Log::Error("ApplyMod needs a running app to report to");
+        return;
+    }
+    Engine::MainThreadDispatcher* dispatcher = &Engine::Runtime::Current().Dispatcher();
+    std::weak_ptr<bool> weakAlive = alive;
+    auto proxy = callback;
+    Records* rec = &records;
+    std::lock_guard lock(workersMutex);
+    workers.emplace_back([=] {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        fs::path saved;
+        std::string error;
+        bool ok = CopyFileNoReplace(path, dir, name, saved, &error);
+        if (!ok) Engine::Log::Error("ApplyMod: " + error);
+        dispatcher->Enqueue([=] {
+            auto stillAlive = weakAlive.lock();
+            if (!stillAlive || !*stillAlive) return;
+            if (ok) rec->saved.push_back(saved.string());
+            if (!proxy) {
+                Engine::Log::Warning("ApplyMod finished but no callbacks are set");
+                return;
+            }
+            if (ok) proxy->Invoke("onSuccess", {});
+            else proxy->Invoke("onError", {JavaValue(error)});
+        });
+    });
+}
+
+void PluginMinecraft::Report(bool ok, std::string message) {
+    if (!Engine::Runtime::HasCurrent()) return;
+    std::weak_ptr<bool> weakAlive = alive;
+    auto proxy = callback;
+    // Like a real plugin, the answer comes later, never inside the call.
+    Engine::Runtime::Current().Dispatcher().Enqueue([=] {
+        auto stillAlive = weakAlive.lock();
+        if (!stillAlive || !*stillAlive || !proxy) return;
+        if (ok) proxy->Invoke("onSuccess", {});
+        else proxy->Invoke("onError", {JavaValue(message)});
+    });
+}
+
+}  // namespace Platform::Desktop
