@@ -1,0 +1,263 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/ProcessStatics.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Blocker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenInfo.h"
+#include "engine/ui/Selectable.h"
+
+namespace Engine::UI {
+
+namespace {
+
+std::unique_ptr<EventSystem> current;
+const int resetCurrent = ProcessStatics::Register([] { current.reset(); });
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// The component interface `T` on the nearest object at or above `o` that has a live one.
+template <class T>
+GameObject* NearestWith(GameObject* o) {
+    for (; o; o = o->Parent())
+        for (auto& c : o->Components())
+            if (dynamic_cast<T*>(c.get()) && c->IsActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+template <class T, class F>
+void EachOn(GameObject* o, F f) {
+    if (!o || o->IsDestroyed()) return;
+    std::vector<T*> handlers;
+    for (auto& c : o->Components())
+        if (auto* h = dynamic_cast<T*>(c.get()); h && c->IsActiveAndEnabled()) handlers.push_back(h);
+    for (T* h : handlers) {
+        try {
+            f(*h);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+}
+
+// Whether a remembered object is still in the scene (it may have been destroyed and freed since
+// the press, several frames ago).
+bool InScene(const Scene* scene, const GameObject* target) {
+    if (!scene || !target) return false;
+    std::vector<const GameObject*> stack(scene->Roots().begin(), scene->Roots().end());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o == target) return !o->IsDestroyed();
+        for (const GameObject* c : o->Children()) stack.push_back(c);
+    }
+    return false;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() {
+    if (!current) {
+        current = std::make_unique<EventSystem>();
+        if (Runtime::HasCurrent()) {
+            Runtime& rt = Runtime::Current();
+            EventSystem* self = current.get();
+            current->hookId = rt.AddPhaseHook(FramePhase::Input, [self] { self->ProcessQueued(); });
+            // Lay out what changed during the frame before anything draws it.
+            rt.AddPhaseHook(FramePhase::Render, [&rt] { LayoutSystem::Rebuild(rt.GetScene()); });
+        }
+    }
+    return *current;
+}
+
+Scene* EventSystem::GetScene() const {
+    if (sceneOverride) return sceneOverride;
+    return Runtime::HasCurrent() ? &Runtime::Current().GetScene() : nullptr;
+}
+
+void EventSystem::QueuePointerDown(Vec2 px) { queue.push_back({Kind::Down, px, 0}); }
+void EventSystem::QueuePointerMove(Vec2 px) { queue.push_back({Kind::Move, px, 0}); }
+void EventSystem::QueuePointerUp(Vec2 px) { queue.push_back({Kind::Up, px, 0}); }
+void EventSystem::QueueWheel(Vec2 px, float n) { queue.push_back({Kind::Wheel, px, n}); }
+void EventSystem::QueueTap(Vec2 px) {
+    QueuePointerDown(px);
+    QueuePointerUp(px);
+}
+
+void EventSystem::ProcessQueued() {
+    if (queue.empty()) return;
+    // Hierarchy changes since the last pass (sibling order) are invisible to the layout version.
+    Refresh();
+    std::vector<Queued> items;
+    items.swap(queue);
+    for (const Queued& q : items) {
+        switch (q.kind) {
+            case Kind::Down: Down(q.position); break;
+            case Kind::Move: Move(q.position); break;
+            case Kind::Up: Up(q.position); break;
+            case Kind::Wheel: Wheel(q.position, q.notches); break;
+        }
+    }
+}
+
+void EventSystem::Refresh() {
+    LayoutSystem::MarkDirty();
+    targetsVersion = 0;
+}
+
+void EventSystem::EnsureTargets() {
+    Scene* scene = GetScene();
+    if (!scene) {
+        targets.clear();
+        return;
+    }
+    LayoutSystem::Rebuild(*scene);
+    if (targetsVersion == LayoutSystem::Version()) return;
+    targets.clear();
+    Vec2 size = Canvas::Size();
+    Rect canvas{0, 0, size.x, size.y};
+    for (GameObject* root : scene->Roots())
+        if (root->ActiveInHierarchy() && !root->IsDestroyed()) Collect(root, canvas, canvas, false);
+    targetsVersion = LayoutSystem::Version();
+}
+
+void EventSystem::Collect(GameObject* o, const Rect& parentRect, Rect clip, bool clipped) {
+    Rect rect = parentRect;
+    RectTransform* rt = nullptr;
+    bool graphic = false, blocker = false, clips = false;
+    for (auto& c : o->Components()) {
+        Component* comp = c.get();
+        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+            if (!rt) rt = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (g->raycastTarget && g->IsActiveAndEnabled()) graphic = true;
+        } else if (dynamic_cast<Blocker*>(comp)) {
+            if (comp->IsActiveAndEnabled()) blocker = true;
+        }
+    }
+    if (rt) rect = rt->WorldRectIn(parentRect);
+    Rect ownClip;
+    if (LayoutSystem::ClipRectOf(*o, ownClip)) clips = true;
+    if (blocker) {
+        Vec2 size = Canvas::Size();
+        targets.push_back({o, {0, 0, size.x, size.y}});
+    } else if (graphic && rt) {
+        targets.push_back({o, clipped ? Intersect(rect, clip) : rect});
+    }
+    if (clips) {
+        clip = clipped ? Intersect(clip, ownClip) : ownClip;
+        clipped = true;
+    }
+    for (GameObject* child : o->Children())
+        if (child->ActiveInHierarchy() && !child->IsDestroyed()) Collect(child, rect, clip, clipped);
+}
+
+size_t EventSystem::TargetCount() {
+    EnsureTargets();
+    return targets.size();
+}
+
+GameObject* EventSystem::HitTest(Vec2 screenPx) {
+    EnsureTargets();
+    Vec2 p = Canvas::ScreenToCanvas(screenPx);
+    for (size_t i = targets.size(); i-- > 0;)
+        if (targets[i].rect.Contains(p)) return targets[i].object;
+    return nullptr;
+}
+
+GameObject* EventSystem::ClickTargetAt(Vec2 screenPx) {
+    return NearestWith<IPointerClickHandler>(HitTest(screenPx));
+}
+
+Selectable* EventSystem::TopmostTargetAt(Vec2 screenPx) {
+    GameObject* o = ClickTargetAt(screenPx);
+    return o ? o->GetComponent<Selectable>() : nullptr;
+}
+
+Rect EventSystem::VisibleRect(GameObject* object) {
+    Refresh();
+    if (Scene* scene = GetScene()) LayoutSystem::Rebuild(*scene);
+    if (!object || !object->ActiveInHierarchy()) return {};
+    auto* rt = object->GetComponent<RectTransform>();
+    if (!rt) return {};
+    Vec2 size = Canvas::Size();
+    Rect r = Intersect(rt->WorldRect(), {0, 0, size.x, size.y});
+    for (GameObject* p = object->Parent(); p; p = p->Parent()) {
+        Rect clip;
+        if (LayoutSystem::ClipRectOf(*p, clip)) r = Intersect(r, clip);
+    }
+    if (r.width <= 0 || r.height <= 0) return {};
+    return Canvas::CanvasToScreenRect(r);
+}
+
+void EventSystem::Down(Vec2 px) {
+    pressed = true;
+    dragging = false;
+    pressPosition = lastPosition = px;
+    pressHit = HitTest(px);
+    pressClick = NearestWith<IPointerClickHandler>(pressHit);
+    pressDrag = NearestWith<IDragHandler>(pressHit);
+}
+
+void EventSystem::Move(Vec2 px) {
+    if (!pressed) {
+        lastPosition = px;
+        return;
+    }
+    if (pressDrag && !InScene(GetScene(), pressDrag)) {
+        pressDrag = nullptr;
+        dragging = false;
+    }
+    if (pressHit && !InScene(GetScene(), pressHit)) pressHit = nullptr;
+    PointerEvent e{px, pressPosition, px - lastPosition, 0, pressHit};
+    lastPosition = px;
+    if (!dragging && pressDrag) {
+        Vec2 d = px - pressPosition;
+        if (d.x * d.x + d.y * d.y > kDragThreshold * kDragThreshold) {
+            dragging = true;
+            // The movement so far counts as part of the drag.
+            PointerEvent begin{px, pressPosition, px - pressPosition, 0, pressHit};
+            EachOn<IDragHandler>(pressDrag, [&](IDragHandler& h) { h.OnBeginDrag(begin); });
+            EachOn<IDragHandler>(pressDrag, [&](IDragHandler& h) { h.OnDrag(begin); });
+            return;
+        }
+    }
+    if (dragging) EachOn<IDragHandler>(pressDrag, [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::Up(Vec2 px) {
+    if (!pressed) return;
+    Move(px);
+    pressed = false;
+    PointerEvent e{px, pressPosition, {0, 0}, 0, pressHit};
+    if (dragging) {
+        dragging = false;
+        EachOn<IDragHandler>(pressDrag, [&](IDragHandler& h) { h.OnEndDrag(e); });
+        pressHit = pressClick = pressDrag = nullptr;
+        return;
+    }
+    GameObject* upClick = NearestWith<IPointerClickHandler>(HitTest(px));
+    if (upClick && upClick == pressClick)
+        EachOn<IPointerClickHandler>(upClick, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    pressHit = pressClick = pressDrag = nullptr;
+}
+
+void EventSystem::Wheel(Vec2 px, float notches) {
+    GameObject* o = NearestWith<IScrollHandler>(HitTest(px));
+    PointerEvent e{px, px, {0, 0}, notches, o};
+    EachOn<IScrollHandler>(o, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,249 @@
+#include "engine/ui/LayoutSystem.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::UI {
+
+namespace {
+
+uint64_t version = 1;
+uint64_t builtVersion = 0;
+bool building = false;
+
+struct Sizes {
+    float min = 0, pref = 0, flex = 0;
+};
+
+template <class T>
+T* Live(const GameObject& o) {
+    T* c = o.GetComponent<T>();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+float SizeOn(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+
+// One axis of the layout pass over a subtree.
+class AxisPass {
+public:
+    explicit AxisPass(int axis) : axis(axis) {}
+
+    void Run(GameObject* root) {
+        if (!root->ActiveInHierarchy()) return;
+        Calc(root);
+        Apply(root);
+    }
+
+private:
+    struct Child {
+        GameObject* object;
+        RectTransform* rt;
+    };
+
+    std::vector<Child> LayoutChildren(GameObject* o) {
+        std::vector<Child> out;
+        for (GameObject* c : o->Children()) {
+            if (!c->ActiveInHierarchy() || c->IsDestroyed()) continue;
+            auto* rt = c->GetComponent<RectTransform>();
+            if (!rt) continue;
+            if (auto* e = Live<LayoutElement>(*c); e && e->ignoreLayout) continue;
+            out.push_back({c, rt});
+        }
+        return out;
+    }
+
+    Sizes ChildSizes(const Child& c, const LayoutGroup& g) {
+        Sizes s;
+        if (g.ControlsSize(axis)) {
+            s = sizes[c.object];
+        } else {
+            s.min = s.pref = SizeOn(c.rt->WorldRect(), axis);
+            s.flex = 0;
+        }
+        if (g.ForceExpand(axis)) s.flex = std::max(s.flex, 1.f);
+        return s;
+    }
+
+    void Calc(GameObject* o) {
+        for (GameObject* c : o->Children())
+            if (c->ActiveInHierarchy() && !c->IsDestroyed()) Calc(c);
+        auto* rt = o->GetComponent<RectTransform>();
+        if (!rt) return;
+        Sizes s;
+        if (auto* g = Live<LayoutGroup>(*o)) {
+            auto kids = LayoutChildren(o);
+            bool main = g->MainAxis() == axis;
+            for (const Child& c : kids) {
+                Sizes cs = ChildSizes(c, *g);
+                if (main) {
+                    s.min += cs.min;
+                    s.pref += cs.pref;
+                    s.flex += cs.flex;
+                } else {
+                    s.min = std::max(s.min, cs.min);
+                    s.pref = std::max(s.pref, cs.pref);
+                    s.flex = std::max(s.flex, cs.flex);
+                }
+            }
+            float extra = g->PaddingTotal(axis);
+            if (main && kids.size() > 1) extra += g->spacing * (kids.size() - 1);
+            s.min += extra;
+            s.pref += extra;
+        } else if (auto* t = Live<Text>(*o)) {
+            s.pref = axis == 0 ? t->PreferredWidth() : t->PreferredHeight(rt->WorldRect().width);
+        } else if (auto* img = Live<Image>(*o); img && img->sprite && img->sprite->valid) {
+            s.pref = axis == 0 ? img->sprite->rect.width : img->sprite->rect.height;
+        }
+        if (auto* e = Live<LayoutElement>(*o)) {
+            float mn = axis == 0 ? e->minWidth : e->minHeight;
+            float pf = axis == 0 ? e->preferredWidth : e->preferredHeight;
+            float fx = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+            if (mn >= 0) s.min = mn;
+            if (pf >= 0) s.pref = pf;
+            if (fx >= 0) s.flex = fx;
+        }
+        s.pref = std::max(s.pref, s.min);
+        sizes[o] = s;
+    }
+
+    void Apply(GameObject* o) {
+        auto* rt = o->GetComponent<RectTransform>();
+        if (rt) {
+            if (auto* f = Live<ContentSizeFitter>(*o);
+                f && f->Fit(axis) == ContentSizeFitter::PreferredSize) {
+                Rect parent = rt->ParentWorldRect();
+                rt->sizeDelta[axis] = sizes[o].pref - SizeOn(parent, axis) *
+                                                          (rt->anchorMax[axis] - rt->anchorMin[axis]);
+            }
+            if (auto* g = Live<LayoutGroup>(*o)) Arrange(o, rt, *g);
+            if (auto* snap = Live<ScrollSnap>(*o)) snap->ApplyLayout();
+        }
+        for (GameObject* c : o->Children())
+            if (c->ActiveInHierarchy() && !c->IsDestroyed()) Apply(c);
+        if (axis == 1)
+            if (auto* scroll = Live<ScrollRect>(*o)) scroll->Clamp();
+    }
+
+    void Place(RectTransform* rt, float offset, float size, const LayoutGroup& g) {
+        float start = g.PaddingStart(axis) + offset;
+        if (axis == 0) {
+            rt->anchorMin.x = rt->anchorMax.x = 0;
+            rt->sizeDelta.x = size;
+            rt->anchoredPosition.x = start + size * rt->pivot.x;
+        } else {
+            rt->anchorMin.y = rt->anchorMax.y = 1;
+            rt->sizeDelta.y = size;
+            rt->anchoredPosition.y = -(start + size * (1 - rt->pivot.y));
+        }
+    }
+
+    void Arrange(GameObject* o, RectTransform* rt, const LayoutGroup& g) {
+        auto kids = LayoutChildren(o);
+        if (kids.empty()) return;
+        const float inner = SizeOn(rt->WorldRect(), axis) - g.PaddingTotal(axis);
+        const float frac = axis == 0 ? HorizontalFraction(g.childAlignment)
+                                     : VerticalFraction(g.childAlignment);
+        const bool control = g.ControlsSize(axis);
+        if (g.MainAxis() != axis) {
+            for (const Child& c : kids) {
+                Sizes s = ChildSizes(c, g);
+                float size = SizeOn(c.rt->WorldRect(), axis);
+                if (control)
+                    size = s.flex > 0 ? std::max(inner, s.min)
+                                      : std::max(s.min, std::min(inner, s.pref));
+                Place(c.rt, (inner - size) * frac, size, g);
+            }
+            return;
+        }
+        std::vector<Sizes> s;
+        float sumMin = 0, sumPref = 0, sumFlex = 0;
+        for (const Child& c : kids) {
+            s.push_back(ChildSizes(c, g));
+            sumMin += s.back().min;
+            sumPref += s.back().pref;
+            sumFlex += s.back().flex;
+        }
+        const float avail = inner - g.spacing * (kids.size() - 1);
+        float t = 1, extra = 0;
+        if (avail >= sumPref) extra = avail - sumPref;
+        else if (sumPref > sumMin) t = std::clamp((avail - sumMin) / (sumPref - sumMin), 0.f, 1.f);
+        else t = 0;
+        std::vector<float> slots;
+        float used = g.spacing * (kids.size() - 1);
+        for (const Sizes& cs : s) {
+            float slot = cs.min + (cs.pref - cs.min) * t;
+            if (sumFlex > 0) slot += extra * cs.flex / sumFlex;
+            slots.push_back(slot);
+            used += slot;
+        }
+        float pos = sumFlex > 0 ? 0 : (inner - used) * frac;
+        for (size_t i = 0; i < kids.size(); ++i) {
+            float size = control ? slots[i] : SizeOn(kids[i].rt->WorldRect(), axis);
+            Place(kids[i].rt, pos + (slots[i] - size) * frac, size, g);
+            pos += slots[i] + g.spacing;
+        }
+    }
+
+    int axis;
+    std::unordered_map<const GameObject*, Sizes> sizes;
+};
+
+void Layout(GameObject* root) {
+    AxisPass(0).Run(root);
+    AxisPass(1).Run(root);
+}
+
+}  // namespace
+
+void LayoutSystem::MarkDirty() {
+    if (!building) ++version;
+}
+
+uint64_t LayoutSystem::Version() { return version; }
+
+void LayoutSystem::Rebuild(Scene& scene) {
+    if (builtVersion == version || building) return;
+    building = true;
+    for (GameObject* root : std::vector<GameObject*>(scene.Roots()))
+        if (!root->IsDestroyed()) Layout(root);
+    building = false;
+    builtVersion = version;
+}
+
+void LayoutSystem::Rebuild(GameObject* root) {
+    if (root) Rebuild(root->GetScene());
+}
+
+void LayoutSystem::RebuildSubtree(GameObject* object) {
+    if (!object || building) return;
+    building = true;
+    Layout(object);
+    building = false;
+    ++version;
+}
+
+bool LayoutSystem::ClipRectOf(const GameObject& object, Rect& clip) {
+    if (auto* scroll = Live<ScrollRect>(object)) {
+        clip = scroll->ClipRect();
+        return true;
+    }
+    if (auto* snap = Live<ScrollSnap>(object)) {
+        clip = snap->ClipRect();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,53 @@
+#pragma once
+// ScrollRect: a scroll view. `content` moves inside `viewport` (this object's rect when unset);
+// dragging and the wheel move it, clamped so it never leaves the viewport (no elastic, no
+// inertia). Normalised position: 0..1 per axis, vertical 1 = top, horizontal 0 = left; content no
+// larger than the viewport sits at the top-left and reads as (0, 1). Everything under this object
+// is clipped to ClipRect() when drawn and hit-tested.
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace Engine::UI {
+
+class RectTransform;
+
+class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
+public:
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;
+    bool horizontal = false;
+    bool vertical = true;
+    float scrollSensitivity = 60;   // canvas units per wheel notch
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+
+    Vec2 NormalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
+    void SetVerticalNormalizedPosition(float v);
+    float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
+    void SetHorizontalNormalizedPosition(float v);
+
+    // Canvas units, y up.
+    Rect ClipRect() const;
+    RectTransform* ViewRect() const;
+
+    // Moves the content by `canvasDelta` (canvas units), clamped.
+    void ScrollBy(Vec2 canvasDelta);
+    // Keeps the content inside the viewport (the layout pass calls it after sizing the content).
+    void Clamp();
+
+    void OnDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
+
+private:
+    // How far the content can move on each axis (>= 0), and how far it has moved from the
+    // top-left rest position.
+    Vec2 Range() const;
+    Vec2 Offset() const;
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,72 @@
+#pragma once
+// ScrollSnap: a paged list. The children of `content` are panels, each as large as this object's
+// rect, side by side from left to right. A swipe (drag) or GoToPanel moves the list with a short
+// tween; when it comes to rest, onPanelCentered(new, previous) is raised if the centred panel
+// changed, and always after a swipe. Motion is frame-driven (settles in a few frames, no wall
+// clock). Clips its subtree to its rect.
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace Engine::UI {
+
+class RectTransform;
+
+class ScrollSnap : public Component, public IDragHandler {
+public:
+    RectTransform* content = nullptr;
+    float snapSeconds = 0.15f;        // time for the list to glide onto a panel
+    float swipeThreshold = 0.1f;      // fraction of a panel a swipe must move to change panel
+    int startingPanel = 0;
+    Event<int, int> onPanelCentered;  // (new, previous)
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnFrame() override;
+
+    int PanelCount() const;
+    int CurrentPanel() const { return current; }
+    // The panel under the list's centre now (differs from CurrentPanel while moving).
+    int NearestPanel() const;
+    bool IsMoving() const { return moving; }
+    GameObject* Panel(int index) const;
+
+    // Glides to panel i (clamped); inactive lists jump there silently.
+    void GoToPanel(int i);
+    void GoToNextPanel() { GoToPanel(current + 1); }
+    void GoToPreviousPanel() { GoToPanel(current - 1); }
+    // Comes to rest on panel i at once, as after a swipe (raises onPanelCentered).
+    void SettleOnPanel(int i);
+    // A copy of `prefab` (activated) placed at `index` (clamped; -1 = last). The centred panel
+    // stays centred.
+    GameObject* AddPanel(GameObject* prefab, int index = -1);
+    void RemovePanel(int index);
+
+    Rect ClipRect() const;
+    // Sizes the content and the panels and places the content at the current position (called
+    // by the layout pass and while moving).
+    void ApplyLayout();
+
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+
+private:
+    float PanelWidth() const;
+    void StartMove(int target, bool swipe);
+    void Arrive();
+
+    float position = 0;   // in panels: 0 = first panel centred
+    int current = 0;
+    int target = 0;
+    bool moving = false;
+    bool moveIsSwipe = false;
+    float moveFrom = 0;
+    float moveElapsed = 0;
+    float dragStart = 0;
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,28 @@
+#pragma once
+// Sprites by file name relative to the assets folder, made once and kept for the process (so
+// pointers stay valid across restarts). Reads only the PNG header for the pixel size; a missing or
+// damaged file gives an invalid sprite (logged once), never an error.
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Sprite.h"
+
+namespace Engine::UI {
+
+class SpriteCache {
+public:
+    static void SetRoot(std::string assetsFolder);
+    static const std::string& Root();
+    static std::string FullPath(std::string_view file);
+
+    // The whole image.
+    static Sprite* Get(std::string_view file);
+    // A sub-rectangle and/or border; a rect of zero size means the whole image.
+    static Sprite* Get(std::string_view file, Rect rect, SpriteBorder border);
+
+    // Width and height from a PNG's IHDR chunk; false when the file is not a readable PNG.
+    static bool ReadPngSize(const std::string& path, int& width, int& height);
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,100 @@
+#include "engine/ui/Text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine::UI {
+
+namespace {
+constexpr EnumName kAnchors[] = {
+    {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+    {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+
+TextLayoutParams ParamsOf(const Text& t) {
+    TextLayoutParams p;
+    p.fontSize = t.fontSize;
+    p.bold = t.bold;
+    p.color = t.color;
+    p.wrap = t.wrap;
+    p.alignment = t.alignment;
+    return p;
+}
+}  // namespace
+
+void Text::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("text", text);
+    v.Field("fontSize", fontSize);
+    int a = static_cast<int>(alignment);
+    v.EnumField("alignment", a, kAnchors);
+    if (a >= 0 && a < 9) alignment = static_cast<TextAnchor>(a);
+    v.Field("wrap", wrap);
+    v.Field("richText", richText);
+    v.Field("bold", bold);
+}
+
+void Text::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    LayoutSystem::MarkDirty();
+}
+
+const RichText& Text::Parsed() const {
+    if (!parsedValid || parsedText != text || parsedRich != richText) {
+        parsed = RichText::Parse(text, richText);
+        parsedText = text;
+        parsedRich = richText;
+        parsedValid = true;
+    }
+    return parsed;
+}
+
+const TextLayoutResult& Text::Layout() const {
+    auto* rt = GetRectTransform();
+    Rect box = rt ? rt->WorldRect() : Rect{};
+    // Cheap key of everything the layout depends on besides the (separately checked) text.
+    char key[128];
+    std::snprintf(key, sizeof key, "%g|%g|%g|%g|%g|%d|%d|%d|%g|%g|%g|%g|%p", box.x, box.y,
+                  box.width, box.height, fontSize, int(alignment), wrap, bold, color.r, color.g,
+                  color.b, color.a, static_cast<void*>(&TextMeasurer::Get()));
+    const RichText& rich = Parsed();
+    if (layoutKey != key || layoutText != text) {
+        layout = LayoutText(rich, ParamsOf(*this), box, TextMeasurer::Get());
+        layoutKey = key;
+        layoutText = text;
+    }
+    return layout;
+}
+
+float Text::PreferredWidth() const {
+    TextLayoutParams p = ParamsOf(*this);
+    p.wrap = false;
+    return LayoutText(Parsed(), p, {0, 0, 0, 0}, TextMeasurer::Get()).width;
+}
+
+float Text::PreferredHeight(float width) const {
+    return LayoutText(Parsed(), ParamsOf(*this), {0, 0, width, 0}, TextMeasurer::Get()).height;
+}
+
+int Text::FindIntersectingLink(Vec2 screenPoint) const {
+    const TextLayoutResult& l = Layout();
+    int run = l.LinkAt(Canvas::ScreenToCanvas(screenPoint));
+    return run < 0 ? -1 : l.runs[run].link;
+}
+
+std::string Text::LinkId(int index) const {
+    const RichText& rich = Parsed();
+    if (index < 0 || index >= static_cast<int>(rich.links.size()))
+        throw std::out_of_range("Text::LinkId: no link " + std::to_string(index));
+    return rich.links[index];
+}
+
+int Text::LinkCount() const { return static_cast<int>(Parsed().links.size()); }
+
+}  // namespace Engine::UI
