@@ -1,0 +1,65 @@
+#include "ui/widgets/EventToggleGroup.h"
+
+#include <algorithm>
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/ui/Toggle.h"
+
+using Engine::UI::Toggle;
+
+void EventToggleGroup::Fields(Engine::FieldVisitor& v) {
+    Component::Fields(v);
+    v.Field("toggles", toggles);
+}
+
+void EventToggleGroup::OnCreate() { toggleGroup = GetComponent<Engine::UI::ToggleGroup>(); }
+
+void EventToggleGroup::OnEnable() {
+    RemoveListeners();
+    SubscribeListeners();
+}
+
+void EventToggleGroup::OnDisable() { RemoveListeners(); }
+
+void EventToggleGroup::AddToggle(Toggle* newToggle) {
+    if (std::find(toggles.begin(), toggles.end(), newToggle) != toggles.end()) return;
+    toggles.push_back(newToggle);
+    UpdateToggleStates();
+}
+
+void EventToggleGroup::ClearToggles() { toggles.clear(); }
+
+void EventToggleGroup::RemoveAllToggles() {
+    RemoveListeners();
+    ClearToggles();
+}
+
+void EventToggleGroup::UpdateToggleStates() {
+    RemoveListeners();
+    SubscribeListeners();
+}
+
+void EventToggleGroup::RemoveListeners() {
+    for (Toggle* t : toggles) {
+        if (!t) continue;
+        t->onValueChanged.RemoveAllListeners();
+        t->SetGroup(nullptr);
+    }
+}
+
+void EventToggleGroup::SubscribeListeners() {
+    for (Toggle* t : toggles) {
+        if (!t) continue;
+        if (t->group && t->group != toggleGroup)
+            Engine::Log::Error(
+                "EventToggleGroup is trying to register a Toggle that is a member of another group.");
+        t->SetGroup(toggleGroup);
+        t->onValueChanged.AddListener(this, &EventToggleGroup::HandleToggleValueChanged);
+    }
+}
+
+void EventToggleGroup::HandleToggleValueChanged(bool isOn) {
+    if (!isOn) return;
+    onActiveTogglesChanged.Invoke(toggleGroup ? toggleGroup->GetFirstActiveToggle() : nullptr);
+}
