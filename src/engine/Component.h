@@ -13,6 +13,7 @@ namespace Engine {
 template <class... T>
 struct TypeList {};
 
+class RoutineScheduler;
 namespace Detail {
 class Lifecycle;
 }
@@ -55,6 +56,9 @@ public:
 private:
     friend class GameObject;
     friend class Detail::Lifecycle;
+    friend class RoutineScheduler;
+    friend class Runtime;
+    friend class Scene;
 
     GameObject* object = nullptr;
     std::string_view typeName;

@@ -34,4 +34,10 @@ private:
     std::unordered_map<std::type_index, std::string> names;
 };
 
+namespace Detail {
+// Adds a component by registered name. A component of that type that AddComponent added as a
+// requirement is taken instead of adding a second one (once). Null when the name is unknown.
+Component* AddRegistered(GameObject& object, std::string_view name);
+}  // namespace Detail
+
 }  // namespace Engine

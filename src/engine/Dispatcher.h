@@ -25,6 +25,7 @@ public:
     // Runs what was queued before this call (the frame loop calls it once per frame).
     void Drain();
     size_t Pending() const;
+    void Clear();   // drops what is queued, unrun
 
 private:
     using Item = std::variant<std::function<void()>, Routine>;

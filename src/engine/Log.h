@@ -13,6 +13,11 @@ enum class LogLevel { Debug, Warning, Error, Exception };
 
 const char* LogLevelName(LogLevel level);  // "debug", "warning", "error", "exception"
 
+namespace Detail {
+// Logs a caught exception at the exception level (type and message).
+void LogException(std::exception_ptr e);
+}  // namespace Detail
+
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Component;
+class RoutineScheduler;
 
 namespace Detail {
 struct JobState;
@@ -21,12 +22,12 @@ struct RoutineRun {
     double resumeAt = 0;       // scaled time, for WaitKind::Seconds
     int queuedFrame = 0;       // frame in which the wait began
     Component* owner = nullptr;
-    JobState* job = nullptr;
+    std::shared_ptr<JobState> job;   // keeps a started job's state alive without handles
     uint32_t generation = 0;
     bool live = false;
     bool executing = false;
     bool killed = false;
-    class RoutineScheduler* scheduler = nullptr;
+    RoutineScheduler* scheduler = nullptr;
 };
 }  // namespace Detail
 
@@ -46,7 +47,7 @@ public:
     // stepNow: run the first step at once (component/dispatcher); otherwise it waits one frame
     // (jobs). Returns an empty ref when the routine already ended in that first step.
     RoutineRef Start(Routine routine, bool stepNow, Component* owner = nullptr,
-                     Detail::JobState* job = nullptr);
+                     std::shared_ptr<Detail::JobState> job = {});
     // Destroys the frame at once (or right after the step that is running it).
     void Kill(RoutineRef ref);
     bool IsAlive(RoutineRef ref) const;

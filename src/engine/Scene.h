@@ -44,6 +44,7 @@ public:
 
 private:
     friend class GameObject;
+    void Release(GameObject* o);   // moves a destroyed object to the end-of-frame list
     friend class Detail::Lifecycle;
 
     Runtime* runtime;

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "EngineTestSupport.h"
+#include "engine/Event.h"
+
+using namespace EngineTest;
+using Engine::Routine;
+
+namespace {
+
+class DispatcherTest : public EngineFixture {};
+
+TEST_F(DispatcherTest, ItemsFromSeveralThreadsRunOnceOnTheMainThreadInTheNextFrame) {
+    runtime->Start();
+    const int threads = 8, perThread = 500;
+    std::vector<int> seen(threads * perThread, 0);
+    std::atomic<int> offMain{0};
+    auto mainId = std::this_thread::get_id();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i)
+                runtime->Dispatcher().Enqueue([&, k = t * perThread + i] {
+                    ++seen[k];
+                    if (std::this_thread::get_id() != mainId) ++offMain;
+                });
+        });
+    for (auto& w : workers) w.join();
+    Frames(1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), threads * perThread);
+    EXPECT_EQ(offMain.load(), 0);
+    Frames(1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), threads * perThread) << "each runs once";
+}
+
+TEST_F(DispatcherTest, QueuedWhileDrainingWaitsAndRoutineFirstStepRunsAtOnce) {
+    runtime->Start();
+    std::vector<std::string> order;
+    struct Framer : Engine::Component {
+        std::vector<std::string>* order;
+        void OnFrame() override { order->push_back("frame"); }
+    };
+    scene.CreateObject("F")->AddComponent<Framer>()->order = &order;
+    auto& d = runtime->Dispatcher();
+    d.Enqueue([&] {
+        order.push_back("a");
+        d.Enqueue([&] { order.push_back("late"); });
+        throw std::runtime_error("action failed");
+    });
+    d.Enqueue([](std::vector<std::string>& o) -> Routine {
+        o.push_back("routine");
+        co_await Engine::EndOfFrame();
+        o.push_back("routine end");
+    }(order));
+    LogCapture log;
+    Frames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "routine", "frame", "routine end", "late", "frame"}))
+        << "drained before OnFrame; the action queued while draining waits a frame";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 1);
+}
+
+struct Listener {
+    std::vector<int>* calls;
+    int id;
+    void OnEvent(int v) { calls->push_back(id * 100 + v); }
+};
+
+TEST(EventTest, AddAndRemoveDuringInvokeAndThrowingListener) {
+    Engine::Event<int> ev;
+    std::vector<int> calls;
+    Listener a{&calls, 1}, b{&calls, 2};
+    Engine::ListenerId third = 0;
+    ev.AddListener(&a, &Listener::OnEvent);
+    ev.AddListener([&](int) {
+        ev.RemoveListener(third);                 // removed: not called in this invoke
+        ev.AddListener([&](int v) { calls.push_back(900 + v); });   // added: next invoke
+        throw std::logic_error("listener failed");
+    });
+    third = ev.AddListener(&b, &Listener::OnEvent);
+    LogCapture log;
+    ev.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{101}));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 1);
+    calls.clear();
+    ev.RemoveListener(&a, &Listener::OnEvent);
+    ev.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{902}));
+    ev.RemoveAllListeners();
+    EXPECT_EQ(ev.ListenerCount(), 0u);
+}
+
+TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
+    Engine::Event<> ev;
+    int called = 0;
+    ev.AddListener([&] { ev.RemoveAllListeners(); ++called; });
+    ev.AddListener([&] { ++called; });
+    ev.Invoke();
+    ev.Invoke();
+    EXPECT_EQ(called, 1);
+}
+
+}  // namespace
