@@ -1,0 +1,105 @@
+#include "platform/desktop/FilePreferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <regex>
+
+#include "platform/TestSupport.h"
+
+using Platform::Desktop::FilePreferences;
+using namespace TestSupport;
+namespace fs = std::filesystem;
+
+TEST(FilePreferences, ValuesSurviveAReloadAndUnsavedChangesAreFlushed) {
+    TempDir dir;
+    {
+        FilePreferences prefs(dir.path);
+        prefs.SetFloat("soundLv", 0.1f);
+        prefs.SetString("locale", "de");
+        prefs.Save();
+        prefs.SetFloat("soundLv", 0.4f);  // no Save: the store persists it at shutdown
+        EXPECT_TRUE(prefs.IsDirty());
+    }
+    FilePreferences again(dir.path);
+    EXPECT_FLOAT_EQ(again.GetFloat("soundLv"), 0.4f);
+    EXPECT_EQ(again.GetString("locale"), "de");
+    EXPECT_FALSE(again.HasKey("IsAdmobNpa"));
+    EXPECT_EQ(again.GetString("IsAdmobNpa", "x"), "x");
+    // A value of the other type reads as the default.
+    EXPECT_FLOAT_EQ(again.GetFloat("locale", 7), 7);
+    EXPECT_EQ(again.Snapshot(), (nlohmann::json{{"soundLv", 0.4}, {"locale", "de"}}));
+}
+
+TEST(FilePreferences, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
+    for (std::string damaged : {std::string("{\"soundLv\": 0.5,"), std::string("[1, 2]"),
+                                std::string("\x00\x01garbage", 9)}) {
+        TempDir dir;
+        WriteFile(dir / "prefs.json", damaged);
+        LogCapture log;
+        FilePreferences prefs(dir.path);
+        EXPECT_FALSE(prefs.HasKey("soundLv"));
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u) << damaged;
+        // Nothing is lost: the damaged bytes are kept as they were.
+        EXPECT_EQ(ReadFile(aside[0]), damaged);
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                     std::regex(R"(prefs\.json\.damaged-\d{8}-\d{6})")));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, aside[0].string()), 1);
+        prefs.SetString("locale", "fr");
+        prefs.Save();
+        EXPECT_EQ(FilePreferences(dir.path).GetString("locale"), "fr");
+    }
+}
+
+// A child saving in a loop is killed at random moments; after every kill the file must parse
+// and hold the last value the child reported saved, or the one it was saving.
+TEST(FilePreferences, SurvivesBeingKilledWhileSaving) {
+    TempDir dir;
+    std::mt19937 random(12345);
+    int lastSeen = -1;
+    for (int round = 0; round < 200; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        int start = lastSeen + 1;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            FilePreferences prefs(dir.path);
+            for (int i = start;; ++i) {
+                prefs.SetFloat("counter", float(i));
+                prefs.SetString("text", "value " + std::to_string(i));
+                prefs.Save();
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        int reported = start - 1, value;
+        while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        close(fds[0]);
+
+        LogCapture log;
+        FilePreferences prefs(dir.path);
+        ASSERT_EQ(log.Count(Engine::LogLevel::Error, "damaged"), 0) << "round " << round;
+        if (reported < 0 && !prefs.HasKey("counter")) continue;  // killed before the first save
+        int stored = int(prefs.GetFloat("counter", -100));
+        ASSERT_TRUE(stored == reported || stored == reported + 1)
+            << "round " << round << ": stored " << stored << ", last reported " << reported;
+        ASSERT_EQ(prefs.GetString("text"), "value " + std::to_string(stored));
+        lastSeen = stored;
+    }
+    // Temporary files of interrupted saves are cleaned up at load.
+    FilePreferences last(dir.path);
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename(), "prefs.json");
+}
