@@ -1,0 +1,205 @@
+#include "main/AppHost.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Container.h"
+#include "engine/Log.h"
+#include "engine/ProcessStatics.h"
+#include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/ScreenInfo.h"
+#include "engine/ui/SpriteCache.h"
+#include "engine/ui/TextMeasurer.h"
+#include "main/gallery/RegisterGallery.h"
+#include "platform/Services.h"
+#include "platform/desktop/HeadlessAudio.h"
+#include "platform/desktop/HeadlessScreen.h"
+#include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/SdlScreen.h"
+#include "render/FontLibrary.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "render/SdlTextMeasurer.h"
+
+#if __has_include("engine/ui/RegisterUi.h")
+#include "engine/ui/RegisterUi.h"
+#define VANTOR_HAS_UI_REGISTER 1
+#endif
+#if __has_include("ui/widgets/RegisterWidgets.h")
+#include "ui/widgets/RegisterWidgets.h"
+#define VANTOR_HAS_WIDGETS_REGISTER 1
+#endif
+#if __has_include("app/RegisterShell.h")
+#include "app/RegisterShell.h"
+#define VANTOR_HAS_SHELL_REGISTER 1
+#endif
+#if __has_include("ui/screens/install/RegisterInstall.h")
+#include "ui/screens/install/RegisterInstall.h"
+#define VANTOR_HAS_INSTALL_REGISTER 1
+#endif
+#if __has_include("ads/RegisterAds.h")
+#include "ads/RegisterAds.h"
+#define VANTOR_HAS_ADS_REGISTER 1
+#endif
+#if __has_include("platform/desktop/DesktopServices.h")
+#include "platform/desktop/DesktopServices.h"
+#define VANTOR_HAS_DESKTOP_SERVICES 1
+#endif
+#if __has_include("platform/sim/AdSims.h")
+#include "platform/sim/AdSims.h"
+#define VANTOR_HAS_AD_SIMS 1
+#endif
+#if __has_include("platform/sim/ReviewSim.h")
+#include "platform/sim/ReviewSim.h"
+#define VANTOR_HAS_REVIEW_SIM 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace Vantor::Host {
+
+AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_, SDL_Window* window_)
+    : options(options_),
+      window(window_),
+      screenWidth(options_.ScreenWidth()),
+      screenHeight(options_.ScreenHeight()),
+      sceneFile(ResolveSceneFile(options_)),
+      fonts(fonts_) {
+    if (window) SDL_GetWindowSize(window, &screenWidth, &screenHeight);
+    // The runtime first: services (the simulated SDKs) attach to the live runtime.
+    std::unique_ptr<Engine::FrameClock> clock;
+    if (window) clock = std::make_unique<Engine::MeasuredClock>();
+    else clock = std::make_unique<Engine::FixedClock>(1.f / 60);
+    runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+    MakeServices();
+}
+
+AppHost::~AppHost() {
+    // As the system ends an app: the scene is torn down, then the services go (the preference
+    // store writes what is unsaved), then the runtime and the process statics.
+    try {
+        runtime->Shutdown();
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    }
+    if (services && services->preferences) services->preferences->Save();
+    services.reset();
+    runtime.reset();
+    if (Engine::UI::TextMeasurer* current = &Engine::UI::TextMeasurer::Get();
+        current == measurer.get())
+        Engine::UI::TextMeasurer::Set(nullptr);
+}
+
+void AppHost::MakeServices() {
+    services = std::make_unique<Platform::Services>();
+    Platform::Services& s = *services;
+#ifdef VANTOR_HAS_DESKTOP_SERVICES
+    Platform::Desktop::DesktopOptions desktop;
+    desktop.dataDir = options.dataDir;
+    desktop.assetsDir = options.assetsDir;
+    desktop.downloadsDir = options.downloadsDir;
+    desktop.logFile = options.logFile;
+    desktop.headless = window == nullptr;
+    Platform::Desktop::MakeDesktopServices(s, desktop);
+#endif
+    if (window) {
+        s.audio = std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir, s.records);
+        s.screen = std::make_unique<Platform::Desktop::SdlScreen>(window, options.safeArea);
+    } else {
+        s.audio = std::make_unique<Platform::Desktop::HeadlessAudio>(options.assetsDir, s.records);
+        s.screen = std::make_unique<Platform::Desktop::HeadlessScreen>(screenWidth, screenHeight,
+                                                                       options.safeArea);
+    }
+#ifdef VANTOR_HAS_AD_SIMS
+    s.admob = Platform::Sim::MakeAdmobSim(s.records);
+    s.pelora = Platform::Sim::MakePeloraSim(s.records);
+#endif
+#ifdef VANTOR_HAS_REVIEW_SIM
+    s.review = Platform::Sim::MakeReviewSim(s.records);
+#endif
+}
+
+void AppHost::RegisterComponents() {
+    // Registering twice is harmless, so a restart simply registers again.
+#ifdef VANTOR_HAS_UI_REGISTER
+    Engine::UI::RegisterUiComponents();
+#endif
+#ifdef VANTOR_HAS_WIDGETS_REGISTER
+    RegisterWidgetComponents();
+#endif
+#ifdef VANTOR_HAS_SHELL_REGISTER
+    Vantor::RegisterShellComponents();
+#endif
+#ifdef VANTOR_HAS_INSTALL_REGISTER
+    Vantor::RegisterInstallComponents();
+#endif
+#ifdef VANTOR_HAS_ADS_REGISTER
+    Vantor::Ads::RegisterAdsComponents();
+#endif
+    RegisterGalleryComponents();
+}
+
+void AppHost::ConfigureToolkit() {
+    Engine::UI::ScreenInfo::Set(screenWidth, screenHeight);
+    if (!measurer) measurer = std::make_unique<Engine::Render::SdlTextMeasurer>(fonts);
+    Engine::UI::TextMeasurer::Set(measurer.get());
+    Engine::UI::SpriteCache::SetRoot(options.assetsDir);
+}
+
+bool AppHost::Start() {
+    if (started) return true;
+    ConfigureToolkit();
+    services->BindAll(runtime->GetContainer());
+    RegisterComponents();
+    try {
+        Engine::LoadScene(runtime->GetScene(), sceneFile);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    try {
+        runtime->Start();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    started = true;
+    UpdateLayout();
+    return true;
+}
+
+void AppHost::RunFrame() {
+    if (!started) return;
+    runtime->RunFrame();
+#ifdef VANTOR_HAS_DESKTOP_SERVICES
+    Platform::Desktop::FlushPreferences(*services);  // the store persists changes itself
+#endif
+}
+
+void AppHost::UpdateLayout() {
+    Engine::UI::LayoutSystem::Rebuild(runtime->GetScene());
+}
+
+bool AppHost::Shot(const std::string& file, std::string& shotError) {
+    UpdateLayout();
+    Engine::Render::OffscreenTarget target(screenWidth, screenHeight);
+    if (!target.Ok()) {
+        shotError = "cannot draw offscreen";
+        return false;
+    }
+    Engine::Render::Renderer renderer(target.Renderer(), fonts);
+    renderer.Draw(runtime->GetScene());
+    std::error_code ec;
+    fs::path parent = fs::path(file).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    return target.SavePng(file, shotError);
+}
+
+Engine::Runtime& AppHost::Runtime() { return *runtime; }
+Platform::Services& AppHost::Services() { return *services; }
+
+}  // namespace Vantor::Host

@@ -1,0 +1,116 @@
+#include "main/WindowApp.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "main/AppHost.h"
+#include "render/FontLibrary.h"
+#include "render/Renderer.h"
+
+namespace Vantor::Host {
+
+namespace {
+constexpr Uint32 kFrameMilliseconds = 16;
+
+Engine::Vec2 MousePosition() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {float(x), float(y)};
+}
+}  // namespace
+
+WindowApp::WindowApp(const Options& options_) : options(options_) {}
+
+int WindowApp::Run() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaled sprites
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Vantor Add-ons", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.ScreenWidth(),
+                                          options.ScreenHeight(), SDL_WINDOW_SHOWN);
+    if (!window) {
+        std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::cerr << "vantor-addons: cannot draw in the window: " << SDL_GetError() << "\n";
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    int status = 0;
+    {
+        Engine::Render::FontLibrary fonts;
+        AppHost host(options, fonts, window);
+        if (!host.Start()) {
+            std::cerr << "vantor-addons: the app cannot start: " << host.Error() << "\n";
+            status = 1;
+        } else {
+            Engine::Render::Renderer draw(renderer, fonts);
+            bool pressed = false;
+            bool running = true;
+            while (running) {
+                Uint32 frameStart = SDL_GetTicks();
+                auto& events = Engine::UI::EventSystem::Current();
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    switch (e.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT) {
+                            pressed = true;
+                            events.QueuePointerDown({float(e.button.x), float(e.button.y)});
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (pressed) events.QueuePointerMove({float(e.motion.x), float(e.motion.y)});
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && pressed) {
+                            pressed = false;
+                            events.QueuePointerUp({float(e.button.x), float(e.button.y)});
+                        }
+                        break;
+                    case SDL_MOUSEWHEEL:
+                        events.QueueWheel(MousePosition(), float(e.wheel.y));
+                        break;
+                    case SDL_KEYDOWN:
+                        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                            host.Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                if (!running) break;
+                host.RunFrame();
+                host.UpdateLayout();
+                draw.Draw(host.Runtime().GetScene());
+                SDL_RenderPresent(renderer);
+                // Without vsync, keep to about 60 frames a second.
+                Uint32 spent = SDL_GetTicks() - frameStart;
+                if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+            }
+        }
+        // Textures belong to the renderer: the drawer (and its caches) went first, then the host
+        // ends the app (teardown, preferences flushed).
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace Vantor::Host

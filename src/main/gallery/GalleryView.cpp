@@ -1,0 +1,107 @@
+#include "main/gallery/GalleryView.h"
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "platform/IAudio.h"
+
+GalleryView::GalleryView() = default;
+GalleryView::~GalleryView() = default;
+
+void GalleryView::Fields(Engine::FieldVisitor& v) {
+    Component::Fields(v);
+    v.Field("titleText", titleText);
+    v.Field("counterText", counterText);
+    v.Field("tapButton", tapButton);
+    v.Field("disabledButton", disabledButton);
+    v.Field("popupButton", popupButton);
+    v.Field("popup", popup);
+    v.Field("popupCloseButton", popupCloseButton);
+    v.Field("soundToggle", soundToggle);
+    v.Field("colorToggles", colorToggles);
+    v.Field("colorText", colorText);
+    v.Field("linkText", linkText);
+    v.Field("logo", logo);
+    v.Field("scrollView", scrollView);
+    v.Field("pager", pager);
+    v.Field("pageText", pageText);
+    v.Field("clickSound", clickSound);
+}
+
+void GalleryView::OnCreate() {
+    // Optional: the gallery also runs where no audio device is bound.
+    if (auto* audio = Engine::Runtime::Current().GetContainer().TryResolve<Platform::IAudio>()) {
+        clip = audio->LoadClip(clickSound);
+        source = audio->CreateSource();
+    }
+}
+
+void GalleryView::OnEnable() {
+    if (tapButton)
+        buttonListeners.emplace_back(tapButton, tapButton->onClick.AddListener([this] {
+            Click();
+            OnTap();
+        }));
+    if (popupButton)
+        buttonListeners.emplace_back(popupButton, popupButton->onClick.AddListener([this] {
+            Click();
+            if (popup) popup->SetActive(true);
+        }));
+    if (popupCloseButton)
+        buttonListeners.emplace_back(popupCloseButton, popupCloseButton->onClick.AddListener([this] {
+            Click();
+            if (popup) popup->SetActive(false);
+        }));
+    for (Engine::UI::Toggle* toggle : colorToggles)
+        if (toggle)
+            toggleListeners.emplace_back(toggle, toggle->onValueChanged.AddListener([this](bool) {
+                OnColorChanged();
+            }));
+    if (soundToggle)
+        toggleListeners.emplace_back(soundToggle, soundToggle->onValueChanged.AddListener([this](bool on) {
+            Click();
+            Engine::Log::Debug(on ? "Gallery sound on" : "Gallery sound off");
+        }));
+    if (pager)
+        pagerListener = pager->onPanelCentered.AddListener(
+            [this](int current, int previous) { OnPanelCentered(current, previous); });
+    OnColorChanged();
+}
+
+void GalleryView::OnDisable() {
+    for (auto& [button, id] : buttonListeners) button->onClick.RemoveListener(id);
+    buttonListeners.clear();
+    for (auto& [toggle, id] : toggleListeners) toggle->onValueChanged.RemoveListener(id);
+    toggleListeners.clear();
+    if (pager && pagerListener) pager->onPanelCentered.RemoveListener(pagerListener);
+    pagerListener = 0;
+}
+
+void GalleryView::Click() {
+    if (source && clip) source->PlayOneShot(clip);
+}
+
+void GalleryView::OnTap() {
+    ++taps;
+    if (counterText) counterText->SetText("Taps: " + std::to_string(taps));
+}
+
+void GalleryView::OnColorChanged() {
+    static const char* const names[] = {"Red", "Green", "Blue", "Yellow"};
+    std::string chosen = "none";
+    for (size_t i = 0; i < colorToggles.size(); ++i)
+        if (colorToggles[i] && colorToggles[i]->IsOn()) chosen = i < 4 ? names[i] : std::to_string(i);
+    if (colorText) colorText->SetText("Colour: " + chosen);
+}
+
+void GalleryView::OnPanelCentered(int current, int /*previous*/) {
+    if (pageText && pager)
+        pageText->SetText("Page " + std::to_string(current + 1) + " / " +
+                          std::to_string(pager->PanelCount()));
+}

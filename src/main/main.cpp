@@ -1,0 +1,39 @@
+// vantor-addons: the phone-shaped window, or the headless scenario runner with --headless.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "main/Options.h"
+#include "main/Runner.h"
+#include "main/RunnerHooks.h"
+#include "main/WindowApp.h"
+
+int main(int argc, char** argv) {
+    using namespace Vantor::Host;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    OptionsResult parsed = ParseOptions(args);
+    if (parsed.showHelp) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "vantor-addons: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    // The log sink (standard error + log file) comes with the desktop services of each start.
+    const Options& options = parsed.options;
+
+    if (options.headless) {
+        if (options.script.empty()) {
+            std::cerr << "vantor-addons: --headless needs --script FILE (or - for standard input)\n";
+            return 2;
+        }
+        RegisterAllRunnerHooks();
+        Runner runner(options, std::cout, std::cerr);
+        return runner.RunFromOptions();
+    }
+    if (!options.script.empty())
+        std::cerr << "vantor-addons: --script is only read with --headless; opening the window\n";
+    WindowApp app(options);
+    return app.Run();
+}

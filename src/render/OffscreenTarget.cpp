@@ -1,0 +1,42 @@
+#include "render/OffscreenTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+
+namespace Engine::Render {
+
+OffscreenTarget::OffscreenTarget(int width_, int height_) : width(width_), height(height_) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) Engine::Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+uint32_t OffscreenTarget::PixelAt(int x, int y) const {
+    if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (renderer) SDL_RenderFlush(renderer);  // drawing is batched until flushed
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    const uint8_t* p = row + x * 4;  // RGBA32 is byte order R, G, B, A
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {
+    if (!surface) {
+        error = "no picture";
+        return false;
+    }
+    if (renderer) SDL_RenderFlush(renderer);
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine::Render

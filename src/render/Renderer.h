@@ -1,0 +1,82 @@
+#pragma once
+// Draws the widget tree: every active object under a Canvas, depth-first in child order (later
+// siblings on top). Images are sprites (stretched, aspect-fitted or nine-sliced, tinted) or plain
+// rectangles; texts are the toolkit's laid-out runs drawn with SDL_ttf; scroll views clip their
+// subtree to their viewport. The target is any SDL renderer: the window's, or an offscreen
+// software renderer (see OffscreenTarget).
+//
+// Textures are cached: sprites by file, text by string, style and pixel size. Text textures
+// unused for a while are dropped, so changing labels do not grow memory. Main thread only.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+class GameObject;
+class Scene;
+}  // namespace Engine
+namespace Engine::UI {
+class Image;
+class Text;
+struct TextRun;
+}  // namespace Engine::UI
+
+namespace Engine::Render {
+
+class FontLibrary;
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* target, FontLibrary& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target and draws every canvas of the scene. Layout must be up to date.
+    void Draw(Engine::Scene& scene);
+    void DropCaches();
+
+    Color background{0.08f, 0.09f, 0.11f, 1};
+
+    struct Stats {
+        int images = 0, texts = 0, textTextures = 0, spriteTextures = 0;
+    };
+    const Stats& LastFrame() const { return stats; }
+
+private:
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool Empty() const { return w <= 0 || h <= 0; }
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, ascent = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas);
+    void DrawImage(const Engine::UI::Image& image);
+    void DrawText(const Engine::UI::Text& text);
+    void DrawRun(const Engine::UI::TextRun& run, float alpha);
+    SDL_Texture* SpriteTexture(const std::string& file);
+    const TextTexture* TextFor(const Engine::UI::TextRun& run, int pixelSize);
+    void SetClip(PixelRect clip);
+    void EvictOldText();
+
+    SDL_Renderer* target;
+    FontLibrary& fonts;
+    std::unordered_map<std::string, SDL_Texture*> sprites;  // null = could not be loaded
+    std::unordered_map<std::string, TextTexture> texts;
+    uint64_t frame = 0;
+    int width = 0, height = 0;
+    PixelRect currentClip;
+    Stats stats;
+};
+
+}  // namespace Engine::Render
