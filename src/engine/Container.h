@@ -5,7 +5,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +28,7 @@ public:
     // An existing component/object, single. Binding a type again replaces the binding.
     template <class T>
     void BindInstance(T* instance) {
-        bindings[std::type_index(typeid(T))] = static_cast<void*>(instance);
+        bindings[Key<T>()] = static_cast<void*>(instance);
     }
     // Container-made and owned, single.
     template <class T, class... A>
@@ -42,21 +41,27 @@ public:
         auto owned = std::make_shared<Impl>(std::forward<A>(args)...);
         T* asT = owned.get();
         owner.push_back(std::shared_ptr<void>(owned, owned.get()));
-        bindings[std::type_index(typeid(T))] = static_cast<void*>(asT);
+        bindings[Key<T>()] = static_cast<void*>(asT);
     }
     template <class T>
     T* TryResolve() const {
-        auto it = bindings.find(std::type_index(typeid(T)));
+        auto it = bindings.find(Key<T>());
         return it == bindings.end() ? nullptr : static_cast<T*>(it->second);
     }
     template <class T>
     bool Has() const {
-        return bindings.count(std::type_index(typeid(T))) != 0;
+        return bindings.count(Key<T>()) != 0;
     }
     void Clear();
 
 private:
-    std::unordered_map<std::type_index, void*> bindings;
+    // One address per type; works for incomplete types too (typeid would not).
+    template <class T>
+    static const void* Key() {
+        static const char tag = 0;
+        return &tag;
+    }
+    std::unordered_map<const void*, void*> bindings;
     std::vector<std::shared_ptr<void>> owner;   // container-made, freed in reverse order
 };
 
