@@ -1,4 +1,65 @@
 #include "main/RunnerHooks.h"
 
+#include <filesystem>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/Services.h"
+#include "ui/screens/install/InstallScreenView.h"
+#include "ui/screens/loading/LoadingScreenView.h"
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+nlohmann::json BaseNames(const std::vector<std::string>& paths) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& p : paths) names.push_back(BaseName(p));
+    return names;
+}
+
+}  // namespace
+
 // Runner commands, dump keys and targets of the install flow: progress and the install screens.
-void RegisterInstallRunnerHooks() {}
+void RegisterInstallRunnerHooks() {
+    // Width of the loading bar while it is on screen.
+    RegisterDumpKey("progress", [](RunnerContext& ctx) -> nlohmann::json {
+        auto* screen = ctx.runtime.GetScene().FindByName("LoadingScreen");
+        if (!screen || !screen->ActiveInHierarchy()) return nullptr;
+        auto* view = screen->GetComponent<Vantor::UI::LoadingScreen::LoadingScreenView>();
+        auto* bar = view ? view->ProgressImage() : nullptr;
+        if (!bar || !bar->Object().ActiveInHierarchy()) return nullptr;
+        return bar->sizeDelta.x;
+    });
+    // The install flow in words a script can compare without knowing the data folder: whether
+    // the wait page covers the install screen (null while that screen is hidden), and the file
+    // names handed to the content opener and the plugin.
+    RegisterDumpKey("install", [](RunnerContext& ctx) -> nlohmann::json {
+        nlohmann::json out;
+        auto* screen = ctx.runtime.GetScene().FindByName("InstallScreen");
+        auto* view = screen ? screen->GetComponent<Vantor::UI::InstallScreen::InstallScreenView>()
+                            : nullptr;
+        if (view && screen->ActiveInHierarchy() && view->WaitPage())
+            out["waitPage"] = view->WaitPage()->ActiveInHierarchy();
+        else
+            out["waitPage"] = nullptr;
+        const Platform::Records& records = ctx.services.records;
+        out["opened"] = BaseNames(records.opened);
+        out["saved"] = BaseNames(records.saved);
+        nlohmann::json apply = nlohmann::json::array();
+        for (const auto& call : records.pluginCalls) {
+            if (!call.is_object() || call.value("call", "") != "ApplyMod") continue;
+            nlohmann::json args = call.value("args", nlohmann::json::array());
+            if (args.is_array() && !args.empty() && args[0].is_string())
+                args[0] = BaseName(args[0].get<std::string>());
+            apply.push_back(args);
+        }
+        out["applyMod"] = apply;
+        return out;
+    });
+}

@@ -1,0 +1,111 @@
+#include "ui/screens/consent/ConsentScreenController.h"
+
+#include "ads/AdsManager.h"
+#include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
+#include "engine/ProcessStatics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "platform/IUrlOpener.h"
+#include "ui/navigation/WindowsManager.h"
+#include "ui/screens/consent/ConsentScreenView.h"
+
+namespace Vantor::UI::ConsentScreen {
+
+namespace {
+Engine::Callback<>& ConsentCloseSlot() {
+    static Engine::Callback<> slot;
+    // A restart must not run a callback left by the previous app start.
+    static const int reset = Engine::ProcessStatics::Register([] { slot = {}; });
+    (void)reset;
+    return slot;
+}
+}  // namespace
+
+const Engine::Callback<>& ConsentScreenController::OnConsentClose() { return ConsentCloseSlot(); }
+
+void ConsentScreenController::SetOnConsentClose(Engine::Callback<> callback) {
+    ConsentCloseSlot() = std::move(callback);
+}
+
+void ConsentScreenController::Inject(Engine::Injector& in) {
+    BaseScreenController::Inject(in);
+    in.Field("urlOpener", urlOpener);
+}
+
+void ConsentScreenController::OnCreate() {
+    BaseScreenController::OnCreate();
+    currentView = dynamic_cast<ConsentScreenView*>(view);
+}
+
+void ConsentScreenController::OnFirstFrame() {
+    BaseScreenController::OnFirstFrame();
+    ShowConsentText(true);
+}
+
+void ConsentScreenController::ShowConsentText(bool show) {
+    if (!currentView) return;
+    if (auto* o = currentView->SettingsTextHeader()) o->SetActive(!show);
+    if (auto* o = currentView->MainSubPage()) o->SetActive(show);
+    if (auto* o = currentView->SettingsSubPage()) o->SetActive(!show);
+}
+
+void ConsentScreenController::ShowToggles() {
+    bool old = showToggles;
+    showToggles = !old;
+    if (old) {
+        if (currentView && currentView->SettingsTextHeader())
+            currentView->SettingsTextHeader()->SetActive(false);
+        ShowConsentText(true);
+    } else {
+        ShowConsentText(false);
+    }
+}
+
+// The base Subscribe is empty and deliberately not called.
+void ConsentScreenController::Subscribe() {
+    if (!currentView) return;
+    if (auto* t = currentView->AdmobToggle())
+        t->onValueChanged.AddListener([this](bool v) { adsManager->SetIsPersonalizeAdmobAds(v); });
+    if (auto* t = currentView->PeloraAdsToggle())
+        t->onValueChanged.AddListener([this](bool v) { adsManager->SetIsPersonalizePeloraAds(v); });
+    if (auto* b = currentView->SettingsButton())
+        b->onClick.AddListener([this] {
+            soundsManager->PlayClick();
+            ShowToggles();
+        });
+    if (auto* b = currentView->AcceptButton()) b->onClick.AddListener([this] { Accept(); });
+    if (auto* b = currentView->AdmobPolicyButton())
+        b->onClick.AddListener([this] { OpenPolicy(currentView->AdmobPolicyUrl()); });
+    if (auto* b = currentView->PeloraPolicyButton())
+        b->onClick.AddListener([this] { OpenPolicy(currentView->PeloraPolicyUrl()); });
+}
+
+// Removes every listener of these widgets, not only ours.
+void ConsentScreenController::Unsubscribe() {
+    if (!currentView) return;
+    if (auto* t = currentView->AdmobToggle()) t->onValueChanged.RemoveAllListeners();
+    if (auto* t = currentView->PeloraAdsToggle()) t->onValueChanged.RemoveAllListeners();
+    for (auto* b : {currentView->SettingsButton(), currentView->AcceptButton(),
+                    currentView->AdmobPolicyButton(), currentView->PeloraPolicyButton()}) {
+        if (b) b->onClick.RemoveAllListeners();
+    }
+}
+
+void ConsentScreenController::Accept() {
+    soundsManager->PlayClick();
+    if (auto* t = currentView->AdmobToggle()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
+    if (auto* t = currentView->PeloraAdsToggle()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
+    windowsManager->HideConsentPage();
+    // Copy first: the callback may replace the slot while it runs.
+    if (auto callback = OnConsentClose()) callback();
+}
+
+void ConsentScreenController::OpenPolicy(const std::string& url) {
+    soundsManager->PlayClick();
+    // The outcome is ignored; the screen stays as it is.
+    if (urlOpener && !url.empty()) urlOpener->OpenURL(url);
+}
+
+}  // namespace Vantor::UI::ConsentScreen

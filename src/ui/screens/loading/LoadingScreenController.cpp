@@ -1,0 +1,79 @@
+#include "ui/screens/loading/LoadingScreenController.h"
+
+#include "ads/AdsManager.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/navigation/WindowsManager.h"
+#include "ui/screens/consent/ConsentScreenController.h"
+#include "ui/screens/loading/LoadingScreenView.h"
+
+namespace Vantor::UI::LoadingScreen {
+
+namespace {
+void SetOverlayActive(LoadingScreenView* view, bool active) {
+    if (view && view->PreloaderOverlay()) view->PreloaderOverlay()->SetActive(active);
+}
+}  // namespace
+
+void LoadingScreenController::OnCreate() {
+    BaseScreenController::OnCreate();
+    currentView = dynamic_cast<LoadingScreenView*>(view);
+}
+
+void LoadingScreenController::OnFirstFrame() {
+    BaseScreenController::OnFirstFrame();
+    SetOverlayActive(currentView, true);
+    Loading();
+}
+
+void LoadingScreenController::Loading() {
+    SetOverlayActive(currentView, true);
+    if (adsManager->NeedShowConsent()) {
+        SetOverlayActive(currentView, false);
+        ConsentScreen::ConsentScreenController::SetOnConsentClose([this] { StartLoading(); });
+        windowsManager->ShowConsentPage();
+        return;
+    }
+    windowsManager->HideConsentPage();
+    StartLoading();
+}
+
+void LoadingScreenController::StartLoading() {
+    targetTime = adsManager->GetPopupDelay() * 2;
+    timerJob = Engine::Job::Make(TimerRoutine());
+    timerJob.Start();
+    adsManager->LoadAdmobInterstitial(false, [this] { OnLoadFinished(); });
+}
+
+void LoadingScreenController::OnLoadFinished() {
+    // Whichever of the ad load and the timer ends first hands over; the other finds it done.
+    if (timerJob.IsRunning()) {
+        timerJob.Kill();
+        ToMainMenu();
+    }
+}
+
+Engine::Routine LoadingScreenController::TimerRoutine() {
+    co_await Engine::WaitSeconds(1.f);
+    SetOverlayActive(currentView, false);
+    while (currentTime < targetTime) {
+        currentTime += Engine::Runtime::Current().DeltaTime();
+        if (currentView && currentView->ProgressImage()) {
+            auto* bar = currentView->ProgressImage();
+            // Not clamped: the last step may pass the full width by one frame's share.
+            bar->SetSizeDelta({currentTime / targetTime * (fullWidth - defaultWidth) + defaultWidth,
+                               bar->sizeDelta.y});
+        }
+        co_await Engine::NextFrame();
+    }
+    ToMainMenu();
+}
+
+void LoadingScreenController::ToMainMenu() {
+    windowsManager->ShowMainScreen();
+    Object().SetActive(false);
+    adsManager->ShowBannerAd();
+}
+
+}  // namespace Vantor::UI::LoadingScreen
