@@ -10,7 +10,10 @@ namespace Engine {
 
 Component::Component() = default;
 
-Component::~Component() = default;
+Component::~Component() {
+    // Normally stopped at deactivation; this covers objects freed without a teardown.
+    StopAllRoutines();
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled == e) return;

@@ -162,6 +162,7 @@ void GameObject::Destroy() {
     std::vector<GameObject*> order{this};
     for (size_t i = 0; i < order.size(); ++i) {
         GameObject* o = order[i];
+        for (size_t k = 0; k < o->components.size(); ++k) o->components[k]->StopAllRoutines();
         if (o->activeInHierarchy) {
             o->activeInHierarchy = false;
             if (live)

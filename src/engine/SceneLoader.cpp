@@ -19,7 +19,7 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = 128;   // objects, templates and includes; bounds recursion on hostile input
 
 struct Source {
     std::string file;   // as shown in messages
@@ -256,7 +256,7 @@ public:
 
     void Object(const json& j, const Source& src, const std::string& path, GameObject* parent,
                 std::vector<GameObject*>& made, int depth) {
-        if (depth > kMaxDepth) Fail(src, path, "templates and includes nested at most 64 deep");
+        if (depth > kMaxDepth) Fail(src, path, "objects, templates and includes nested at most 128 deep");
         if (!j.is_object()) Fail(src, path, "an object, got " + KindOf(j));
         if (j.contains("include")) return Include(j, src, path, parent, made, depth);
         if (j.contains("template")) return Instance(j, src, path, parent, made, depth);
@@ -374,11 +374,12 @@ public:
     }
 
     void Substitute(json& v, const std::map<std::string, std::string>& params, const Source& src,
-                    const std::string& path) {
+                    const std::string& path, int depth = 0) {
+        if (depth > 4 * kMaxDepth) Fail(src, path, "a template nested at most " + std::to_string(4 * kMaxDepth) + " deep");
         if (v.is_object()) {
-            for (auto& [key, value] : v.items()) Substitute(value, params, src, path);
+            for (auto& [key, value] : v.items()) Substitute(value, params, src, path, depth + 1);
         } else if (v.is_array()) {
-            for (auto& value : v) Substitute(value, params, src, path);
+            for (auto& value : v) Substitute(value, params, src, path, depth + 1);
         } else if (v.is_string()) {
             const std::string& s = v.get_ref<const std::string&>();
             if (s.find("${") == std::string::npos) return;

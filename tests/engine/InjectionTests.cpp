@@ -113,3 +113,32 @@ TEST(RuntimeRestartTest, NewRuntimeAfterTheOldOneIsFresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeRestartTest, RoutinesOfANeverStartedSceneGoWithTheRuntime) {
+    int destroyed = 0;
+    struct Guard {
+        int* n;
+        ~Guard() { ++*n; }
+    };
+    struct Host : Engine::Component {};
+    {
+        Engine::Runtime runtime;
+        auto* host = runtime.GetScene().CreateObject("Host")->AddComponent<Host>();
+        host->StartRoutine([](int& d) -> Engine::Routine {
+            Guard g{&d};
+            co_await Engine::WaitSeconds(100);
+        }(destroyed));
+        // Start fails: the scene never starts, yet nothing may be left pointing at it.
+        struct Needy : Engine::Component {
+            Settings* s = nullptr;
+            void Inject(Engine::Injector& in) override { in.Field("s", s); }
+        };
+        runtime.GetScene().CreateObject("Needy")->AddComponent<Needy>();
+        EXPECT_THROW(runtime.Start(), Engine::StartupError);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace

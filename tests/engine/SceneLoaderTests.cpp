@@ -162,7 +162,16 @@ class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterfac
 
 TEST_P(BadSceneTest, FailsWithFileJsonPathAndWhatWasExpectedAndLeavesNothing) {
     const BadScene& bad = GetParam();
-    auto file = Write("bad.json", bad.json);
+    std::string text = bad.json ? bad.json : "";
+    if (!bad.json) {   // 500 levels of children
+        std::string open, close;
+        for (int i = 0; i < 500; ++i) {
+            open += R"({"name":"N","children":[)";
+            close += "]}";
+        }
+        text = R"({"objects":[)" + open + close + "]}";
+    }
+    auto file = Write("bad.json", text);
     GameObject* keep = scene.CreateObject("Keep");
     try {
         Engine::LoadScene(scene, file);
@@ -227,7 +236,8 @@ const BadScene kBadScenes[] = {
      R"({"templates": {"T": {"components": [{"type": "Label", "count": "${n}"}]}}, "objects": [{"template": "T", "params": {"n": "many"}}]})",
      "objects[0]<T>.components[0].count: expected an integer, got a string 'many'"},
     {"self template", R"({"templates": {"T": {"template": "T"}}, "objects": [{"template": "T"}]})",
-     "nested at most 64 deep"},
+     "nested at most 128 deep"},
+    {"deep children", nullptr, "nested at most 128 deep"},
     {"missing include", R"({"objects": [{"include": "nowhere.json"}]})",
      "objects[0].include: expected a readable scene file"},
     {"include with extra keys", R"({"objects": [{"include": "bad.json", "name": "x"}]})",
