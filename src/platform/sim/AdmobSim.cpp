@@ -256,7 +256,6 @@ void AdmobSim::SetRaiseAdEventsOnMainLoop(bool raiseOnMainLoop) {
 
 void AdmobSim::Initialize(Engine::Callback<AdmobInitializationStatus> onComplete) {
     Record("Initialize", nlohmann::json::array());
-    loop.SetTick([this] { Tick(); });
     loop.PostAfter(SimInitLatency, [this, onComplete = std::move(onComplete)] {
         initialized = true;
         AdmobInitializationStatus status;
@@ -339,7 +338,7 @@ bool AdmobSim::StartShow(const std::shared_ptr<FullScreenAd>& ad, const std::str
             });
         });
     shown = std::move(s);
-    loop.SetTick([this] { Tick(); });
+    loop.SetTick([this] { Tick(); });  // only while an ad is up: an idle frame stays cheap
     return true;
 }
 
@@ -351,6 +350,9 @@ void AdmobSim::OnCloseTapped() {
     if (!shown) return;
     Shown closing = std::move(*shown);
     shown.reset();
+    loop.Post([this] {
+        if (!shown) loop.SetTick(nullptr);
+    });
     if (closing.object) {
         if (auto* view = closing.object->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
         closing.object->Destroy();

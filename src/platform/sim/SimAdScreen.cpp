@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/ui/Blocker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -123,6 +124,7 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
     auto* backdrop = ad->AddComponent<UI::Image>();
     backdrop->color = Color::FromRgba(0x101826f2);
     backdrop->raycastTarget = true;
+    ad->AddComponent<UI::Blocker>();
 
     bool rewarded = content.format == "rewarded";
     GameObject* creative = scene.CreateObject("Creative", ad);

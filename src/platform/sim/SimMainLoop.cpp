@@ -22,8 +22,9 @@ void SimMainLoop::Attach() {
     if (runtime == current) return;
     runtime = current;
     std::weak_ptr<SimMainLoop*> token = self;
-    hookId = runtime->AddPhaseHook(Engine::FramePhase::SdkExecutor, [token] {
-        if (auto loop = token.lock()) (*loop)->Tick();
+    // expired() instead of lock(): single-threaded, and it keeps an idle frame cheap.
+    hookId = runtime->AddPhaseHook(Engine::FramePhase::SdkExecutor, [token, loop = this] {
+        if (!token.expired()) loop->Tick();
     });
 }
 
@@ -44,9 +45,13 @@ void SimMainLoop::SetTick(std::function<void()> tickFunction) {
 }
 
 void SimMainLoop::Tick() {
+    if (tick) {
+        std::weak_ptr<SimMainLoop*> token = self;
+        tick();
+        if (token.expired()) return;
+    }
+    if (items.empty()) return;
     std::weak_ptr<SimMainLoop*> token = self;
-    if (tick) tick();
-    if (token.expired() || items.empty()) return;
     int frame = runtime->FrameCount();
     double now = runtime->TimeExact();
     // Take the due items out first: what they post waits for a later frame.
