@@ -86,8 +86,13 @@ public:
 
     void Field(const char* name, bool& v) override {
         if (auto* j = Get(name)) {
-            if (!j->is_boolean()) Expect(name, "a boolean", *j);
-            v = j->get<bool>();
+            if (j->is_boolean()) {
+                v = j->get<bool>();
+            } else if (j->is_string() && (*j == "true" || *j == "false")) {   // from "${flag}"
+                v = *j == "true";
+            } else {
+                Expect(name, "a boolean", *j);
+            }
         }
     }
     void Field(const char* name, int& v) override {

@@ -137,6 +137,24 @@ TEST_F(RoutineTest, DeactivationStopsAndDestroysComponentRoutines) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
 }
 
+Routine GuardedWait(int& destroyed) {
+    FrameGuard guard{&destroyed};
+    co_await WaitSeconds(60);
+}
+
+TEST_F(RoutineTest, StoppingANestedChainDestroysEveryFrame) {
+    int destroyed = 0;
+    host->StartRoutine([](int& d) -> Routine {
+        FrameGuard guard{&d};
+        co_await GuardedWait(d);
+    }(destroyed));
+    Frames(2);
+    EXPECT_EQ(host->RunningRoutineCount(), 1u);
+    host->StopAllRoutines();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(runtime->Scheduler().LiveCount(), 0u);
+}
+
 TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsAfterThatStep) {
     int destroyed = 0, after = 0;
     host->StartRoutine([](GameObject* o, int& d, int& a) -> Routine {
