@@ -1,0 +1,76 @@
+#include "app/AppCore.h"
+
+#include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "installer/MinecraftPlugin.h"
+#include "platform/IAppFiles.h"
+#include "platform/ILocalization.h"
+#include "platform/IPreferences.h"
+#include "ui/navigation/WindowsManager.h"
+
+namespace Vantor::Core {
+
+void AppCore::Fields(Engine::FieldVisitor& v) { v.Field("modDescriptions", modDescriptions); }
+
+void AppCore::Inject(Engine::Injector& in) {
+    in.Field("windowsManager", windowsManager);
+    in.Field("soundsManager", soundsManager);
+    in.Field("preferences", preferences);
+    in.Field("localization", localization);
+    in.Field("files", files);
+}
+
+void AppCore::OnCreate() { Catalogue(); }
+
+void AppCore::OnFirstFrame() { StartRoutine(StartJob()); }
+
+const ModDescriptionsSO& AppCore::Catalogue() {
+    if (!catalogueLoaded) {
+        catalogueLoaded = true;
+        std::string root = files ? files->PackagedFilesPath() : std::string(".");
+        catalogue = ModDescriptionsSO::Load(root + "/" + modDescriptions, root + "/addons");
+    }
+    return catalogue;
+}
+
+const ModDescription& AppCore::GetModDescription(int id) { return Catalogue().GetByID(id); }
+
+const ModDescription& AppCore::GetSubModDescription(int id) { return Catalogue().GetSubModByID(id); }
+
+Engine::Routine AppCore::StartJob() {
+    float level = 1.0f;
+    if (preferences->HasKey(SoundsManager::SoundLevelKey)) level = preferences->GetFloat(SoundsManager::SoundLevelKey);
+    soundsManager->SetSoundLevel(level);
+
+    if (preferences->HasKey(LocaleKey)) {
+        std::string code = preferences->GetString(LocaleKey);
+        const Platform::ILocalization::Locale* match = nullptr;
+        for (const auto* locale : localization->AvailableLocales())
+            if (locale && locale->code == code) {
+                match = locale;
+                break;
+            }
+        localization->SetSelectedLocale(match);
+    }
+
+    co_await Engine::WaitSeconds(0.5f);
+
+    if (auto* plugin = MinecraftPlugin::Instance())
+        plugin->SetCallbacks([this] { SavingSucceful(); }, [this](std::string error) { SavingUnssucceful(std::move(error)); });
+}
+
+void AppCore::SetSavingResult(SavingResult status) {
+    // The plugin's reports reach us on the main loop (the bridge routes them through the dispatcher).
+    windowsManager->HideSavingPopup(status != SavingResult::Unsuccessful);
+}
+
+void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }
+
+void AppCore::SavingUnssucceful(std::string /*error*/) {
+    // The bridge has logged the reason already.
+    SetSavingResult(SavingResult::Unsuccessful);
+}
+
+}  // namespace Vantor::Core

@@ -1,0 +1,64 @@
+#pragma once
+// The app core: the start routine (restore the sound level and the language, then register for
+// the installer plugin's reports), access to the mod catalogue, and the end of a manual install's
+// saving wait.
+#include <string>
+
+#include "app/SavingResult.h"
+#include "catalogue/ModDescriptionsSO.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace Platform {
+class IPreferences;
+class ILocalization;
+class IAppFiles;
+}  // namespace Platform
+
+namespace Vantor {
+class WindowsManager;
+class SoundsManager;
+}  // namespace Vantor
+
+namespace Vantor::Core {
+
+class AppCore : public Engine::Component {
+public:
+    static constexpr const char* LocaleKey = "locale";
+
+    void Fields(Engine::FieldVisitor& v) override;
+    void Inject(Engine::Injector& in) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+    // True until the first interstitial wait of this run has ended (not stored).
+    bool IsFirstAdRun() const { return isFirstAdRun; }
+    void SetIsFirstAdRun(bool value) { isFirstAdRun = value; }
+
+    // Throw std::out_of_range for an id outside the catalogue.
+    const ModDescription& GetModDescription(int id);
+    const ModDescription& GetSubModDescription(int id);
+    // The catalogue, loaded on first use.
+    const ModDescriptionsSO& Catalogue();
+
+    void SetSavingResult(SavingResult status);
+    void SavingSucceful();
+    void SavingUnssucceful(std::string error);
+
+    // Authored: the catalogue file, relative to the packaged files folder.
+    std::string modDescriptions = "catalogue.json";
+
+private:
+    Engine::Routine StartJob();
+
+    ModDescriptionsSO catalogue;
+    bool catalogueLoaded = false;
+    Vantor::WindowsManager* windowsManager = nullptr;
+    Vantor::SoundsManager* soundsManager = nullptr;
+    Platform::IPreferences* preferences = nullptr;
+    Platform::ILocalization* localization = nullptr;
+    Platform::IAppFiles* files = nullptr;
+    bool isFirstAdRun = true;
+};
+
+}  // namespace Vantor::Core

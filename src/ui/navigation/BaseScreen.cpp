@@ -1,0 +1,28 @@
+#include "ui/navigation/BaseScreen.h"
+
+#include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/Fields.h"
+#include "engine/ui/Button.h"
+#include "ui/navigation/WindowsManager.h"
+
+namespace Vantor {
+
+void BaseScreen::Fields(Engine::FieldVisitor& v) { v.Field("closeButton", closeButton); }
+
+void BaseScreen::Inject(Engine::Injector& in) {
+    in.Field("windowsManager", windowsManager);
+    in.Field("soundsManager", soundsManager);
+}
+
+void BaseScreen::OnCreate() {
+    if (closeButton) closeButton->onClick.AddListener(this, &BaseScreen::OnCloseEvent);
+}
+
+void BaseScreen::OnDestroyed() {
+    if (closeButton) closeButton->onClick.RemoveAllListeners();
+}
+
+void BaseScreen::OnCloseEvent() { soundsManager->PlayClick(); }
+
+}  // namespace Vantor

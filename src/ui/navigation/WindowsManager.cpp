@@ -1,0 +1,210 @@
+#include "ui/navigation/WindowsManager.h"
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/ScrollRect.h"
+#include "platform/ILocalization.h"
+#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/UIPageController.h"
+#include "ui/navigation/WindowsManagerView.h"
+#include "ui/screens/consent/ConsentScreenController.h"
+#include "ui/screens/install/InstallScreenController.h"
+#include "ui/screens/install/InstallScreenResultController.h"
+#include "ui/screens/language_popup/SettingsPageController.h"
+#include "ui/screens/main_menu/MainMenuController.h"
+#include "ui/screens/mod_description/AppDescriptionScreenController.h"
+#include "ui/screens/universal_message/UniversalMessageController.h"
+#include "ui/screens/versions_popup/VersionsPopupController.h"
+#include "ui/screens/watch_ad/WatchAdScreenController.h"
+
+namespace Vantor {
+
+namespace {
+void OnMainLoop(std::function<void()> action) { Engine::Runtime::Current().Dispatcher().Enqueue(std::move(action)); }
+}  // namespace
+
+void WindowsManager::Inject(Engine::Injector& in) {
+    in.Field("adsManager", adsManager);
+    in.Field("pageController", pageController);
+    in.Field("localization", localization);
+}
+
+void WindowsManager::OnCreate() {
+    view = GetComponent<UI::WindowsManagerView>();
+    if (!view) {
+        Engine::Log::Error("WindowsManager: no WindowsManagerView on " + Object().Path());
+        return;
+    }
+    if (auto* privacy = view->PrivacyPolicyScreenController())
+        policyScrollRect = privacy->Object().GetComponentInChildren<Engine::UI::ScrollRect>(true);
+}
+
+void WindowsManager::OnFirstFrame() {
+    if (auto* menu = Screen(view ? view->MainScreenController() : nullptr, "menuScreenController"))
+        pageController->Show(menu->GetPage());
+}
+
+template <class T>
+T* WindowsManager::Screen(T* controller, const char* field) const {
+    if (!controller) Engine::Log::Error(std::string("WindowsManager: the scene sets no ") + field);
+    return controller;
+}
+
+#define VANTOR_SCREEN(field) Screen(view ? view->field : nullptr, #field)
+
+void WindowsManager::ShowMainScreen() {
+    if (auto* s = VANTOR_SCREEN(menuScreenController)) s->ShowThis(false);
+}
+
+void WindowsManager::HideMainScreen() {
+    if (auto* s = VANTOR_SCREEN(menuScreenController)) s->HideThis();
+}
+
+void WindowsManager::ShowModsScreen() {
+    if (auto* s = VANTOR_SCREEN(modSelectionScreemController)) s->ShowThis(false);
+}
+
+void WindowsManager::HideModsScreen() {
+    if (auto* s = VANTOR_SCREEN(modSelectionScreemController)) s->HideThis();
+}
+
+void WindowsManager::ShowAppDescriptionScreen(int id) {
+    const auto* screens = view ? &view->AppDescriptionScreens() : nullptr;
+    if (!screens || id < 0 || id >= static_cast<int>(screens->size()) || !(*screens)[id]) {
+        Engine::Log::Error("Unknown description screen ID -> " + std::to_string(id));
+        return;
+    }
+    auto* screen = (*screens)[id];
+    screen->ShowThis(false);
+    lastAppDescrScreen = screen;
+}
+
+void WindowsManager::HideAppDescriptionScreen() { pageController->Hide(); }
+
+void WindowsManager::ShowInstallModScreen(int id) {
+    if (lastAppDescrScreen) lastAppDescrScreen->HideThis();
+    if (auto* s = VANTOR_SCREEN(installModScreenController)) {
+        s->Initialize(id);
+        s->ShowThis(false);
+    }
+}
+
+void WindowsManager::HideInstallModScreen() {
+    if (auto* s = VANTOR_SCREEN(installModScreenController)) s->HideThis();
+}
+
+void WindowsManager::ShowInstallModResultScreen() {
+    if (auto* s = VANTOR_SCREEN(installModResultScreenController)) s->ShowThis(false);
+}
+
+void WindowsManager::HideInstallModResultScreen() {
+    if (auto* s = VANTOR_SCREEN(installModResultScreenController)) s->HideThis();
+}
+
+void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
+    auto* s = VANTOR_SCREEN(universalMessageController);
+    if (!s) return;
+    s->SetMessage(localization->GetLocalizedString("Translations", localizedKey));
+    s->ShowDirectly();
+}
+
+void WindowsManager::HideUniversalMessage() {
+    if (auto* s = VANTOR_SCREEN(universalMessageController)) s->HideThis();
+}
+
+void WindowsManager::ShowConsentPage() {
+    if (auto* s = VANTOR_SCREEN(consentScreenController)) s->ShowThis(true);
+}
+
+void WindowsManager::HideConsentPage() {
+    if (auto* s = VANTOR_SCREEN(consentScreenController)) s->HideThis();
+}
+
+void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
+    if (policyScrollRect) policyScrollRect->SetVerticalNormalizedPosition(1);
+    onPolicyScreenClose = std::move(callback);
+    if (auto* s = VANTOR_SCREEN(privacyPolicyScreenController)) s->ShowThis(false);
+}
+
+void WindowsManager::HidePolicyScreen(bool withCallback) {
+    adsManager->ShowAdmobInterstitial(
+        [this, withCallback] { Engine::Runtime::Current().Dispatcher().Enqueue(AfterPolicyAdsJob(withCallback)); });
+}
+
+Engine::Routine WindowsManager::AfterPolicyAdsJob(bool withCallback) {
+    if (withCallback && onPolicyScreenClose) {
+        auto callback = onPolicyScreenClose;
+        callback();
+        onPolicyScreenClose = nullptr;
+    }
+    if (auto* s = VANTOR_SCREEN(privacyPolicyScreenController)) s->GoBack();
+    co_await Engine::NextFrame();
+}
+
+void WindowsManager::ShowInstructionScreen() {
+    if (auto* s = VANTOR_SCREEN(helpScreenController)) s->ShowThis(false);
+}
+
+void WindowsManager::HideInstructionScreen(bool withAds) {
+    if (!withAds) {
+        GoAfterHelpScreen();
+        return;
+    }
+    adsManager->ShowAdmobInterstitial([this] { OnMainLoop([this] { GoAfterHelpScreen(); }); });
+}
+
+void WindowsManager::GoAfterHelpScreen() {
+    if (auto* s = VANTOR_SCREEN(helpScreenController)) s->HideThis([s] { s->GoBack(); });
+}
+
+void WindowsManager::HidePrevious() { pageController->Hide(); }
+
+void WindowsManager::ShowSavingPopup() {
+    if (auto* s = VANTOR_SCREEN(savingScreenController)) s->ShowDirectly();
+}
+
+void WindowsManager::HideSavingPopup(bool saved) {
+    if (auto* s = VANTOR_SCREEN(savingScreenController)) s->HideThis();
+    ShowInstallModResultScreen();
+    ShowUniversalMessage(saved ? "file_saved" : "file_save_failed");
+}
+
+void WindowsManager::ShowVersionsPopup(int id) {
+    if (auto* s = VANTOR_SCREEN(versionsPopupController)) s->Show(id);
+}
+
+void WindowsManager::HideVersionsPopup() {
+    adsManager->ShowAdmobInterstitial([this] {
+        OnMainLoop([this] {
+            if (auto* s = VANTOR_SCREEN(versionsPopupController)) s->HideThis([s] { s->GoBack(); });
+        });
+    });
+}
+
+void WindowsManager::ShowWatchAdPopup(Engine::Callback<> shownCallback, Engine::Callback<> closedCallback) {
+    if (auto* s = VANTOR_SCREEN(watchAdScreenController)) s->Show(std::move(shownCallback), std::move(closedCallback));
+}
+
+void WindowsManager::HideWatchAdPopup() {
+    if (auto* s = VANTOR_SCREEN(watchAdScreenController)) s->GoBack();
+}
+
+void WindowsManager::ShowSettingsPopup() {
+    auto* s = VANTOR_SCREEN(languagePopupController);
+    if (!s) return;
+    s->ShowThis(false);
+    s->UpdatePopup();
+}
+
+void WindowsManager::HideSettingsPopup() {
+    if (auto* s = VANTOR_SCREEN(languagePopupController)) s->HideThis();
+}
+
+#undef VANTOR_SCREEN
+
+}  // namespace Vantor

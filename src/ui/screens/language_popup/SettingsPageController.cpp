@@ -1,0 +1,86 @@
+#include "ui/screens/language_popup/SettingsPageController.h"
+
+#include <string>
+
+#include "app/AppCore.h"
+#include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "platform/IPreferences.h"
+#include "ui/screens/language_popup/SettingsPageView.h"
+
+namespace Vantor::UI::LanguagePopup {
+
+void SettingsPageController::Inject(Engine::Injector& in) {
+    BaseScreenControllerWithClose::Inject(in);
+    in.Field("localization", localization);
+    in.Field("preferences", preferences);
+}
+
+void SettingsPageController::OnCreate() {
+    BaseScreenControllerWithClose::OnCreate();
+    currentView = dynamic_cast<SettingsPageView*>(view);
+}
+
+void SettingsPageController::OnFirstFrame() {
+    BaseScreenControllerWithClose::OnFirstFrame();
+    availableLocales = localization->AvailableLocales();
+    auto* snap = currentView ? currentView->ScrollSnap() : nullptr;
+    if (!snap || !snap->content) {
+        Engine::Log::Error("SettingsPageController: the language popup has no paged list");
+        return;
+    }
+    const auto& children = snap->content->Object().Children();
+    if (children.size() != availableLocales.size())
+        Engine::Log::Exception("Language scroll snap child count not equals lang codes count -> " +
+                               std::to_string(children.size()) + " " + std::to_string(availableLocales.size()));
+    for (Engine::GameObject* child : children) contentRects.push_back(child->GetComponent<Engine::UI::RectTransform>());
+}
+
+void SettingsPageController::Subscribe() {
+    BaseScreenControllerWithClose::Subscribe();
+    if (currentView && currentView->ScrollSnap())
+        currentView->ScrollSnap()->onPanelCentered.AddListener(this, &SettingsPageController::OnPanelCentered);
+}
+
+void SettingsPageController::Unsubscribe() {
+    if (currentView && currentView->ScrollSnap())
+        currentView->ScrollSnap()->onPanelCentered.RemoveListener(this, &SettingsPageController::OnPanelCentered);
+    BaseScreenControllerWithClose::Unsubscribe();
+}
+
+void SettingsPageController::OnPanelCentered(int newPanelID, int /*oldPanelID*/) {
+    // Out of range (a panel without a language) throws before the language changes.
+    auto* rect = contentRects.at(static_cast<size_t>(newPanelID));
+    const Locale* locale = availableLocales.at(static_cast<size_t>(newPanelID));
+    if (rect) rect->Object().SetAsLastSibling();
+    LangButtonClick(locale);
+}
+
+void SettingsPageController::LangButtonClick(const Locale* locale) {
+    soundsManager->PlayClick();
+    localization->SetSelectedLocale(locale);
+    const Locale* selected = localization->SelectedLocale();
+    preferences->SetString(Core::AppCore::LocaleKey, selected ? selected->code : std::string());
+    preferences->Save();
+}
+
+void SettingsPageController::UpdatePopup() {
+    const Locale* selected = localization->SelectedLocale();
+    auto* snap = currentView ? currentView->ScrollSnap() : nullptr;
+    for (size_t i = 0; i < availableLocales.size(); ++i) {
+        if (availableLocales[i] != selected) continue;
+        if (snap) snap->GoToPanel(static_cast<int>(i));
+        if (i < contentRects.size() && contentRects[i]) contentRects[i]->Object().SetAsLastSibling();
+        return;
+    }
+    Engine::Log::Warning("Unknown lang code -> " + (selected ? selected->code : std::string()) + "\nResetting to default");
+    if (snap) snap->GoToPanel(0);
+    LangButtonClick(availableLocales.at(0));
+    if (auto* first = contentRects.at(0)) first->Object().SetAsLastSibling();
+}
+
+}  // namespace Vantor::UI::LanguagePopup

@@ -1,0 +1,18 @@
+#include "ui/screens/mod_list/ModListFilter.h"
+
+#include "app/AppCore.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
+#include "ui/screens/mod_list/ModSelectScrollViewItem.h"
+
+namespace Vantor::UI::Items {
+
+void ModListFilter::Inject(Engine::Injector& in) { in.Field("appCore", appCore); }
+
+void ModListFilter::OnCreate() {
+    const auto& catalogue = appCore->Catalogue();
+    for (auto* item : Object().GetComponentsInChildren<ModSelectScrollViewItem>(true))
+        if (!catalogue.IsOffered(item->modId)) item->Object().SetActive(false);
+}
+
+}  // namespace Vantor::UI::Items

@@ -1,0 +1,35 @@
+#include "ui/screens/mod_list/ModSelectScrollViewItem.h"
+
+#include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/Fields.h"
+#include "engine/ui/Button.h"
+#include "ui/navigation/WindowsManager.h"
+
+namespace Vantor::UI::Items {
+
+void ModSelectScrollViewItem::Fields(Engine::FieldVisitor& v) {
+    v.Field("modId", modId);
+    v.Field("descriptionButton", descriptionButton);
+}
+
+void ModSelectScrollViewItem::Inject(Engine::Injector& in) {
+    in.Field("windowsManager", windowsManager);
+    in.Field("soundsManager", soundsManager);
+}
+
+void ModSelectScrollViewItem::OnFirstFrame() {
+    if (descriptionButton) descriptionButton->onClick.AddListener(this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
+}
+
+void ModSelectScrollViewItem::OnDestroyed() {
+    if (descriptionButton)
+        descriptionButton->onClick.RemoveListener(this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
+}
+
+void ModSelectScrollViewItem::OnDescriptionButtonClick() {
+    soundsManager->PlayClick();
+    windowsManager->ShowAppDescriptionScreen(modId);
+}
+
+}  // namespace Vantor::UI::Items
