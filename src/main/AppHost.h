@@ -44,6 +44,8 @@ public:
     Platform::Services& Services();
     const Options& GetOptions() const { return options; }
     const std::string& SceneFile() const { return sceneFile; }
+    // Before Start only.
+    void SetSceneFile(std::string file) { sceneFile = std::move(file); }
 
     // Brings layout up to date (before hit tests and drawing).
     void UpdateLayout();

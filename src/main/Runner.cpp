@@ -168,6 +168,16 @@ bool Runner::Execute(const ScriptLine& line) {
         RunFrames(1);
     } else if (c == "shot") {
         if (!Shot(a[0])) return false;
+    } else if (c == "scene") {
+        // Relative to the script's folder, else to the assets' scene folder.
+        fs::path file = a[0];
+        if (file.is_relative()) {
+            fs::path besideScript = fs::path(baseFolder) / file;
+            file = fs::exists(besideScript) ? besideScript
+                                            : fs::path(options.assetsDir) / "scene" / file;
+        }
+        options.sceneFile = file.string();
+        host->SetSceneFile(options.sceneFile);
     } else if (c == "dump") {
         out << Dump(true).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         out.flush();

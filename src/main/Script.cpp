@@ -188,6 +188,7 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
     std::istringstream in(source);
     std::string raw;
     int number = 0;
+    bool framesRan = false;
     while (std::getline(in, raw)) {
         ++number;
         std::string text = Trim(StripComment(raw));
@@ -230,6 +231,9 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
             }
         } else if (c == "shot") {
             need(1, "shot FILE");
+        } else if (c == "scene") {
+            if (need(1, "scene FILE") && framesRan)
+                why = "scene: only before the first command that runs frames";
         } else if (c == "dump" || c == "restart") {
             if (!a.empty()) why = c + " takes no arguments";
         } else if (c == "expect") {
@@ -268,6 +272,7 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
             result.script.lines.clear();
             return result;
         }
+        framesRan = framesRan || RunsFrames(c) || c == "restart";
         result.script.lines.push_back(std::move(line));
     }
     return result;

@@ -51,7 +51,8 @@ using ExtensionValidator = std::function<std::optional<std::string>(
 
 ScriptParseResult ParseScript(const std::string& source, const ExtensionValidator& extensions);
 
-// Commands that run frames: anything before the first of them configures the first start.
+// Commands that run frames: anything before the first of them configures the first start
+// (`scene FILE` picks the scene file, and is only allowed there).
 bool RunsFrames(const std::string& command);
 
 // TARGET syntax: NAME, NAME.FIELD, NAME[k], NAME[k].FIELD, ModList.item[k]

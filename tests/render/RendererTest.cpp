@@ -1,0 +1,109 @@
+// One offscreen frame of a small scene, checked at known pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Runtime.h"
+#include "main/AppHost.h"
+#include "main/Options.h"
+#include "render/FontLibrary.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 540x960 screen: canvas units are half a pixel; canvas y is up, screen y is down.
+const char* kScene = R"({"objects": [{"name": "Canvas",
+  "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]}],
+  "children": [
+    {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
+                                    {"type": "Image", "color": "#FF0000"}]},
+    {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
+                                    "anchoredPosition": [100,100], "sizeDelta": [200,300]},
+                                   {"type": "Image", "color": "#0000FF"}]},
+    {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
+                                      "anchoredPosition": [600,1400], "sizeDelta": [300,300]},
+                                     {"type": "Image", "color": "#00FF00", "imageType": "Sliced",
+                                      "sprite": {"file": "sprites/ui/panel.png", "border": [32,32,32,32]}}]},
+    {"name": "Hidden", "active": false,
+     "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
+                    {"type": "Image", "color": "#FFFF00"}]},
+    {"name": "Scroll", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
+                                       "anchoredPosition": [500,100], "sizeDelta": [400,400]},
+                                      {"type": "ScrollRect", "content": "Content"}],
+     "children": [{"name": "Content", "components": [
+        {"type": "RectTransform", "anchorMin": [0,1], "anchorMax": [1,1], "pivot": [0.5,1], "sizeDelta": [0,1200]},
+        {"type": "Image", "color": "#FFFFFF"}]}]},
+    {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
+                                      "anchoredPosition": [100,1600], "sizeDelta": [800,200]},
+                                     {"type": "Text", "text": "Hello", "fontSize": 120, "color": "#000000"}]}
+  ]}]})";
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantor-render-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::ofstream(folder / "scene.json") << kScene;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    fs::path folder;
+};
+
+TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", (folder / "data").string(),
+                                              "--assets", VANTOR_ASSETS, "--scene",
+                                              (folder / "scene.json").string()});
+    Engine::Render::FontLibrary fonts;
+    Vantor::Host::AppHost host(parsed.options, fonts);
+    ASSERT_TRUE(host.Start()) << host.Error();
+    host.RunFrame();
+    host.UpdateLayout();
+
+    Engine::Render::OffscreenTarget target(540, 960);
+    ASSERT_TRUE(target.Ok());
+    Engine::Render::Renderer renderer(target.Renderer(), fonts);
+    renderer.Draw(host.Runtime().GetScene());
+
+    struct Probe {
+        const char* what;
+        int x, y;
+        uint32_t rgba;
+    } probes[] = {
+        {"background, and the inactive overlay is not drawn", 10, 10, 0xFF0000FF},
+        {"plain-colour box", 100, 835, 0x0000FFFF},
+        {"just outside the box", 160, 835, 0xFF0000FF},
+        {"tinted nine-sliced sprite, centre", 375, 185, 0x00FF00FF},
+        {"scroll content inside its viewport", 350, 810, 0xFFFFFFFF},
+        {"scroll content below its viewport is clipped", 350, 935, 0xFF0000FF},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(target.PixelAt(p.x, p.y), p.rgba) << std::hex << target.PixelAt(p.x, p.y);
+    }
+
+    // The label: dark glyph pixels inside its box, none below it.
+    auto darkPixels = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((target.PixelAt(x, y) >> 24) < 0x60) ++n;
+        return n;
+    };
+    EXPECT_GT(darkPixels(50, 60, 450, 160), 200);
+    EXPECT_EQ(darkPixels(50, 170, 250, 250), 0);
+
+    std::string error;
+    EXPECT_TRUE(target.SavePng((folder / "frame.png").string(), error)) << error;
+    EXPECT_GT(fs::file_size(folder / "frame.png"), 100u);
+}
+
+}  // namespace

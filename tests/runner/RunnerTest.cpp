@@ -1,0 +1,194 @@
+// The scenario runner driven in-process on the gallery scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ProcessStatics.h"
+#include "main/Options.h"
+#include "main/Runner.h"
+#include "main/RunnerHooks.h"
+#include "platform/Services.h"
+
+namespace fs = std::filesystem;
+using Vantor::Host::Options;
+using Vantor::Host::Runner;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+    std::vector<nlohmann::json> lines;  // stdout, one JSON value per line
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllRunnerHooks();
+        char pattern[] = "/tmp/vantor-runner-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dataDir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    RunResult Run(const std::string& script) {
+        auto parsed = Vantor::Host::ParseOptions(
+            {"--headless", "--data-dir", dataDir.string(), "--downloads", (dataDir / "dl").string(),
+             "--assets", VANTOR_ASSETS, "--scene", std::string(VANTOR_ASSETS) + "/scene/gallery.json"});
+        EXPECT_EQ(parsed.error, "");
+        std::ostringstream out, err;
+        RunResult r;
+        {
+            Runner runner(parsed.options, out, err);
+            r.status = runner.Run(script, dataDir.string());
+        }
+        r.out = out.str();
+        r.err = err.str();
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            r.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        return r;
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(RunnerTest, MalformedLineStopsTheRunBeforeAnythingRuns) {
+    const char* bad[] = {
+        "frames", "frames two", "frames -1", "wait", "wait soon", "tap", "tap A B", "tap A..b",
+        "key home", "swipe Gallery.pager", "swipe Gallery.pager x", "scroll Gallery.scrollView 0",
+        "scroll Gallery.scrollView a b", "shot", "dump now", "restart please", "expect screens",
+        "expect screens [1,", "expect sound..on true", "expect-log loud boom", "expect-log error",
+        "fly away", "scene",
+    };
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        RunResult r = Run(std::string("dump\n# a comment line counts too\n") + line + "\nframes 1\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(std::string("line 3: ") + line), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing may run before the whole script parsed";
+    }
+}
+
+TEST_F(RunnerTest, SceneIsOnlyAllowedBeforeFramesRun) {
+    RunResult r = Run("frames 1\nscene gallery.json\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2: scene gallery.json"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, TapRefusalsNameTheReasonAndTheRunGoesOn) {
+    struct Case {
+        const char* setup;
+        const char* target;
+        const char* why;
+    } cases[] = {
+        {"", "NoSuchThing", "not found"},
+        {"", "Gallery.popupCloseButton", "hidden"},    // its popup is inactive
+        {"", "Page2", "hidden"},                       // clipped away by the paged list
+        {"", "Gallery.disabledButton", "not interactable"},
+        {"tap Gallery.popupButton\n", "Gallery.tapButton", "covered by Popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        RunResult r = Run(std::string("frames 1\n") + c.setup + "tap " + c.target +
+                          "\nexpect texts[\"Gallery.counterText\"] \"Taps: 0\"\ndump\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 2u) << r.out;
+        EXPECT_EQ(r.lines[0], (nlohmann::json{{"tap", c.target}, {"ok", false}, {"why", c.why}}));
+        EXPECT_TRUE(r.lines[1].contains("frame")) << "the run goes on";
+    }
+}
+
+TEST_F(RunnerTest, TapsGoThroughTheEventSystem) {
+    RunResult r = Run(
+        "frames 1\n"
+        "tap Gallery.tapButton\n"
+        "tap Gallery.colorToggles[1]\n"
+        "tap Gallery.soundToggle\n"
+        "expect texts[\"Gallery.counterText\"] \"Taps: 1\"\n"
+        "expect toggles[\"Gallery.colorToggles[0]\"] false\n"
+        "expect toggles[\"Gallery.colorToggles[1]\"] true\n"
+        "expect toggles[\"Gallery.soundToggle\"] false\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(RunnerTest, FailedExpectationsAreAllReportedAndFailTheRun) {
+    RunResult r = Run(
+        "frames 1\n"
+        "expect texts[\"Gallery.counterText\"] \"Taps: 9\"\n"
+        "expect screens [\"Gallery\"]\n"
+        "expect no.such.key 1\n"
+        "expect-log error never written\n"
+        "dump\n");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.lines.size(), 4u) << r.out;
+    EXPECT_EQ(r.lines[0]["got"], "Taps: 0");
+    EXPECT_EQ(r.lines[0]["want"], "Taps: 9");
+    EXPECT_EQ(r.lines[1]["got"], "<missing>");
+    EXPECT_EQ(r.lines[2]["line"], 5);
+    EXPECT_TRUE(r.lines[3].contains("frame")) << "the script runs to its end";
+}
+
+TEST_F(RunnerTest, WaitRunsFramesOfScaledTime) {
+    RunResult r = Run("wait 1\nexpect time 1\nexpect frame 60\nwait 0.5\nexpect frame 90\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST_F(RunnerTest, DumpCarriesTheLogSinceThePreviousDump) {
+    RunResult r = Run("frames 1\ntap Gallery.soundToggle\ndump\ndump\n");
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NE(r.lines[0]["log"].dump().find("Gallery sound off"), std::string::npos);
+    EXPECT_EQ(r.lines[1]["log"], nlohmann::json::array());
+}
+
+int testStatic = 0;
+int stickyRuns = 0;
+
+TEST_F(RunnerTest, RestartStartsFreshOnTheSameDataFolder) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Engine::ProcessStatics::Register([] { testStatic = 0; });
+        RegisterRunnerCommand({"test-static", [](auto&) { return std::string(); },
+                               [](RunnerContext&, auto&) { testStatic = 5; }, false});
+        RegisterRunnerCommand({"test-sticky", [](auto& a) { return a.size() == 1 ? "" : "one word"; },
+                               [](RunnerContext& c, auto& a) {
+                                   ++stickyRuns;
+                                   if (c.services.preferences) c.services.preferences->SetString("sticky", a[0]);
+                               },
+                               true});
+        RegisterRunnerCommand({"test-pref", [](auto&) { return std::string(); },
+                               [](RunnerContext& c, auto&) {
+                                   if (c.services.preferences) c.services.preferences->SetString("kept", "yes");
+                               },
+                               false});
+        RegisterDumpKey("testStatic", [](RunnerContext&) { return nlohmann::json(testStatic); });
+    }
+    stickyRuns = 0;
+    RunResult r = Run(
+        "test-sticky on\n"
+        "frames 1\n"
+        "test-static\n"
+        "test-pref\n"
+        "tap Gallery.tapButton\n"
+        "expect testStatic 5\n"
+        "restart\n"
+        "expect frame 0\n"
+        "expect testStatic 0\n"
+        "expect texts[\"Gallery.counterText\"] \"Taps: 0\"\n"
+        "expect sound.clicks 0\n"
+        "expect prefs.kept \"yes\"\n"
+        "expect prefs.sticky \"on\"\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(stickyRuns, 2) << "sticky settings run again on the fresh services";
+}
+
+}  // namespace
