@@ -8,7 +8,8 @@ namespace Engine::UI {
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     SpriteField(v, "sprite", sprite);
-    v.Field("type", type, {{"Simple", Simple}, {"Sliced", Sliced}});
+    // Authored as "imageType": "type" already names the component in a scene file.
+    v.Field("imageType", type, {{"Simple", Simple}, {"Sliced", Sliced}});
     v.Field("preserveAspect", preserveAspect);
 }
 

@@ -98,6 +98,12 @@ RichText RichText::Parse(std::string_view markup, bool richText) {
             builder.Append(markup.substr(open), style);
             break;
         }
+        // "a < b <b>": the first '<' is plain text.
+        if (size_t next = markup.find('<', open + 1); next < close) {
+            builder.Append(markup.substr(open, next - open), style);
+            i = next;
+            continue;
+        }
         std::string_view tag = markup.substr(open + 1, close - open - 1);
         bool closing = !tag.empty() && tag.front() == '/';
         if (closing) tag.remove_prefix(1);

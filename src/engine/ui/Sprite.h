@@ -20,6 +20,7 @@ struct SpriteBorder {
 
 struct Sprite {
     std::string file;        // relative to the assets folder ("sprites/ui/panel.png")
+    std::string path;        // the file's full path when it was made
     Rect rect;               // pixels of the image file, origin top-left of the file, y down
     SpriteBorder border;     // nine-slice insets in pixels (all 0 = not sliced)
     int textureWidth = 0;    // the whole file, from its header

@@ -76,21 +76,23 @@ Sprite* SpriteCache::Get(std::string_view file) { return Get(file, {}, {}); }
 
 Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) {
     auto& sprites = Sprites();
+    std::string path = FullPath(file);
     for (Sprite& s : sprites) {
-        if (s.file != file || s.border != border) continue;
+        if (s.path != path || s.border != border) continue;
         bool whole = rect.width <= 0 || rect.height <= 0;
         Rect full{0, 0, float(s.textureWidth), float(s.textureHeight)};
         if (whole ? s.rect == full : s.rect == rect) return &s;
     }
     Sprite s;
     s.file = std::string(file);
+    s.path = path;
     s.border = border;
-    s.valid = ReadPngSize(FullPath(file), s.textureWidth, s.textureHeight);
+    s.valid = ReadPngSize(path, s.textureWidth, s.textureHeight);
     if (!s.valid) {
         bool reported = false;
         for (const Sprite& o : sprites)
-            if (o.file == file) reported = true;
-        if (!reported) Log::Warning("Sprite not found or not a PNG: " + FullPath(file));
+            if (o.path == path) reported = true;
+        if (!reported) Log::Warning("Sprite not found or not a PNG: " + path);
     }
     s.rect = rect.width > 0 && rect.height > 0
                  ? rect
