@@ -6,10 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/PeloraAdsManager.h"
-#if __has_include("app/AppCore.h")
 #include "app/AppCore.h"
-#define VANTOR_HAS_APP_CORE 1
-#endif
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -82,9 +79,7 @@ void AdsManager::Fields(Engine::FieldVisitor& v) {
 }
 
 void AdsManager::Inject(Engine::Injector& in) {
-#ifdef VANTOR_HAS_APP_CORE
     in.Field("appCore", appCore);
-#endif
     in.Field("preferences", preferences);
     in.Field("admob", admob);
     in.Field("pelora", pelora);
@@ -369,17 +364,11 @@ void AdsManager::HandleOnInterstitialAdFailedToShow(std::string error) {
 // ---- start-of-run wait ----
 
 bool AdsManager::FirstAdRun() const {
-#ifdef VANTOR_HAS_APP_CORE
     return appCore && appCore->IsFirstAdRun();
-#else
-    return false;
-#endif
 }
 
 void AdsManager::SetFirstAdRun(bool value) {
-#ifdef VANTOR_HAS_APP_CORE
     if (appCore) appCore->SetIsFirstAdRun(value);
-#endif
 }
 
 void AdsManager::LoadAdmobInterstitial(bool withShow, Engine::Callback<> onFinish) {

@@ -1,0 +1,147 @@
+// The second network's wrapper over its simulated SDK: one readiness flag, retries, callbacks.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ads/PeloraAdsManager.h"
+#include "engine/Runtime.h"
+#include "platform/sim/PeloraSim.h"
+
+namespace {
+
+using Outcome = Platform::Sim::SimLoadSetting::Outcome;
+using State = PeloraAdsShowCompletion;
+
+class PeloraAdsManagerTest : public ::testing::Test {
+protected:
+    void Make() {
+        runtime.Start();
+        wrapper = std::make_unique<PeloraAdsManager>(&sdk, "pelora-id");
+    }
+    void RunSeconds(double seconds) {
+        double until = runtime.TimeExact() + seconds - 1e-9;
+        while (runtime.TimeExact() < until) runtime.RunFrame();
+    }
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) runtime.RunFrame();
+    }
+    int Count(const std::string& call, const std::string& placement = "") const {
+        int n = 0;
+        for (const auto& c : sdk.Calls()) {
+            n += c["call"] == call && (placement.empty() || c["args"][0] == placement);
+        }
+        return n;
+    }
+    void TearDown() override { wrapper.reset(); }
+
+    Platform::Sim::PeloraSim sdk;
+    Engine::Runtime runtime{std::make_unique<Engine::FixedClock>(1.f / 60)};
+    std::unique_ptr<PeloraAdsManager> wrapper;
+    std::vector<State> completions;
+    int starts = 0;
+    Engine::Callback<State> onCompletion = [this](State s) { completions.push_back(s); };
+    Engine::Callback<> onStart = [this] { ++starts; };
+};
+
+TEST_F(PeloraAdsManagerTest, LoadsBothPlacementsOneSecondAfterConstruction) {
+    Make();
+    EXPECT_EQ(sdk.Calls()[0]["call"], "Initialize");
+    EXPECT_EQ(sdk.Calls()[0]["args"], nlohmann::json({"pelora-id", false}));
+    RunSeconds(0.95);
+    EXPECT_EQ(Count("Load"), 0);
+    EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
+    RunSeconds(0.1);
+    EXPECT_EQ(Count("Load", "Interstitial_Android"), 1);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 1);
+    RunSeconds(0.6);
+    EXPECT_TRUE(wrapper->IsVideoAdReady("Rewarded_Android"));
+    EXPECT_TRUE(wrapper->IsVideoAdReady("anything"));
+}
+
+TEST_F(PeloraAdsManagerTest, FailedInitialisationNeverCountsAsReady) {
+    sdk.Settings().initOk = false;
+    Make();
+    RunSeconds(3);
+    EXPECT_FALSE(wrapper->IsVideoAdReady("Interstitial_Android"));
+}
+
+TEST_F(PeloraAdsManagerTest, ShowWhileNotReadyCompletesAtOnceWithoutAsking) {
+    Make();
+    wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
+    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(Count("Show"), 0);
+    wrapper->ShowPeloraAd("Rewarded_Android");  // no callback: nothing to run, nothing asked
+    EXPECT_EQ(Count("Show"), 0);
+}
+
+TEST_F(PeloraAdsManagerTest, SkippedShowReloadsAndDropsTheSharedFlag) {
+    Make();
+    RunSeconds(2);
+    ASSERT_TRUE(sdk.IsLoaded("Rewarded_Android"));
+    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion, onStart);
+    RunFrames(1);
+    EXPECT_EQ(starts, 1);
+    RunSeconds(1);
+    sdk.CloseShownAd();
+    RunFrames(1);
+    EXPECT_EQ(completions, std::vector<State>{State::Skipped});
+    EXPECT_EQ(Count("Load", "Interstitial_Android"), 2);
+    // The rewarded placement is still loaded, yet one flag covers both.
+    EXPECT_TRUE(sdk.IsLoaded("Rewarded_Android"));
+    EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
+    RunSeconds(0.6);
+    EXPECT_TRUE(wrapper->IsVideoAdReady("Rewarded_Android"));
+}
+
+TEST_F(PeloraAdsManagerTest, VideoWatchedToItsLengthCompletes) {
+    sdk.Settings().length = 2;
+    Make();
+    RunSeconds(2);
+    wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
+    RunSeconds(2.1);
+    sdk.CloseShownAd();
+    RunFrames(1);
+    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+}
+
+TEST_F(PeloraAdsManagerTest, SecondShowReplacesTheFirstCallersCallbacks) {
+    Make();
+    RunSeconds(2);
+    std::vector<State> first;
+    wrapper->ShowPeloraAd("Rewarded_Android", [&](State s) { first.push_back(s); });
+    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion, onStart);  // refused: one ad at a time
+    RunFrames(1);
+    sdk.CloseShownAd();
+    RunFrames(2);
+    EXPECT_TRUE(first.empty());
+    // Only the latest callback is held: the refused second show reports Completed to it, and
+    // the first show's end finds no callback left.
+    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+}
+
+TEST_F(PeloraAdsManagerTest, FailedShowCompletesWithoutReloading) {
+    sdk.Settings().showFails = true;
+    Make();
+    RunSeconds(2);
+    wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
+    RunFrames(1);
+    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
+    EXPECT_EQ(Count("Load"), 2);
+}
+
+TEST_F(PeloraAdsManagerTest, PlacementThatKeepsFailingIsRequestedAfterEveryFailure) {
+    sdk.Settings().load = {Outcome::Fail, 0, "No fill"};
+    Make();
+    RunSeconds(1.05);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 1);
+    RunSeconds(2.2);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 5);  // one retry per failure, every 0.5 s
+    EXPECT_EQ(Count("Load", "Interstitial_Android"), 5);
+    EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
+}
+
+}  // namespace
