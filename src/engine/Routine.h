@@ -8,6 +8,10 @@
 //       co_await OtherRoutine();              // a nested routine, run to its end
 //   }
 //
+// Write routines as member functions or free functions taking their inputs as parameters
+// (copied into the frame). A capturing lambda's captures die with the lambda object, before the
+// routine resumes: `[this]() -> Routine {...}()` dangles.
+//
 // A Routine is a move-only handle that owns the coroutine frame until it is started. Creating
 // one runs nothing. The scheduler (RoutineScheduler.h) runs started routines; the promise only
 // records what the routine waits for.
