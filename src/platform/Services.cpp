@@ -1,30 +1,8 @@
 #include "platform/Services.h"
 
 #include "engine/Container.h"
-
-// The ad SDK interfaces belong to the ads layer and may land after this file.
-#if __has_include("platform/IAdmobSdk.h")
 #include "platform/IAdmobSdk.h"
-#define VANTOR_HAS_ADMOB 1
-#else
-namespace Platform {
-class IAdmobSdk {
-public:
-    virtual ~IAdmobSdk() = default;
-};
-}  // namespace Platform
-#endif
-#if __has_include("platform/IPeloraSdk.h")
 #include "platform/IPeloraSdk.h"
-#define VANTOR_HAS_PELORA 1
-#else
-namespace Platform {
-class IPeloraSdk {
-public:
-    virtual ~IPeloraSdk() = default;
-};
-}  // namespace Platform
-#endif
 
 namespace Platform {
 
@@ -59,12 +37,8 @@ void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, contentOpener);
     BindIfSet(c, javaBridge);
     BindIfSet(c, review);
-#ifdef VANTOR_HAS_ADMOB
     BindIfSet(c, admob);
-#endif
-#ifdef VANTOR_HAS_PELORA
     BindIfSet(c, pelora);
-#endif
 }
 
 }  // namespace Platform

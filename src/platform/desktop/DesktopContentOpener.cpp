@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 namespace Platform::Desktop {
 
-DesktopContentOpener::DesktopContentOpener(Records& records_) : records(records_) {}
+DesktopContentOpener::DesktopContentOpener(Records& records_, bool headless_)
+    : records(records_), headless(headless_) {}
 
 bool DesktopContentOpener::Open(const std::string& absolutePath) {
     records.opened.push_back(absolutePath);
@@ -20,7 +21,7 @@ bool DesktopContentOpener::Open(const std::string& absolutePath) {
         Engine::Log::Error("Cannot open " + absolutePath + ": no such file");
         return false;
     }
-    auto commands = GameLocator::OpenCommands(absolutePath);
+    auto commands = GameLocator::OpenCommands(absolutePath, !headless);
     if (commands.empty()) {
         Engine::Log::Error("No program to open " + absolutePath + " with: the game's launcher (" +
                            GameLocator::Launcher + ") was not found and no program is registered "

@@ -1,7 +1,8 @@
 #pragma once
 // Hands a file to the game: the program registered for the add-on types first, then the
 // launcher, then its Flatpak; started without a shell, the file as one argument. Every path
-// handed over is recorded, whether or not a program was found.
+// handed over is recorded, whether or not a program was found. Headless, only programs on PATH
+// are started (the Flatpak form, which reaches the system-wide app, is left out).
 #include "platform/IContentOpener.h"
 #include "platform/Services.h"
 
@@ -9,11 +10,12 @@ namespace Platform::Desktop {
 
 class DesktopContentOpener : public IContentOpener {
 public:
-    explicit DesktopContentOpener(Records& records);
+    DesktopContentOpener(Records& records, bool headless = false);
     bool Open(const std::string& absolutePath) override;
 
 private:
     Records& records;
+    bool headless;
 };
 
 }  // namespace Platform::Desktop

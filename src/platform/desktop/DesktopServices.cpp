@@ -32,7 +32,7 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
     s.clock = std::make_unique<SystemClock>();
     s.urlOpener = std::make_unique<XdgUrlOpener>(s.records, o.headless);
     s.http = std::make_unique<CurlHttp>();
-    s.contentOpener = std::make_unique<DesktopContentOpener>(s.records);
+    s.contentOpener = std::make_unique<DesktopContentOpener>(s.records, o.headless);
     auto bridge = std::make_unique<JavaBridge>(s.records);
     bridge->RegisterClass(PluginMinecraft::ClassName,
                           std::make_unique<PluginMinecraft>(s.records, o.downloadsDir, o.headless));

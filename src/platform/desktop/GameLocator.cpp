@@ -57,7 +57,8 @@ std::string GameLocator::MimeTypeFor(const std::string& path) {
     return "";
 }
 
-std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::string& file) {
+std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::string& file,
+                                                               bool withFlatpak) {
     std::vector<std::vector<std::string>> commands;
     std::string mime = MimeTypeFor(file);
     if (!mime.empty()) {
@@ -67,7 +68,7 @@ std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::strin
         }
     }
     if (!FindOnPath(Launcher).empty()) commands.push_back({Launcher, file});
-    if (!FindOnPath("flatpak").empty() && FlatpakInstalled()) {
+    if (withFlatpak && !FindOnPath("flatpak").empty() && FlatpakInstalled()) {
         commands.push_back({"flatpak", "run", std::string("--command=") + Launcher,
                             "--file-forwarding", FlatpakApp, "@@u", file, "@@"});
     }

@@ -29,7 +29,8 @@ public:
     static std::string MimeTypeFor(const std::string& path);
     // How to hand `file` to the game, best first: the registered handler for its type, the
     // launcher, the Flatpak launcher. Empty when nothing is there.
-    static std::vector<std::vector<std::string>> OpenCommands(const std::string& file);
+    static std::vector<std::vector<std::string>> OpenCommands(const std::string& file,
+                                                              bool withFlatpak = true);
 };
 
 }  // namespace Platform::Desktop
