@@ -11,10 +11,10 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
 }
 
 void ContentSizeFitter::OnEnable() {
-    LayoutSystem::MarkDirty();
+    LayoutSystem::AddController(this);
     LayoutSystem::RebuildSubtree(&Object());
 }
 
-void ContentSizeFitter::OnDisable() { LayoutSystem::MarkDirty(); }
+void ContentSizeFitter::OnDisable() { LayoutSystem::RemoveController(this); }
 
 }  // namespace Engine::UI

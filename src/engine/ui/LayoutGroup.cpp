@@ -27,7 +27,7 @@ void LayoutGroup::Fields(FieldVisitor& v) {
     v.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
-void LayoutGroup::OnEnable() { LayoutSystem::MarkDirty(); }
-void LayoutGroup::OnDisable() { LayoutSystem::MarkDirty(); }
+void LayoutGroup::OnEnable() { LayoutSystem::AddController(this); }
+void LayoutGroup::OnDisable() { LayoutSystem::RemoveController(this); }
 
 }  // namespace Engine::UI

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ProcessStatics.h"
 #include "engine/Scene.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
@@ -22,6 +23,12 @@ namespace {
 uint64_t version = 1;
 uint64_t builtVersion = 0;
 bool building = false;
+std::vector<Component*> controllers;
+// A teardown does not disable components: a new runtime starts with none.
+const int resetControllers = ProcessStatics::Register([] {
+    controllers.clear();
+    ++version;
+});
 
 struct Sizes {
     float min = 0, pref = 0, flex = 0;
@@ -35,15 +42,37 @@ T* Live(const GameObject& o) {
 
 float SizeOn(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 
-// One axis of the layout pass over a subtree.
+int Depth(const GameObject* o) {
+    int d = 0;
+    for (; o->Parent(); o = o->Parent()) ++d;
+    return d;
+}
+
+// One driver of the pass, in the order it runs: parents before children; on one object the
+// fitter (own size) before the group (children), the scroll-snap list after both.
+struct Step {
+    Component* component;
+    int depth;
+    int kind;   // 0 fitter, 1 group, 2 scroll-snap, 3 scroll view (clamped last)
+};
+
+// One axis of the layout pass.
 class AxisPass {
 public:
     explicit AxisPass(int axis) : axis(axis) {}
 
-    void Run(GameObject* root) {
-        if (!root->ActiveInHierarchy()) return;
-        Calc(root);
-        Apply(root);
+    void Run(const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            GameObject& o = s.component->Object();
+            switch (s.kind) {
+                case 0: Fit(o, *static_cast<ContentSizeFitter*>(s.component)); break;
+                case 1: Arrange(o, *static_cast<LayoutGroup*>(s.component)); break;
+                case 2: static_cast<ScrollSnap*>(s.component)->ApplyLayout(); break;
+                case 3:
+                    if (axis == 1) static_cast<ScrollRect*>(s.component)->Clamp();
+                    break;
+            }
+        }
     }
 
 private:
@@ -52,9 +81,9 @@ private:
         RectTransform* rt;
     };
 
-    std::vector<Child> LayoutChildren(GameObject* o) {
+    std::vector<Child> LayoutChildren(const GameObject& o) {
         std::vector<Child> out;
-        for (GameObject* c : o->Children()) {
+        for (GameObject* c : o.Children()) {
             if (!c->ActiveInHierarchy() || c->IsDestroyed()) continue;
             auto* rt = c->GetComponent<RectTransform>();
             if (!rt) continue;
@@ -67,22 +96,19 @@ private:
     Sizes ChildSizes(const Child& c, const LayoutGroup& g) {
         Sizes s;
         if (g.ControlsSize(axis)) {
-            s = sizes[c.object];
+            s = Get(*c.object, c.rt);
         } else {
             s.min = s.pref = SizeOn(c.rt->WorldRect(), axis);
-            s.flex = 0;
         }
         if (g.ForceExpand(axis)) s.flex = std::max(s.flex, 1.f);
         return s;
     }
 
-    void Calc(GameObject* o) {
-        for (GameObject* c : o->Children())
-            if (c->ActiveInHierarchy() && !c->IsDestroyed()) Calc(c);
-        auto* rt = o->GetComponent<RectTransform>();
-        if (!rt) return;
+    // Min, preferred and flexible size of an object on this axis (memoised for the pass).
+    Sizes Get(const GameObject& o, RectTransform* rt) {
+        if (auto it = sizes.find(&o); it != sizes.end()) return it->second;
         Sizes s;
-        if (auto* g = Live<LayoutGroup>(*o)) {
+        if (auto* g = Live<LayoutGroup>(o)) {
             auto kids = LayoutChildren(o);
             bool main = g->MainAxis() == axis;
             for (const Child& c : kids) {
@@ -101,12 +127,12 @@ private:
             if (main && kids.size() > 1) extra += g->spacing * (kids.size() - 1);
             s.min += extra;
             s.pref += extra;
-        } else if (auto* t = Live<Text>(*o)) {
+        } else if (auto* t = Live<Text>(o)) {
             s.pref = axis == 0 ? t->PreferredWidth() : t->PreferredHeight(rt->WorldRect().width);
-        } else if (auto* img = Live<Image>(*o); img && img->sprite && img->sprite->valid) {
+        } else if (auto* img = Live<Image>(o); img && img->sprite && img->sprite->valid) {
             s.pref = axis == 0 ? img->sprite->rect.width : img->sprite->rect.height;
         }
-        if (auto* e = Live<LayoutElement>(*o)) {
+        if (auto* e = Live<LayoutElement>(o)) {
             float mn = axis == 0 ? e->minWidth : e->minHeight;
             float pf = axis == 0 ? e->preferredWidth : e->preferredHeight;
             float fx = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -115,25 +141,19 @@ private:
             if (fx >= 0) s.flex = fx;
         }
         s.pref = std::max(s.pref, s.min);
-        sizes[o] = s;
+        sizes[&o] = s;
+        return s;
     }
 
-    void Apply(GameObject* o) {
-        auto* rt = o->GetComponent<RectTransform>();
-        if (rt) {
-            if (auto* f = Live<ContentSizeFitter>(*o);
-                f && f->Fit(axis) == ContentSizeFitter::PreferredSize) {
-                Rect parent = rt->ParentWorldRect();
-                rt->sizeDelta[axis] = sizes[o].pref - SizeOn(parent, axis) *
-                                                          (rt->anchorMax[axis] - rt->anchorMin[axis]);
-            }
-            if (auto* g = Live<LayoutGroup>(*o)) Arrange(o, rt, *g);
-            if (auto* snap = Live<ScrollSnap>(*o)) snap->ApplyLayout();
-        }
-        for (GameObject* c : o->Children())
-            if (c->ActiveInHierarchy() && !c->IsDestroyed()) Apply(c);
-        if (axis == 1)
-            if (auto* scroll = Live<ScrollRect>(*o)) scroll->Clamp();
+    void Fit(GameObject& o, const ContentSizeFitter& f) {
+        if (f.Fit(axis) != ContentSizeFitter::PreferredSize) return;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt) return;
+        Rect parent = rt->ParentWorldRect();
+        rt->sizeDelta[axis] =
+            Get(o, rt).pref - SizeOn(parent, axis) * (rt->anchorMax[axis] - rt->anchorMin[axis]);
+        // Sizes below depend on this one.
+        sizes.clear();
     }
 
     void Place(RectTransform* rt, float offset, float size, const LayoutGroup& g) {
@@ -149,7 +169,9 @@ private:
         }
     }
 
-    void Arrange(GameObject* o, RectTransform* rt, const LayoutGroup& g) {
+    void Arrange(GameObject& o, const LayoutGroup& g) {
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt) return;
         auto kids = LayoutChildren(o);
         if (kids.empty()) return;
         const float inner = SizeOn(rt->WorldRect(), axis) - g.PaddingTotal(axis);
@@ -200,9 +222,31 @@ private:
     std::unordered_map<const GameObject*, Sizes> sizes;
 };
 
-void Layout(GameObject* root) {
-    AxisPass(0).Run(root);
-    AxisPass(1).Run(root);
+bool Within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+
+void Layout(const GameObject* root) {
+    std::vector<Step> steps;
+    for (Component* c : controllers) {
+        if (!c->IsActiveAndEnabled() || c->Object().IsDestroyed()) continue;
+        if (root && !Within(&c->Object(), root)) continue;
+        int kind = dynamic_cast<ContentSizeFitter*>(c) ? 0
+                   : dynamic_cast<LayoutGroup*>(c)     ? 1
+                   : dynamic_cast<ScrollSnap*>(c)      ? 2
+                                                       : 3;
+        steps.push_back({c, Depth(&c->Object()), kind});
+    }
+    if (steps.empty()) return;
+    // Scroll views clamp after every size is known.
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        if ((a.kind == 3) != (b.kind == 3)) return b.kind == 3;
+        return a.depth != b.depth ? a.depth < b.depth : a.kind < b.kind;
+    });
+    AxisPass(0).Run(steps);
+    AxisPass(1).Run(steps);
 }
 
 }  // namespace
@@ -213,11 +257,21 @@ void LayoutSystem::MarkDirty() {
 
 uint64_t LayoutSystem::Version() { return version; }
 
+void LayoutSystem::AddController(Component* c) {
+    if (std::find(controllers.begin(), controllers.end(), c) == controllers.end())
+        controllers.push_back(c);
+    MarkDirty();
+}
+
+void LayoutSystem::RemoveController(Component* c) {
+    controllers.erase(std::remove(controllers.begin(), controllers.end(), c), controllers.end());
+    MarkDirty();
+}
+
 void LayoutSystem::Rebuild(Scene& scene) {
     if (builtVersion == version || building) return;
     building = true;
-    for (GameObject* root : std::vector<GameObject*>(scene.Roots()))
-        if (!root->IsDestroyed()) Layout(root);
+    Layout(nullptr);
     building = false;
     builtVersion = version;
 }

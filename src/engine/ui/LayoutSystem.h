@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 
 namespace Engine {
+class Component;
 class GameObject;
 class Scene;
 }  // namespace Engine
@@ -26,6 +27,11 @@ public:
     static void Rebuild(GameObject* root);
     // Lays out the subtree of `object` now (its own fitter included), dirty or not.
     static void RebuildSubtree(GameObject* object);
+
+    // The components that drive layout (fitters, groups, scroll-snap lists, scroll views) enter
+    // while active, so a pass only visits them and the children they arrange.
+    static void AddController(Component* c);
+    static void RemoveController(Component* c);
 
     // The clip rect an object imposes on its subtree (ScrollRect viewport, ScrollSnap rect);
     // false when it does not clip. Canvas units.

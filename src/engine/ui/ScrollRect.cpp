@@ -18,7 +18,8 @@ void ScrollRect::Fields(FieldVisitor& v) {
     v.Field("scrollSensitivity", scrollSensitivity);
 }
 
-void ScrollRect::OnEnable() { LayoutSystem::MarkDirty(); }
+void ScrollRect::OnEnable() { LayoutSystem::AddController(this); }
+void ScrollRect::OnDisable() { LayoutSystem::RemoveController(this); }
 
 RectTransform* ScrollRect::ViewRect() const {
     return viewport ? viewport : GetComponent<RectTransform>();

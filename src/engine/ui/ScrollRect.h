@@ -23,6 +23,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
+    void OnDisable() override;
 
     Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 p);

@@ -30,8 +30,10 @@ void ScrollSnap::OnCreate() {
 
 void ScrollSnap::OnEnable() {
     ApplyLayout();
-    LayoutSystem::MarkDirty();
+    LayoutSystem::AddController(this);
 }
+
+void ScrollSnap::OnDisable() { LayoutSystem::RemoveController(this); }
 
 int ScrollSnap::PanelCount() const {
     if (!content) return 0;

@@ -25,6 +25,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
 
     int PanelCount() const;
