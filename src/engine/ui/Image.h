@@ -13,7 +13,7 @@ public:
     enum ImageType { Simple, Sliced };
 
     const Sprite* sprite = nullptr;
-    ImageType type = Simple;
+    ImageType type = Simple;   // authored as "imageType"
     bool preserveAspect = false;
 
     void Fields(FieldVisitor& v) override;
