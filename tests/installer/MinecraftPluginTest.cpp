@@ -9,6 +9,7 @@
 #include "platform/TestSupport.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileOps.h"
+#include "platform/desktop/JavaBridge.h"
 #include "platform/desktop/PluginMinecraft.h"
 
 using namespace TestSupport;
@@ -237,6 +238,24 @@ TEST_F(MinecraftPluginTest, DownloadWritesTheFileStoresTheNameAndHandsItToThePlu
     EXPECT_GE(progress.size(), 2u);
     for (float p : progress) EXPECT_TRUE(p >= 0 && p <= 1);
     EXPECT_EQ(server.requests, 2);
+}
+
+TEST_F(MinecraftPluginTest, WithoutThePluginClassEveryCallFailsSafely) {
+    Platform::Desktop::JavaBridge bare(services.records);  // knows no native class
+    runtime->GetContainer().BindInstance<Platform::IJavaBridge>(&bare);
+    LogCapture log;
+    MinecraftPlugin* bridge = Bridge();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Exception, "ClassNotFoundException"), 1);
+    // The folders hold even though the plugin could not be made.
+    EXPECT_EQ(bridge->AddonsPath(), (dir / "data").string() + "/addons/");
+    EXPECT_FALSE(bridge->CheckMcpeInstalled());
+    EXPECT_FALSE(bridge->CheckAppInstalled("org.example.app"));
+    bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
+    Frames(1);
+    // The saving wait still ends.
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(services.records.pluginCalls.empty());
 }
 
 TEST(SaveNames, TakenNamesGetANumberBeforeTheExtension) {

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for download tests: GET /ok answers 200 with `body`,
-// /slow sends the headers, waits, then the body, anything else answers 404.
+// /slow sends the headers, waits, then the body, /drop closes the connection half-way through
+// the body, anything else answers 404.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -62,6 +63,9 @@ private:
                 Send(client, head + body.substr(0, body.size() / 2));
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
                 Send(client, body.substr(body.size() / 2));
+            } else if (path == "/drop") {
+                // The connection breaks half-way through the promised body.
+                Send(client, head + body.substr(0, body.size() / 2));
             } else {
                 Send(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
             }
