@@ -258,9 +258,11 @@ def versions_popup():
         card(rt((0.5, 0.5), (0.5, 0.5), (0, 170), (920, 900)), [
             obj("Icon", [rt((0.5, 1), (0.5, 1), (0, -150), (180, 180)), image("sprites/ui/round.png", BLUE)], [
                 obj("Glyph", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)), image("sprites/ui/star.png", preserve=True)])]),
-            obj("VersionsText", [stretch(left=60, right=60, bottom=60, top=270), text(54, DARK, "MiddleCenter", True)]),
+            obj("VersionsText", [stretch(left=60, right=60, bottom=300, top=270), text(54, DARK, "MiddleCenter", True)]),
+            obj("Divider", [rt((0.5, 0), (0.5, 0), (0, 290), (760, 4)), image(color="#E3E8EC")]),
+            label("Instruction", "versions_instruction", stretch(left=70, right=70, bottom=50, top=630), 38, BODY),
         ]),
-        button("InstructionButton", "versions_instruction", rt((0.5, 0), (0.5, 0), (0, 330), (840, 150)), TEAL, "help"),
+        button("InstructionButton", "menu_instructions", rt((0.5, 0), (0.5, 0), (0, 330), (840, 150)), TEAL, "help"),
         header("versions_title"),
     ], active=False)
 
@@ -331,7 +333,6 @@ def language_popup():
         obj("Snap", [rt((0, 0.5), (1, 0.5), (0, 20), (0, 520)), image(color=[1, 1, 1, 0], raycast=True),
                      {"type": "ScrollSnap", "content": "Content"}], [
             obj("Content", [rt((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5))], panels)]),
-        obj("Hint", [rt((0.5, 0.5), (0.5, 0.5), (0, -330), (900, 80)), text(38, MUTED, literal="‹  ·  ·  ·  ›")]),
         header("language_title", settings=False),
     ], active=True)
 
