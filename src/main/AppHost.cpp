@@ -191,7 +191,7 @@ bool AppHost::Shot(const std::string& file, std::string& shotError) {
         shotError = "cannot draw offscreen";
         return false;
     }
-    Engine::Render::Renderer renderer(target.Renderer(), fonts);
+    Engine::Render::Renderer renderer(target.Surface(), fonts);
     renderer.Draw(runtime->GetScene());
     std::error_code ec;
     fs::path parent = fs::path(file).parent_path();

@@ -8,7 +8,7 @@
 namespace Engine::Render {
 
 OffscreenTarget::OffscreenTarget(int width_, int height_) : width(width_), height(height_) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) Engine::Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
 }
@@ -22,8 +22,10 @@ uint32_t OffscreenTarget::PixelAt(int x, int y) const {
     if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
     if (renderer) SDL_RenderFlush(renderer);  // drawing is batched until flushed
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    const uint8_t* p = row + x * 4;  // RGBA32 is byte order R, G, B, A
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+    return uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | a;
 }
 
 bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {

@@ -1,5 +1,5 @@
 #pragma once
-// An offscreen picture of the screen: a 32-bit RGBA surface with SDL's software renderer on it.
+// An offscreen picture of the screen: a 32-bit ARGB surface (the blitters' fastest format) with SDL's software renderer on it.
 // Needs no display and no video subsystem, so headless runs can take screenshots.
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@ public:
 
     bool Ok() const { return renderer != nullptr; }
     SDL_Renderer* Renderer() const { return renderer; }
+    SDL_Surface* Surface() const { return surface; }
     int Width() const { return width; }
     int Height() const { return height; }
     // 0xRRGGBBAA of a pixel (0 outside).

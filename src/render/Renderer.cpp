@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -26,13 +28,104 @@ constexpr uint64_t kTextTextureLifetime = 300;
 
 uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
+// Multiplies every pixel of an ARGB8888 surface by a colour, once, so that copies need no
+// per-pixel modulation (the software blitter's slowest path).
+void Tint(SDL_Surface* surface, const Color& c) {
+    if (c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1) return;
+    uint32_t mr = Byte(c.r), mg = Byte(c.g), mb = Byte(c.b), ma = Byte(c.a);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 0xff) * mr + 127) / 255;
+            uint32_t g = (((p >> 8) & 0xff) * mg + 127) / 255, b = ((p & 0xff) * mb + 127) / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+void Premultiply(SDL_Surface* surface) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t p = row[x], a = p >> 24;
+            if (a == 255) continue;
+            uint32_t r = (((p >> 16) & 0xff) * a + 127) / 255, g = (((p >> 8) & 0xff) * a + 127) / 255;
+            uint32_t b = ((p & 0xff) * a + 127) / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// Source-over of a premultiplied pixel onto an opaque or premultiplied one.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+    uint32_t inv = 255 - (s >> 24);
+    uint32_t rb = (d & 0x00ff00ffu) * inv;
+    uint32_t ag = ((d >> 8) & 0x00ff00ffu) * inv;
+    rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + 0x00800080u + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return s + (rb | (ag << 8));
+}
+
 SDL_FRect ToScreen(const Rect& canvas) {
     Rect r = Engine::UI::Canvas::CanvasToScreenRect(canvas);
     return {r.x, r.y, r.width, r.height};
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* target_, FontLibrary& fonts_) : target(target_), fonts(fonts_) {}
+Renderer::Renderer(SDL_Renderer* target_, FontLibrary& fonts_) : target(target_), fonts(fonts_) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(target, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Renderer::Renderer(SDL_Surface* surface_, FontLibrary& fonts_)
+    : surface(surface_), fonts(fonts_), software(true) {}
+
+void Renderer::FillDirect(int x, int y, int w, int h, const Color& c) {
+    int x0 = std::max(x, currentClip.x), y0 = std::max(y, currentClip.y);
+    int x1 = std::min(x + w, currentClip.x + currentClip.w);
+    int y1 = std::min(y + h, currentClip.y + currentClip.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    uint32_t a = Byte(c.a);
+    uint32_t pixel = a << 24 | uint32_t(Byte(c.r) * a / 255) << 16 | uint32_t(Byte(c.g) * a / 255) << 8 |
+                     uint32_t(Byte(c.b) * a / 255);
+    if (a == 255) {
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_FillRect(surface, &r, pixel);
+        return;
+    }
+    for (int row = y0; row < y1; ++row) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch);
+        for (int col = x0; col < x1; ++col) d[col] = Over(pixel, d[col]);
+    }
+}
+
+void Renderer::BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque) {
+    int x0 = std::max(x, currentClip.x), y0 = std::max(y, currentClip.y);
+    int x1 = std::min(x + pixels->w, currentClip.x + currentClip.w);
+    int y1 = std::min(y + pixels->h, currentClip.y + currentClip.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int row = y0; row < y1; ++row) {
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) +
+                                                          (row - y) * pixels->pitch) - x;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch);
+        if (opaque) {
+            std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
+            continue;
+        }
+        // Sprites are mostly fully opaque or fully clear pixels: those skip the arithmetic.
+        for (int col = x0; col < x1; ++col) {
+            uint32_t p = s[col];
+            uint32_t a = p >> 24;
+            if (a == 255) d[col] = p;
+            else if (a) d[col] = Over(p, d[col]);
+        }
+    }
+}
 
 Renderer::~Renderer() { DropCaches(); }
 
@@ -40,22 +133,44 @@ void Renderer::DropCaches() {
     for (auto& [file, texture] : sprites)
         if (texture) SDL_DestroyTexture(texture);
     sprites.clear();
-    for (auto& [key, entry] : texts)
+    for (auto& [key, entry] : texts) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
     texts.clear();
+    for (auto& [file, surface] : surfaces)
+        if (surface) SDL_FreeSurface(surface);
+    surfaces.clear();
+    for (auto& [key, entry] : composed) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
+    composed.clear();
 }
 
 void Renderer::Draw(Engine::Scene& scene) {
     ++frame;
     stats = {};
-    SDL_GetRendererOutputSize(target, &width, &height);
-    SDL_RenderSetClipRect(target, nullptr);
-    currentClip = {0, 0, width, height};
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(target);
-    for (Engine::GameObject* root : scene.Roots()) DrawTree(*root, {0, 0, width, height}, false);
-    SDL_RenderSetClipRect(target, nullptr);
+    if (surface) {
+        width = surface->w;
+        height = surface->h;
+        currentClip = {0, 0, width, height};
+        SDL_FillRect(surface, nullptr,
+                     0xff000000u | uint32_t(Byte(background.r)) << 16 |
+                         uint32_t(Byte(background.g)) << 8 | Byte(background.b));
+        SDL_LockSurface(surface);
+        for (Engine::GameObject* root : scene.Roots()) DrawTree(*root, {0, 0, width, height}, false);
+        SDL_UnlockSurface(surface);
+    } else {
+        SDL_GetRendererOutputSize(target, &width, &height);
+        SDL_RenderSetClipRect(target, nullptr);
+        currentClip = {0, 0, width, height};
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+        SDL_RenderClear(target);
+        for (Engine::GameObject* root : scene.Roots()) DrawTree(*root, {0, 0, width, height}, false);
+        SDL_RenderSetClipRect(target, nullptr);
+    }
     if (frame % 60 == 0) EvictOldText();
     stats.textTextures = int(texts.size());
     stats.spriteTextures = int(sprites.size());
@@ -66,6 +181,7 @@ void Renderer::SetClip(PixelRect clip) {
         clip.h == currentClip.h)
         return;
     currentClip = clip;
+    if (surface) return;
     SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
     SDL_RenderSetClipRect(target, &r);
 }
@@ -114,6 +230,102 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
     return texture;
 }
 
+SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
+    auto it = surfaces.find(file);
+    if (it != surfaces.end()) return it->second;
+    SDL_Surface* converted = nullptr;
+    std::string path = Engine::UI::SpriteCache::FullPath(file);
+    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!converted) Engine::Log::Error("Cannot draw sprite " + path + ": " + IMG_GetError());
+    else SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    surfaces.emplace(file, converted);
+    return converted;
+}
+
+const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image, bool sliced,
+                                                  int w, int h) {
+    const Engine::UI::Sprite* sprite = image.GetSprite();
+    const Rect& s = sprite->rect;
+    const Engine::UI::SpriteBorder& b = sprite->border;
+    float scale = Engine::UI::Canvas::Scale();
+    std::string key = sprite->file;
+    char numbers[160];
+    const Color& c = image.color;
+    std::snprintf(numbers, sizeof numbers, "|%g,%g,%g,%g|%g,%g,%g,%g|%d|%dx%d|%g|%02x%02x%02x%02x", s.x,
+                  s.y, s.width, s.height, b.left, b.bottom, b.right, b.top, int(sliced), w, h,
+                  sliced ? scale : 0.f, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    key += numbers;
+    auto it = composed.find(key);
+    if (it != composed.end()) {
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    Composed entry;
+    entry.lastUsed = frame;
+    SDL_Surface* source = SpriteSurface(sprite->file);
+    SDL_Surface* canvas =
+        source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (canvas) {
+        SDL_FillRect(canvas, nullptr, 0);
+        // Slice edges in source and destination pixels (one slice when not sliced).
+        int sx[4], sy[4], dx[4], dy[4];
+        int n = 1;
+        if (sliced) {
+            float fx = std::min(1.f, w / std::max(1e-3f, (b.left + b.right) * scale));
+            float fy = std::min(1.f, h / std::max(1e-3f, (b.top + b.bottom) * scale));
+            float f = std::min(fx, fy);
+            sx[0] = int(s.x); sx[1] = int(s.x + b.left); sx[2] = int(s.XMax() - b.right); sx[3] = int(s.XMax());
+            sy[0] = int(s.y); sy[1] = int(s.y + b.top); sy[2] = int(s.YMax() - b.bottom); sy[3] = int(s.YMax());
+            dx[0] = 0; dx[1] = int(std::lround(b.left * scale * f));
+            dx[2] = w - int(std::lround(b.right * scale * f)); dx[3] = w;
+            dy[0] = 0; dy[1] = int(std::lround(b.top * scale * f));
+            dy[2] = h - int(std::lround(b.bottom * scale * f)); dy[3] = h;
+            n = 3;
+        } else {
+            sx[0] = int(s.x); sx[1] = int(s.XMax());
+            sy[0] = int(s.y); sy[1] = int(s.YMax());
+            dx[0] = 0; dx[1] = w;
+            dy[0] = 0; dy[1] = h;
+        }
+        for (int row = 0; row < n; ++row) {
+            for (int col = 0; col < n; ++col) {
+                SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                if (src.w == dst.w && src.h == dst.h) SDL_BlitSurface(source, &src, canvas, &dst);
+                else SDL_SoftStretchLinear(source, &src, canvas, &dst);
+            }
+        }
+        Tint(canvas, c);
+        // Opaque results are copied without blending (the background, photos).
+        entry.opaque = true;
+        SDL_LockSurface(canvas);
+        for (int y = 0; y < h && entry.opaque; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = 0; x < w; ++x)
+                if ((row[x] >> 24) != 0xff) {
+                    entry.opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(canvas);
+        if (surface) {
+            Premultiply(canvas);
+            entry.pixels = canvas;
+        } else {
+            entry.texture = SDL_CreateTextureFromSurface(target, canvas);
+            SDL_FreeSurface(canvas);
+            if (entry.texture)
+                SDL_SetTextureBlendMode(entry.texture,
+                                        entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
+    return &composed.emplace(std::move(key), entry).first->second;
+}
+
 void Renderer::DrawImage(const Engine::UI::Image& image) {
     const Color& c = image.color;
     if (c.a <= 0) return;
@@ -121,7 +333,30 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
     SDL_FRect dst = ToScreen(image.DrawRect());
     if (dst.w <= 0 || dst.h <= 0) return;
     const Engine::UI::Sprite* sprite = image.GetSprite();
-    SDL_Texture* texture = sprite && sprite->valid ? SpriteTexture(sprite->file) : nullptr;
+    bool sliced = sprite && image.type == Engine::UI::Image::Sliced &&
+                  (sprite->border.left > 0 || sprite->border.right > 0 || sprite->border.top > 0 ||
+                   sprite->border.bottom > 0);
+    if (software && sprite && sprite->valid) {
+        SDL_Rect d{int(std::lround(dst.x)), int(std::lround(dst.y)), 0, 0};
+        d.w = int(std::lround(dst.x + dst.w)) - d.x;
+        d.h = int(std::lround(dst.y + dst.h)) - d.y;
+        if (d.w <= 0 || d.h <= 0 || d.w > 8192 || d.h > 8192) return;
+        const Composed* composedImage = ComposedImage(image, sliced, d.w, d.h);
+        if (composedImage->pixels) {
+            BlitDirect(composedImage->pixels, d.x, d.y, composedImage->opaque);
+            return;
+        }
+        if (composedImage->texture) {
+            SDL_RenderCopy(target, composedImage->texture, nullptr, &d);
+            return;
+        }
+    }
+    SDL_Texture* texture = sprite && sprite->valid && !surface ? SpriteTexture(sprite->file) : nullptr;
+    if (!texture && surface) {
+        int x = int(std::lround(dst.x)), y = int(std::lround(dst.y));
+        FillDirect(x, y, int(std::lround(dst.x + dst.w)) - x, int(std::lround(dst.y + dst.h)) - y, c);
+        return;
+    }
     if (!texture) {
         SDL_SetRenderDrawBlendMode(target, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -132,8 +367,6 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
     const Rect& s = sprite->rect;
     const Engine::UI::SpriteBorder& b = sprite->border;
-    bool sliced = image.type == Engine::UI::Image::Sliced &&
-                  (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0);
     if (!sliced) {
         SDL_Rect src{int(s.x), int(s.y), int(s.width), int(s.height)};
         SDL_RenderCopyF(target, texture, &src, &dst);
@@ -168,12 +401,19 @@ void Renderer::DrawText(const Engine::UI::Text& text) {
     for (const Engine::UI::TextRun& run : text.Layout().runs) DrawRun(run, text.color.a);
 }
 
-const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, int pixelSize) {
+const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, int pixelSize,
+                                              float alpha) {
     std::string key;
     key.reserve(run.text.size() + 8);
     key += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
     key += std::to_string(pixelSize);
     key += '|';
+    if (software) {  // colour baked in, see Tint
+        char colour[12];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x%02x|", Byte(run.color.r), Byte(run.color.g),
+                      Byte(run.color.b), Byte(run.color.a * alpha));
+        key += colour;
+    }
     key += run.text;
     auto it = texts.find(key);
     if (it != texts.end()) {
@@ -184,12 +424,24 @@ const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, i
     entry.lastUsed = frame;
     if (TTF_Font* font = fonts.Get(run.bold, pixelSize, run.italic)) {
         // White glyphs, tinted per draw, so one texture serves every colour.
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255})) {
-            entry.texture = SDL_CreateTextureFromSurface(target, surface);
+        if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255})) {
+            SDL_Surface* surface = rendered;
+            if (software) {
+                surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(rendered);
+                if (!surface) return &texts.emplace(std::move(key), entry).first->second;
+                Tint(surface, {run.color.r, run.color.g, run.color.b, run.color.a * alpha});
+            }
             entry.width = surface->w;
             entry.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            if (this->surface) {
+                Premultiply(surface);
+                entry.pixels = surface;
+            } else {
+                entry.texture = SDL_CreateTextureFromSurface(target, surface);
+                SDL_FreeSurface(surface);
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            }
         }
         entry.ascent = TTF_FontAscent(font);
     }
@@ -200,35 +452,50 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
     if (run.text.empty()) return;
     float scale = Engine::UI::Canvas::Scale();
     int pixelSize = std::max(1, int(std::lround(run.size * scale)));
-    const TextTexture* t = TextFor(run, pixelSize);
+    const TextTexture* t = TextFor(run, pixelSize, alpha);
     SDL_FRect line = ToScreen(run.rect);
     const Color& c = run.color;
-    if (t->texture) {
-        SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(t->texture, Byte(c.a * alpha));
+    if (t->pixels) {
+        BlitDirect(t->pixels, int(std::lround(line.x)),
+                   int(std::lround(line.y + (line.h - float(t->height)) / 2)), false);
+    } else if (t->texture) {
+        if (!software) {
+            SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * alpha));
+        }
         // Centre the font's own line box in the laid-out line.
-        SDL_FRect dst{std::round(line.x), std::round(line.y + (line.h - float(t->height)) / 2),
-                      float(t->width), float(t->height)};
-        SDL_RenderCopyF(target, t->texture, nullptr, &dst);
+        SDL_Rect dst{int(std::lround(line.x)), int(std::lround(line.y + (line.h - float(t->height)) / 2)),
+                     t->width, t->height};
+        SDL_RenderCopy(target, t->texture, nullptr, &dst);
     }
     if (run.underline) {
         float y = std::round(line.y + (line.h - float(t->height)) / 2 + float(t->ascent) + 2);
+        SDL_FRect bar{line.x, y, line.w, std::max(1.f, float(pixelSize) / 14)};
+        if (surface) {
+            FillDirect(int(std::lround(bar.x)), int(bar.y), int(std::lround(bar.w)),
+                       int(std::lround(bar.h)), {c.r, c.g, c.b, c.a * alpha});
+            return;
+        }
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha));
-        SDL_FRect bar{line.x, y, line.w, std::max(1.f, float(pixelSize) / 14)};
         SDL_RenderFillRectF(target, &bar);
     }
 }
 
 void Renderer::EvictOldText() {
-    for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > kTextTextureLifetime) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts.erase(it);
-        } else {
-            ++it;
+    auto evict = [this](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame - it->second.lastUsed > kTextTextureLifetime) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    evict(texts);
+    evict(composed);
 }
 
 }  // namespace Engine::Render

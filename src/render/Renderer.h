@@ -5,8 +5,11 @@
 // subtree to their viewport. The target is any SDL renderer: the window's, or an offscreen
 // software renderer (see OffscreenTarget).
 //
-// Textures are cached: sprites by file, text by string, style and pixel size. Text textures
-// unused for a while are dropped, so changing labels do not grow memory. Main thread only.
+// Textures are cached: sprites by file, text by string, style and pixel size. On a software
+// target (offscreen shots) scaling while blitting is slow, so each image is composed once at
+// its pixel size (nine slices, smooth scaling) and then copied 1:1. Text and composed textures
+// unused for a while are dropped, so changing labels and sizes do not grow memory.
+// Main thread only.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -15,6 +18,7 @@
 #include "engine/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Engine {
@@ -34,6 +38,9 @@ class FontLibrary;
 class Renderer {
 public:
     Renderer(SDL_Renderer* target, FontLibrary& fonts);
+    // Draws straight into an ARGB8888 surface (an OffscreenTarget's) with our own blending of
+    // premultiplied pixels, several times faster than SDL's software blitters.
+    Renderer(SDL_Surface* surface, FontLibrary& fonts);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -56,7 +63,14 @@ private:
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // direct drawing: premultiplied
         int width = 0, height = 0, ascent = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct Composed {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // direct drawing: premultiplied
+        bool opaque = false;
         uint64_t lastUsed = 0;
     };
 
@@ -65,14 +79,22 @@ private:
     void DrawText(const Engine::UI::Text& text);
     void DrawRun(const Engine::UI::TextRun& run, float alpha);
     SDL_Texture* SpriteTexture(const std::string& file);
-    const TextTexture* TextFor(const Engine::UI::TextRun& run, int pixelSize);
+    SDL_Surface* SpriteSurface(const std::string& file);
+    const Composed* ComposedImage(const Engine::UI::Image& image, bool sliced, int w, int h);
+    const TextTexture* TextFor(const Engine::UI::TextRun& run, int pixelSize, float alpha);
     void SetClip(PixelRect clip);
+    void FillDirect(int x, int y, int w, int h, const Color& c);
+    void BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque);
     void EvictOldText();
 
-    SDL_Renderer* target;
+    SDL_Renderer* target = nullptr;
+    SDL_Surface* surface = nullptr;  // direct drawing
     FontLibrary& fonts;
     std::unordered_map<std::string, SDL_Texture*> sprites;  // null = could not be loaded
     std::unordered_map<std::string, TextTexture> texts;
+    std::unordered_map<std::string, SDL_Surface*> surfaces;  // software targets: sprite pixels
+    std::unordered_map<std::string, Composed> composed;
+    bool software = false;
     uint64_t frame = 0;
     int width = 0, height = 0;
     PixelRect currentClip;

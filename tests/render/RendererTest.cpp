@@ -70,7 +70,7 @@ TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
 
     Engine::Render::OffscreenTarget target(540, 960);
     ASSERT_TRUE(target.Ok());
-    Engine::Render::Renderer renderer(target.Renderer(), fonts);
+    Engine::Render::Renderer renderer(target.Surface(), fonts);
     renderer.Draw(host.Runtime().GetScene());
 
     struct Probe {
