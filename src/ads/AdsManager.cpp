@@ -306,7 +306,7 @@ void AdsManager::ShowAdmobInterstitial(Engine::Callback<> onFinish) {
     if (IsInterstitialLoaded()) {
         if (CheckTimeDelay()) {
             ShowAdsOverlay(true);
-            admob->ExecuteOnMainLoop([ad = interstitialAd] { ad->Show(); });
+            admob->ExecuteOnMainLoop(Guard([ad = interstitialAd] { ad->Show(); }));
         } else {
             InvokeAdsShown(false);
         }
@@ -500,7 +500,7 @@ void AdsManager::ShowRewarded(Engine::Callback<> callbackEarned, Engine::Callbac
         InvokeRewardedFailed();
         return;
     }
-    admob->ExecuteOnMainLoop([ad = rewardedAd] { ad->Show([](Platform::AdmobReward) {}); });
+    admob->ExecuteOnMainLoop(Guard([ad = rewardedAd] { ad->Show([](Platform::AdmobReward) {}); }));
 }
 
 // The reward counts when the ad reports it was paid; the value itself does not matter.

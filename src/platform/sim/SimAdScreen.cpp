@@ -122,7 +122,7 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
     GameObject* ad = scene.CreateObject(AdName, canvas);
     Rect(ad, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* backdrop = ad->AddComponent<UI::Image>();
-    backdrop->color = Color::FromRgba(0x101826f2);
+    backdrop->color = Color::FromRgba(0x101826ff);
     backdrop->raycastTarget = true;
     ad->AddComponent<UI::Blocker>();
 
