@@ -41,6 +41,7 @@ TEST(RichText, MalformedMarkupNeverLosesText) {
 
 // Fixed advance: every code point is 0.5 x size wide, lines 1.25 x size high. Size 10: 5 per char.
 struct WrapCase {
+    const char* name;
     const char* text;
     float width;
     std::vector<std::string> lines;
@@ -64,12 +65,13 @@ TEST_P(TextWrap, BreaksAtSpacesThenInsideLongWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrap,
-    ::testing::Values(WrapCase{"hello world", 100, {"hello world"}},
-                      WrapCase{"hello world", 40, {"hello", "world"}},
-                      WrapCase{"abcdefghij", 25, {"abcde", "fghij"}},
-                      WrapCase{"a\n\nb", 100, {"a", "", "b"}},
-                      WrapCase{"<b>bo</b>ld words", 45, {"bold", "words"}},
-                      WrapCase{"héllo wörld", 40, {"héllo", "wörld"}}));
+    ::testing::Values(WrapCase{"Fits", "hello world", 100, {"hello world"}},
+                      WrapCase{"AtSpace", "hello world", 40, {"hello", "world"}},
+                      WrapCase{"LongWord", "abcdefghij", 25, {"abcde", "fghij"}},
+                      WrapCase{"BlankLine", "a\n\nb", 100, {"a", "", "b"}},
+                      WrapCase{"WordAcrossStyles", "<b>bo</b>ld words", 45, {"bold", "words"}},
+                      WrapCase{"Utf8", "héllo wörld", 40, {"héllo", "wörld"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, AlignsLinesAndTheBlockInTheBox) {
     FixedAdvanceMeasurer m(0.5f, 1.25f);
