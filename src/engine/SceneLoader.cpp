@@ -1,9 +1,10 @@
 #include "engine/SceneLoader.h"
 
 #include <charconv>
+#include <deque>
 #include <fstream>
 #include <map>
-#include <set>
+#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ std::optional<double> Number(const json& v) {
 
 struct Deferred {
     enum Kind { Object, ObjectList, ComponentRef, ComponentList } kind;
-    Source src;
+    const Source* src;   // owned by the loader or the caller, alive until resolution
     std::string path;
     GameObject* base;
     std::string ref;
@@ -81,8 +82,9 @@ public:
     BindVisitor(Loader& loader, const Source& src, const json& data, std::string path, GameObject* base)
         : loader(loader), src(src), data(data), path(std::move(path)), base(base) {}
 
-    std::vector<std::string> known;
-    std::set<std::string> used;
+    std::vector<const char*> known;   // field names are literals in Fields()
+    std::vector<std::string_view> used;
+    bool Used(std::string_view key) const { return std::find(used.begin(), used.end(), key) != used.end(); }
 
     void Field(const char* name, bool& v) override {
         if (auto* j = Get(name)) {
@@ -177,10 +179,10 @@ public:
 
 private:
     const json* Get(const char* name) {
-        known.emplace_back(name);
+        known.push_back(name);
         auto it = data.find(name);
         if (it == data.end()) return nullptr;
-        used.insert(name);
+        used.emplace_back(name);
         return &*it;
     }
     static std::string Index(const char* name, size_t i) {
@@ -232,6 +234,7 @@ public:
     std::map<std::string, std::pair<json, Source>, std::less<>> templates;
     std::vector<Deferred> deferred;
     std::vector<fs::path> includeStack;
+    std::deque<Source> includedSources;   // stable addresses for deferred references
 
     void LoadText(const std::string& text, const Source& src, GameObject* parent,
                   std::vector<GameObject*>& made, int depth) {
@@ -316,9 +319,9 @@ public:
             Fail(src, path, "fields that bind, " + type + " threw: " + e.what());
         }
         for (auto& [key, value] : j.items()) {
-            if (key == "type" || v.used.count(key)) continue;
+            if (key == "type" || v.Used(key)) continue;
             std::string list;
-            for (auto& k : v.known) list += (list.empty() ? "" : ", ") + k;
+            for (const char* k : v.known) list += (list.empty() ? "" : ", ") + std::string(k);
             Fail(src, Join(path, key), "a field of " + type + (list.empty() ? " (it has none)" : " (" + list + ")"));
         }
     }
@@ -338,7 +341,8 @@ public:
         if (!ReadFile(file, text))
             Fail(src, Join(path, "include"), "a readable scene file at '" + file.string() + "'");
         includeStack.push_back(canonical);
-        LoadText(text, Source{file.string(), file.parent_path()}, parent, made, depth + 1);
+        const Source& included = includedSources.emplace_back(Source{file.string(), file.parent_path()});
+        LoadText(text, included, parent, made, depth + 1);
         includeStack.pop_back();
     }
 
@@ -417,7 +421,7 @@ public:
         for (auto& d : deferred) {
             GameObject* o = d.ref.front() == '/' ? scene.Find(d.ref) : d.base->Find(d.ref);
             if (!o)
-                Fail(d.src, d.path,
+                Fail(*d.src, d.path,
                      "a path to an existing object, '" + d.ref + "' not found from '" + d.base->Path() + "'");
             switch (d.kind) {
                 case Deferred::Object: *d.objectSlot = o; break;
@@ -428,7 +432,7 @@ public:
                     Component* c = findOn(*o);
                     if (!c) {
                         auto type = d.kind == Deferred::ComponentRef ? d.slot.typeName : d.listSlot.typeName;
-                        Fail(d.src, d.path,
+                        Fail(*d.src, d.path,
                              "an object with a " + std::string(type) + " component at '" + d.ref + "' (" +
                                  o->Path() + ")");
                     }
@@ -460,7 +464,7 @@ void BindVisitor::Field(const char* name, GameObject*& v) {
     std::string ref;
     v = nullptr;
     if (!RefString(name, *j, ref)) return;
-    Deferred d{Deferred::Object, src, Join(path, name), base, ref};
+    Deferred d{Deferred::Object, &src, Join(path, name), base, ref};
     d.objectSlot = &v;
     loader.deferred.push_back(std::move(d));
 }
@@ -475,7 +479,7 @@ void BindVisitor::Field(const char* name, std::vector<GameObject*>& v) {
         std::string at = std::string(name) + "[" + std::to_string(i) + "]";
         if (!(*j)[i].is_string() || (*j)[i].get_ref<const std::string&>().empty())
             Expect(at, "a path to an object (string)", (*j)[i]);
-        Deferred d{Deferred::ObjectList, src, Join(path, at), base, (*j)[i].get<std::string>()};
+        Deferred d{Deferred::ObjectList, &src, Join(path, at), base, (*j)[i].get<std::string>()};
         d.objectList = &v;
         loader.deferred.push_back(std::move(d));
     }
@@ -487,7 +491,7 @@ void BindVisitor::ComponentField(const char* name, const ComponentSlot& slot) {
     std::string ref;
     slot.set(slot.slot, nullptr);
     if (!RefString(name, *j, ref)) return;
-    Deferred d{Deferred::ComponentRef, src, Join(path, name), base, ref};
+    Deferred d{Deferred::ComponentRef, &src, Join(path, name), base, ref};
     d.slot = slot;
     loader.deferred.push_back(std::move(d));
 }
@@ -501,7 +505,7 @@ void BindVisitor::ComponentListField(const char* name, const ComponentListSlot& 
         std::string at = std::string(name) + "[" + std::to_string(i) + "]";
         if (!(*j)[i].is_string() || (*j)[i].get_ref<const std::string&>().empty())
             Expect(at, "a path to an object (string)", (*j)[i]);
-        Deferred d{Deferred::ComponentList, src, Join(path, at), base, (*j)[i].get<std::string>()};
+        Deferred d{Deferred::ComponentList, &src, Join(path, at), base, (*j)[i].get<std::string>()};
         d.listSlot = slot;
         loader.deferred.push_back(std::move(d));
     }
