@@ -124,7 +124,7 @@ TEST_F(RunnerTest, FailedExpectationsAreAllReportedAndFailTheRun) {
     RunResult r = Run(
         "frames 1\n"
         "expect texts[\"Gallery.counterText\"] \"Taps: 9\"\n"
-        "expect screens [\"Gallery\"]\n"
+        "expect frame 1\n"
         "expect no.such.key 1\n"
         "expect-log error never written\n"
         "dump\n");
