@@ -1,6 +1,8 @@
 // Cost of the ads manager on the main loop:
 // - one ShowAdmobInterstitial decision when no ad is due (target <= 1 us);
-// - an idle frame with and without the ads manager's pacing clock (target: no measurable gap).
+// - an idle frame with and without the ads manager's pacing clock (target: no measurable gap),
+//   in a bare scene and in the whole app on its main menu.
+#include <filesystem>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -11,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "main/AppHost.h"
 #include "platform/IPreferences.h"
+#include "render/FontLibrary.h"
 #include "platform/sim/AdmobSim.h"
 #include "platform/sim/PeloraSim.h"
 
@@ -95,6 +99,41 @@ void BM_IdleFrame(benchmark::State& state) {
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(1)->Arg(2);
+
+// The whole app, headless, idle on its main menu. 0: pacing clock running; 1: stopped.
+void BM_AppIdleFrame(benchmark::State& state) {
+    NullSink sink;
+    Engine::Log::SetSink(&sink);
+    auto dataDir = std::filesystem::temp_directory_path() / "vantor-bench-ads";
+    std::filesystem::remove_all(dataDir);
+    Vantor::Host::Options options;
+    options.headless = true;
+    options.assetsDir = VANTOR_ASSETS;
+    options.dataDir = dataDir.string();
+    options.downloadsDir = (dataDir / "downloads").string();
+    Engine::Render::FontLibrary fonts;
+    {
+        Vantor::Host::AppHost host(options, fonts);
+        if (!host.Start()) {
+            state.SkipWithError(host.Error().c_str());
+            Engine::Log::SetSink(nullptr);
+            return;
+        }
+        auto* ads = host.Runtime().GetScene().Find("/Ads")->GetComponent<Vantor::Ads::AdsManager>();
+        // Consent given, loading over: the main menu with its banner.
+        ads->SetIsPersonalizeAdmobAds(false);
+        ads->SetIsPersonalizePeloraAds(false);
+        for (int i = 0; i < 600; ++i) host.RunFrame();
+        if (state.range(0) == 1) Vantor::Ads::AdsManagerTestAccess::StopClock(*ads);
+        for (auto _ : state) {
+            host.RunFrame();
+        }
+        state.SetLabel(state.range(0) ? "app, clock stopped" : "app");
+    }
+    std::filesystem::remove_all(dataDir);
+    Engine::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_AppIdleFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 
