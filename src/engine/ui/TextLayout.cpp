@@ -61,7 +61,8 @@ TextLayoutResult LayoutText(const RichText& text, const TextLayoutParams& params
     TextLayoutResult result;
     const float size = params.fontSize;
     const float lineHeight = measurer.LineHeight(size);
-    const float maxWidth = params.wrap ? box.width : 1e30f;
+    // A box with no width yet (before its first layout) does not wrap letter by letter.
+    const float maxWidth = params.wrap && box.width > 0 ? box.width : 1e30f;
     auto boldOf = [&](int span) { return params.bold || text.spans[span].bold; };
     auto measure = [&](std::string_view s, int span) { return measurer.Width(s, size, boldOf(span)); };
 
