@@ -25,38 +25,14 @@
 #include "render/Renderer.h"
 #include "render/SdlTextMeasurer.h"
 
-#if __has_include("engine/ui/RegisterUi.h")
-#include "engine/ui/RegisterUi.h"
-#define VANTOR_HAS_UI_REGISTER 1
-#endif
-#if __has_include("ui/widgets/RegisterWidgets.h")
-#include "ui/widgets/RegisterWidgets.h"
-#define VANTOR_HAS_WIDGETS_REGISTER 1
-#endif
-#if __has_include("app/RegisterShell.h")
-#include "app/RegisterShell.h"
-#define VANTOR_HAS_SHELL_REGISTER 1
-#endif
-#if __has_include("ui/screens/install/RegisterInstall.h")
-#include "ui/screens/install/RegisterInstall.h"
-#define VANTOR_HAS_INSTALL_REGISTER 1
-#endif
-#if __has_include("ads/RegisterAds.h")
 #include "ads/RegisterAds.h"
-#define VANTOR_HAS_ADS_REGISTER 1
-#endif
-#if __has_include("platform/desktop/DesktopServices.h")
+#include "app/RegisterShell.h"
+#include "engine/ui/RegisterUi.h"
 #include "platform/desktop/DesktopServices.h"
-#define VANTOR_HAS_DESKTOP_SERVICES 1
-#endif
-#if __has_include("platform/sim/AdSims.h")
 #include "platform/sim/AdSims.h"
-#define VANTOR_HAS_AD_SIMS 1
-#endif
-#if __has_include("platform/sim/ReviewSim.h")
-#include "platform/sim/ReviewSim.h"
-#define VANTOR_HAS_REVIEW_SIM 1
-#endif
+#include "platform/sim/SimReviewService.h"
+#include "ui/screens/install/RegisterInstall.h"
+#include "ui/widgets/RegisterWidgets.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +73,6 @@ AppHost::~AppHost() {
 void AppHost::MakeServices() {
     services = std::make_unique<Platform::Services>();
     Platform::Services& s = *services;
-#ifdef VANTOR_HAS_DESKTOP_SERVICES
     Platform::Desktop::DesktopOptions desktop;
     desktop.dataDir = options.dataDir;
     desktop.assetsDir = options.assetsDir;
@@ -105,7 +80,6 @@ void AppHost::MakeServices() {
     desktop.logFile = options.logFile;
     desktop.headless = window == nullptr;
     Platform::Desktop::MakeDesktopServices(s, desktop);
-#endif
     if (window) {
         s.audio = std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir, s.records);
         s.screen = std::make_unique<Platform::Desktop::SdlScreen>(window, options.safeArea);
@@ -114,32 +88,18 @@ void AppHost::MakeServices() {
         s.screen = std::make_unique<Platform::Desktop::HeadlessScreen>(screenWidth, screenHeight,
                                                                        options.safeArea);
     }
-#ifdef VANTOR_HAS_AD_SIMS
     s.admob = Platform::Sim::MakeAdmobSim(s.records);
     s.pelora = Platform::Sim::MakePeloraSim(s.records);
-#endif
-#ifdef VANTOR_HAS_REVIEW_SIM
     s.review = Platform::Sim::MakeReviewSim(s.records);
-#endif
 }
 
 void AppHost::RegisterComponents() {
     // Registering twice is harmless, so a restart simply registers again.
-#ifdef VANTOR_HAS_UI_REGISTER
     Engine::UI::RegisterUiComponents();
-#endif
-#ifdef VANTOR_HAS_WIDGETS_REGISTER
     RegisterWidgetComponents();
-#endif
-#ifdef VANTOR_HAS_SHELL_REGISTER
     Vantor::RegisterShellComponents();
-#endif
-#ifdef VANTOR_HAS_INSTALL_REGISTER
     Vantor::RegisterInstallComponents();
-#endif
-#ifdef VANTOR_HAS_ADS_REGISTER
     Vantor::Ads::RegisterAdsComponents();
-#endif
     RegisterGalleryComponents();
 }
 
@@ -175,9 +135,7 @@ bool AppHost::Start() {
 void AppHost::RunFrame() {
     if (!started) return;
     runtime->RunFrame();
-#ifdef VANTOR_HAS_DESKTOP_SERVICES
     Platform::Desktop::FlushPreferences(*services);  // the store persists changes itself
-#endif
 }
 
 void AppHost::UpdateLayout() {
