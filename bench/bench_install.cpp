@@ -80,7 +80,7 @@ void BM_InstallManually(benchmark::State& state) {
     auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>());
     Platform::Desktop::MakeDesktopServices(
         services, {(root / "data").string(), (root / "assets").string(),
-                   (root / "downloads").string(), (root / "log.txt").string(), true});
+                   (root / "downloads").string(), (root / "log.txt").string(), false});
     services.BindAll(runtime->GetContainer());
     runtime->Start();
     MinecraftPlugin* bridge = MinecraftPlugin::Instance();

@@ -34,7 +34,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>());
         Platform::Desktop::MakeDesktopServices(
             services, {(dir / "data").string(), (dir / "assets").string(),
-                       (dir / "downloads").string(), (dir / "log.txt").string(), true});
+                       (dir / "downloads").string(), (dir / "log.txt").string(), false});
         services.BindAll(runtime->GetContainer());
         runtime->Start();
         plugin = Platform::Desktop::DesktopPlugin(services);

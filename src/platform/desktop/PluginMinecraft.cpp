@@ -147,8 +147,7 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
     std::weak_ptr<bool> weakAlive = alive;
     auto proxy = callback;
     Records* rec = &records;
-    std::lock_guard lock(workersMutex);
-    workers.emplace_back([=] {
+    auto save = [=] {
         std::error_code ec;
         fs::create_directories(dir, ec);
         fs::path saved;
@@ -166,7 +165,16 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
             if (ok) proxy->Invoke("onSuccess", {});
             else proxy->Invoke("onError", {JavaValue(error)});
         });
-    });
+    };
+    // Headless runs go as fast as the CPU allows: a save on its own thread would answer after a
+    // different number of frames on every run, so there it is done in the call and answered at
+    // the next frame, the same each time.
+    if (headless) {
+        save();
+        return;
+    }
+    std::lock_guard lock(workersMutex);
+    workers.emplace_back(save);
 }
 
 void PluginMinecraft::Report(bool ok, std::string message) {

@@ -6,7 +6,8 @@
 // name (the file's own name when empty), never replacing a file: a taken name gets " (2)",
 // " (3)"... It copies on a worker thread and reports exactly one of onSuccess() / onError(message)
 // through the callback proxy, on the main thread (through the dispatcher of the runtime that made
-// the call). The runner may script the answer instead (success, an error text, or silence).
+// the call); headless it saves within the call and answers at the next frame, so scenario runs
+// are repeatable. The runner may script the answer instead (success, an error text, or silence).
 // "IsMcpeInstalled" looks for the game (GameLocator) unless the runner says so.
 // "IsAppInstalled" / "OpenAppByName" use desktop entries (file name or X-Package).
 #include <memory>
