@@ -1,0 +1,274 @@
+// The install screen and the install result screen, driven through the real app.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AppFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "ui/navigation/WindowsManager.h"
+#include "ui/screens/install/InstallResultScreenView.h"
+#include "ui/screens/install/InstallScreenController.h"
+#include "ui/screens/install/InstallScreenResultController.h"
+#include "ui/screens/install/InstallScreenView.h"
+#include "ui/screens/universal_message/UniversalMessageView.h"
+
+namespace InstallTests {
+namespace {
+
+using Vantor::UI::InstallScreen::InstallResultScreenView;
+using Vantor::UI::InstallScreen::InstallScreenController;
+using Vantor::UI::InstallScreen::InstallScreenResultController;
+using Vantor::UI::InstallScreen::InstallScreenView;
+
+constexpr const char* kFirstMod = "1_Castle_Keep.mcpack";
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class InstallScreenTest : public AppFixture {
+protected:
+    // No ad ever fills, so every interstitial step finishes at once.
+    void OpenInstallScreen(int modId = 0) {
+        Command("ad admob interstitial load fail no fill");
+        Command("ad pelora load fail no fill");
+        Launch();
+        FinishLoading();
+        Windows()->ShowInstallModScreen(modId);
+        Frames(1);
+        ASSERT_TRUE(Visible("InstallScreen"));
+    }
+    Vantor::WindowsManager* Windows() { return Find<Vantor::WindowsManager>("App"); }
+    InstallScreenView* View() { return Find<InstallScreenView>("InstallScreen"); }
+    InstallResultScreenView* ResultView() { return Find<InstallResultScreenView>("InstallResultScreen"); }
+    bool WaitPageShown() { return View()->WaitPage()->ActiveInHierarchy(); }
+    void Press(Engine::UI::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->Object().ActiveInHierarchy()) << button->Object().Path();
+        button->Press();
+        Frames(1);
+    }
+    // What a finger on the centre of the object would touch first.
+    Engine::GameObject* TouchedAt(Engine::GameObject* object) {
+        host->UpdateLayout();
+        auto& events = Engine::UI::EventSystem::Current();
+        Engine::Rect r = events.VisibleRect(object);
+        return events.HitTest({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    bool TouchReaches(Engine::GameObject* object) {
+        Engine::GameObject* hit = TouchedAt(object);
+        for (auto* o = hit; o; o = o->Parent())
+            if (o == object) return true;
+        return false;
+    }
+    std::string MessageText() {
+        auto* view = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
+        return view && view->MessageText() ? view->MessageText()->text : "<no message view>";
+    }
+    std::filesystem::path CachePath(const std::string& file) {
+        return std::filesystem::path(options.dataDir) / "addons" / file;
+    }
+};
+
+TEST_F(InstallScreenTest, WaitPageCoversTheScreenForFiveSecondsAndSwallowsTaps) {
+    OpenInstallScreen();
+    EXPECT_TRUE(WaitPageShown());
+    EXPECT_FALSE(TouchReaches(&View()->InstallModButton()->Object()));
+    Wait(4.9f);
+    EXPECT_TRUE(WaitPageShown());
+    Wait(0.15f);
+    EXPECT_FALSE(WaitPageShown());
+    EXPECT_TRUE(TouchReaches(&View()->InstallModButton()->Object()));
+}
+
+TEST_F(InstallScreenTest, WaitPageShowsAgainAndGoesWhenComingBackFromTheResultScreen) {
+    OpenInstallScreen();
+    Wait(5.1f);
+    ASSERT_FALSE(WaitPageShown());
+    Windows()->ShowInstallModResultScreen();
+    Frames(1);
+    ASSERT_FALSE(Visible("InstallScreen"));
+    Find<InstallScreenResultController>("InstallResultScreen")->GoBack();
+    Frames(1);
+    ASSERT_TRUE(Visible("InstallScreen"));
+    EXPECT_TRUE(WaitPageShown());
+    Wait(4.9f);
+    EXPECT_TRUE(WaitPageShown());
+    Wait(0.15f);
+    EXPECT_FALSE(WaitPageShown()) << "the wait page must not cover the screen for good";
+}
+
+TEST_F(InstallScreenTest, TimerOfAnEarlierShowingStillHidesTheWaitPage) {
+    OpenInstallScreen();
+    Wait(3);
+    Windows()->ShowInstallModResultScreen();
+    Frames(1);
+    Find<InstallScreenResultController>("InstallResultScreen")->GoBack();
+    Frames(1);
+    ASSERT_TRUE(WaitPageShown());
+    Wait(2.1f);  // the first timer ends five seconds after the first showing
+    EXPECT_FALSE(WaitPageShown());
+}
+
+TEST_F(InstallScreenTest, InitializeMinusOneKeepsTheChosenMod) {
+    OpenInstallScreen(3);
+    auto* controller = Find<InstallScreenController>("InstallScreen");
+    controller->Initialize(-1);
+    EXPECT_EQ(controller->ModId(), 3);
+    controller->Initialize(5);
+    EXPECT_EQ(controller->ModId(), 5);
+}
+
+TEST_F(InstallScreenTest, AutoInstallWithTheGameShowsTheResultThenOpensAFreshCopy) {
+    Command("game installed");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    // A stale cached copy must be replaced, not reused.
+    std::filesystem::create_directories(CachePath("").parent_path());
+    std::ofstream(CachePath(kFirstMod)) << "stale";
+    View()->InstallModButton()->Press();
+    // The result screen comes before anything is copied or opened.
+    EXPECT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_FALSE(Visible("InstallScreen"));
+    EXPECT_TRUE(Services().records.opened.empty());
+    Frames(1);
+    ASSERT_EQ(Services().records.opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(Services().records.opened[0]), CachePath(kFirstMod));
+    EXPECT_EQ(ReadFile(CachePath(kFirstMod)),
+              ReadFile(std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod));
+}
+
+TEST_F(InstallScreenTest, AutoInstallWithoutTheGameSaysSoAndTouchesNothing) {
+    Command("game missing");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModButton());
+    Frames(2);
+    EXPECT_TRUE(Visible("UniversalMessage"));
+    EXPECT_EQ(MessageText(), Localized("msg_not_installed"));
+    EXPECT_TRUE(Visible("InstallScreen"));
+    EXPECT_FALSE(Visible("InstallResultScreen"));
+    EXPECT_FALSE(std::filesystem::exists(CachePath(kFirstMod)));
+    EXPECT_TRUE(Services().records.opened.empty());
+}
+
+struct ManualCase {
+    const char* name;
+    const char* pluginLine;  // null: the real desktop plugin saves the file
+    bool breakCache;         // the cache folder cannot be made: the copy fails
+    const char* messageKey;
+    friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ManualInstallTest : public InstallScreenTest,
+                          public ::testing::WithParamInterface<ManualCase> {};
+
+TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage) {
+    const ManualCase& c = GetParam();
+    if (c.pluginLine) Command(c.pluginLine);
+    OpenInstallScreen(0);
+    if (c.breakCache) std::ofstream(std::filesystem::path(options.dataDir) / "addons") << "x";
+    Wait(5.1f);
+    Press(View()->InstallModManuallyButton());
+    EXPECT_TRUE(Visible("SavingPopup"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Debug, std::string(kFirstMod) + " Castle_Keep .mcpack"));
+    Wait(0.5f);
+    EXPECT_FALSE(Visible("SavingPopup"));
+    EXPECT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_TRUE(Visible("UniversalMessage"));
+    EXPECT_EQ(MessageText(), Localized(c.messageKey));
+    if (!c.breakCache) {
+        // "ApplyMod" got the cached path, the save name and our provider authority.
+        nlohmann::json apply;
+        for (const auto& call : Services().records.pluginCalls)
+            if (call["call"] == "ApplyMod") apply = call["args"];
+        ASSERT_TRUE(apply.is_array()) << Services().records.pluginCalls.dump();
+        EXPECT_EQ(std::filesystem::path(apply[0].get<std::string>()), CachePath(kFirstMod));
+        EXPECT_EQ(apply[1], "Castle_Keep .mcpack");
+        EXPECT_EQ(apply[2], "com.vantor.addons.provider");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ManualInstallTest,
+    ::testing::Values(ManualCase{"Saved", nullptr, false, "file_saved"},
+                      ManualCase{"PluginSuccess", "plugin success", false, "file_saved"},
+                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed"},
+                      ManualCase{"CopyFails", nullptr, true, "file_save_failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUp) {
+    Command("plugin silent");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModManuallyButton());
+    Wait(3);
+    EXPECT_TRUE(Visible("SavingPopup"));
+    EXPECT_FALSE(Visible("InstallResultScreen"));
+}
+
+TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
+    Command("review ok");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->RateUsButton());
+    Press(View()->RateUsButton());
+    Wait(0.5f);
+    EXPECT_EQ(CountLogged("Review flow info -> "), 2);
+    EXPECT_EQ(CountLogged("Review flow result -> "), 2);
+    EXPECT_EQ(Services().records.reviewsLaunched, 2);
+    EXPECT_TRUE(Visible("InstallScreen"));
+
+    Command("review error PlayStoreNotFound");
+    Press(View()->RateUsButton());
+    Wait(0.5f);
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error, "Review flow info error! -> PlayStoreNotFound"));
+    EXPECT_EQ(Services().records.reviewsLaunched, 2);
+}
+
+TEST_F(InstallScreenTest, ResultBackReturnsToTheInstallScreen) {
+    Command("game installed");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModButton());
+    ASSERT_TRUE(Visible("InstallResultScreen"));
+    Press(ResultView()->BackButton());
+    Frames(2);
+    EXPECT_TRUE(Visible("InstallScreen"));
+    EXPECT_FALSE(Visible("InstallResultScreen"));
+}
+
+TEST_F(InstallScreenTest, BackToModsLandsOnTheMainMenuWithTheBanner) {
+    Command("game installed");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModButton());
+    ASSERT_TRUE(Visible("InstallResultScreen"));
+    Press(ResultView()->BackToModsButton());
+    Frames(2);
+    EXPECT_TRUE(Visible("MainMenu"));
+    EXPECT_FALSE(Visible("InstallScreen"));
+    EXPECT_FALSE(Visible("InstallResultScreen"));
+}
+
+TEST_F(InstallScreenTest, InstallBackGoesToThePageItWasShownOver) {
+    Command("ad admob interstitial load fail no fill");
+    Command("ad pelora load fail no fill");
+    Launch();
+    FinishLoading();
+    Windows()->ShowModsScreen();
+    Frames(1);
+    Windows()->ShowInstallModScreen(1);
+    Frames(1);
+    Wait(5.1f);
+    Press(View()->BackButton());
+    Frames(2);
+    EXPECT_FALSE(Visible("InstallScreen"));
+    EXPECT_TRUE(Visible("ModList"));
+}
+
+}  // namespace
+}  // namespace InstallTests

@@ -1,0 +1,269 @@
+// Loading screen, consent screen and year picker, driven through the real app.
+#include "AppFixture.h"
+#include "ads/AdsManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Toggle.h"
+#include "platform/IClock.h"
+#include "platform/IPreferences.h"
+#include "ui/screens/age_selector/AgeSelector.h"
+#include "ui/screens/age_selector/YearItem.h"
+#include "ui/screens/consent/ConsentScreenController.h"
+#include "ui/screens/consent/ConsentScreenView.h"
+#include "ui/screens/loading/LoadingScreenController.h"
+#include "ui/screens/loading/LoadingScreenView.h"
+
+namespace Vantor::Ads {
+// Stands in for an ad load that reports late: the loading screen's load-finished report is
+// withheld until the test delivers it.
+class AdsManagerTestAccess {
+public:
+    static void HoldLoadReport(AdsManager& ads) { ads.loadingJob.Kill(); }
+    static void DeliverLoadReport(AdsManager& ads) { ads.InvokeAdsShown(false); }
+};
+}  // namespace Vantor::Ads
+
+namespace InstallTests {
+namespace {
+
+using Vantor::Ads::AdsManager;
+using Vantor::Ads::AdsManagerTestAccess;
+using Vantor::UI::ConsentScreen::ConsentScreenController;
+using Vantor::UI::ConsentScreen::ConsentScreenView;
+using Vantor::UI::LoadingScreen::LoadingScreenController;
+using Vantor::UI::LoadingScreen::LoadingScreenView;
+
+class OnboardingTest : public AppFixture {
+protected:
+    LoadingScreenController* Loading() { return Find<LoadingScreenController>("LoadingScreen"); }
+    LoadingScreenView* LoadingView() { return Find<LoadingScreenView>("LoadingScreen"); }
+    ConsentScreenView* ConsentView() { return Find<ConsentScreenView>("ConsentScreen"); }
+    AdsManager* Ads() { return Find<AdsManager>("Ads"); }
+    float BarWidth() { return LoadingView()->ProgressImage()->sizeDelta.x; }
+    std::string Pref(const std::string& key) {
+        return Services().preferences->GetString(key, "<none>");
+    }
+};
+
+TEST_F(OnboardingTest, StoredConsentStartsLoadingAtOnceWithoutTheConsentScreen) {
+    Launch(true);
+    Frames(1);
+    EXPECT_FALSE(Visible("ConsentScreen"));
+    EXPECT_TRUE(Visible("LoadingScreen"));
+    EXPECT_TRUE(Loading()->TimerJob().IsRunning());
+    EXPECT_FLOAT_EQ(Loading()->TargetTime(), 2 * Ads()->GetPopupDelay());
+    FinishLoading();
+    EXPECT_TRUE(Visible("MainMenu"));
+}
+
+TEST_F(OnboardingTest, MissingConsentWaitsForAcceptThenLoads) {
+    Launch(false);
+    Frames(1);
+    EXPECT_TRUE(Visible("ConsentScreen"));
+    EXPECT_TRUE(Visible("LoadingScreen")) << "the consent screen lies over the loading screen";
+    EXPECT_FALSE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    Wait(10);
+    EXPECT_FALSE(Loading()->TimerJob().IsRunning()) << "nothing loads before accept";
+    EXPECT_TRUE(Visible("LoadingScreen"));
+    EXPECT_EQ(Pref("IsAdmobNpa"), "<none>");
+
+    ConsentView()->AcceptButton()->Press();
+    EXPECT_FALSE(Visible("ConsentScreen"));
+    EXPECT_TRUE(Loading()->TimerJob().IsRunning());
+    // Toggles are off by default: non-personalised ads for both networks.
+    EXPECT_EQ(Pref("IsAdmobNpa"), "1");
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), "false");
+    FinishLoading();
+    EXPECT_TRUE(Visible("MainMenu"));
+}
+
+TEST_F(OnboardingTest, AdReadyFirstHandsOverOnceAndTheBarNeverMoves) {
+    Command("ad admob interstitial load 0.2");
+    Launch(true);
+    Frames(1);
+    float start = Runtime().Time();
+    FinishLoading(3);
+    EXPECT_LT(Runtime().Time() - start, 1.0f) << "handed over by the ad, not the timer";
+    EXPECT_FLOAT_EQ(BarWidth(), LoadingScreenController::defaultWidth);
+    EXPECT_FALSE(Loading()->TimerJob().IsRunning());
+    EXPECT_TRUE(Visible("MainMenu"));
+    Wait(8);  // a killed timer never runs a step: no second hand-over
+    EXPECT_FALSE(Visible("LoadingScreen"));
+    EXPECT_FLOAT_EQ(BarWidth(), LoadingScreenController::defaultWidth);
+}
+
+TEST_F(OnboardingTest, TimerFirstHandsOverAfterTheBarAndTheLateReportChangesNothing) {
+    Launch(true);
+    Frames(1);
+    AdsManagerTestAccess::HoldLoadReport(*Ads());
+    Wait(0.9f);
+    EXPECT_TRUE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(BarWidth(), LoadingScreenController::defaultWidth);
+    Wait(0.3f);
+    EXPECT_FALSE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    Wait(3.0f);  // halfway through the six-second bar
+    EXPECT_NEAR(BarWidth(), 20 + 520 * Loading()->CurrentTime() / 6.0f, 0.01f);
+    EXPECT_GT(BarWidth(), 200.f);
+    EXPECT_LT(BarWidth(), 400.f);
+    EXPECT_TRUE(Visible("LoadingScreen"));
+    Wait(3.0f);
+    EXPECT_FALSE(Visible("LoadingScreen"));
+    EXPECT_TRUE(Visible("MainMenu"));
+    EXPECT_GE(BarWidth(), LoadingScreenController::fullWidth);
+    EXPECT_LT(BarWidth(), LoadingScreenController::fullWidth + 520.f / 6 / 60 + 0.01f);
+
+    // The late report finds the timer finished: the main menu stays, nothing is shown twice.
+    Object("MainMenu")->SetActive(false);
+    AdsManagerTestAccess::DeliverLoadReport(*Ads());
+    Frames(2);
+    EXPECT_FALSE(Visible("MainMenu"));
+    EXPECT_FALSE(Visible("LoadingScreen"));
+}
+
+TEST_F(OnboardingTest, ZeroPopupDelayEndsTheBarAtItsFirstCheck) {
+    Launch(true);
+    Ads()->popupDelay = 0;
+    Frames(1);
+    AdsManagerTestAccess::HoldLoadReport(*Ads());
+    EXPECT_FLOAT_EQ(Loading()->TargetTime(), 0);
+    Wait(0.95f);
+    EXPECT_TRUE(Visible("LoadingScreen"));
+    Wait(0.1f);
+    EXPECT_FALSE(Visible("LoadingScreen"));
+    EXPECT_FLOAT_EQ(BarWidth(), LoadingScreenController::defaultWidth);
+}
+
+TEST_F(OnboardingTest, NoNetworkEverFillsStillHandsOverInTime) {
+    Command("ad admob interstitial load never");
+    Command("ad pelora load never");
+    Launch(true);
+    Frames(1);
+    float start = Runtime().Time();
+    FinishLoading(10);
+    EXPECT_LE(Runtime().Time() - start, 1 + 2 * Ads()->GetPopupDelay() + 0.1f);
+}
+
+TEST_F(OnboardingTest, TogglesAreStoredAtOnceBeforeAccept) {
+    Launch(false);
+    Frames(1);
+    ConsentView()->SettingsButton()->Press();
+    ConsentView()->AdmobToggle()->Press();
+    EXPECT_EQ(Pref("IsAdmobNpa"), "0");
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), "<none>");
+    ConsentView()->PeloraAdsToggle()->Press();
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), "true");
+    EXPECT_FALSE(Ads()->NeedShowConsent()) << "both stored: no consent screen at the next start";
+    ConsentView()->AcceptButton()->Press();
+    EXPECT_EQ(Pref("IsAdmobNpa"), "0");
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), "true");
+}
+
+TEST_F(OnboardingTest, SettingsButtonSwitchesSubPagesAndTheHeaderFollows) {
+    Launch(false);
+    Frames(2);
+    auto* v = ConsentView();
+    auto shown = [](Engine::GameObject* o) { return o->ActiveInHierarchy(); };
+    EXPECT_TRUE(shown(v->MainSubPage()));
+    EXPECT_FALSE(shown(v->SettingsSubPage()));
+    EXPECT_FALSE(shown(v->SettingsTextHeader()));
+    v->SettingsButton()->Press();
+    EXPECT_FALSE(shown(v->MainSubPage()));
+    EXPECT_TRUE(shown(v->SettingsSubPage()));
+    EXPECT_TRUE(shown(v->SettingsTextHeader()));
+    v->SettingsButton()->Press();
+    EXPECT_TRUE(shown(v->MainSubPage()));
+    EXPECT_FALSE(shown(v->SettingsSubPage()));
+    EXPECT_FALSE(shown(v->SettingsTextHeader()));
+}
+
+TEST_F(OnboardingTest, PolicyButtonsOpenTheirHttpsPages) {
+    Launch(false);
+    Frames(1);
+    auto* v = ConsentView();
+    v->SettingsButton()->Press();
+    v->AdmobPolicyButton()->Press();
+    v->PeloraPolicyButton()->Press();
+    ASSERT_EQ(Services().records.urls.size(), 2u);
+    EXPECT_EQ(Services().records.urls[0], v->AdmobPolicyUrl());
+    EXPECT_EQ(Services().records.urls[1], v->PeloraPolicyUrl());
+    for (const auto& url : Services().records.urls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_TRUE(Visible("ConsentScreen"));
+}
+
+TEST_F(OnboardingTest, AcceptWithoutACallbackOnlyStoresAndHides) {
+    Launch(false);
+    Frames(1);
+    ConsentScreenController::SetOnConsentClose({});
+    ConsentView()->AcceptButton()->Press();
+    EXPECT_FALSE(Visible("ConsentScreen"));
+    EXPECT_EQ(Pref("IsAdmobNpa"), "1");
+    EXPECT_FALSE(Loading()->TimerJob().IsRunning());
+    Wait(10);
+    EXPECT_TRUE(Visible("LoadingScreen"));
+}
+
+TEST_F(OnboardingTest, ConsentCallbackDoesNotOutliveTheAppStart) {
+    Launch(false);
+    Frames(1);
+    EXPECT_TRUE(static_cast<bool>(ConsentScreenController::OnConsentClose()));
+    host.reset();
+    EXPECT_FALSE(static_cast<bool>(ConsentScreenController::OnConsentClose()));
+}
+
+class AgeSelectorTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Launch(true);
+        FinishLoading();
+        Object("AgeSelectorPage")->SetActive(true);
+        Frames(2);
+        selector = Object("AgeSelectorPage")->GetComponentInChildren<AgeSelector>();
+        ASSERT_NE(selector, nullptr);
+        list = Object("AgeSelectorPage")->GetComponentInChildren<Engine::UI::ScrollSnap>();
+        now = Services().clock->LocalYear();
+    }
+    std::vector<int> Years() {
+        std::vector<int> years;
+        for (auto* child : list->content->Object().Children())
+            years.push_back(child->GetComponent<YearItem>()->Year());
+        return years;
+    }
+    void Step(int times) {
+        for (int i = 0; i < std::abs(times); ++i) selector->OnPanelCentered(times > 0 ? 3 : 1, 2);
+    }
+    AgeSelector* selector = nullptr;
+    Engine::UI::ScrollSnap* list = nullptr;
+    int now = 0;
+};
+
+TEST_F(AgeSelectorTest, StartsAroundTheDefaultYear) {
+    EXPECT_EQ(Years(), (std::vector<int>{2003, 2004, 2005, 2006, 2007}));
+    EXPECT_EQ(selector->CurrYear(), 2005);
+}
+
+TEST_F(AgeSelectorTest, WrapsFromTheCurrentYearTo1970AndBack) {
+    Step(now - 2005);
+    EXPECT_EQ(selector->CurrYear(), now);
+    EXPECT_EQ(Years(), (std::vector<int>{now - 2, now - 1, now, 1970, 1970}));
+    Step(1);
+    EXPECT_EQ(selector->CurrYear(), 1970);
+    EXPECT_EQ(Years(), (std::vector<int>{2005, 2005, 1970, 1971, 1972}));
+    Step(-1);
+    EXPECT_EQ(selector->CurrYear(), now);
+    EXPECT_EQ(list->PanelCount(), 5);
+}
+
+TEST_F(AgeSelectorTest, EqualPanelsOnlyRelabelAndContinueDoesNothing) {
+    selector->OnPanelCentered(2, 2);
+    EXPECT_EQ(selector->CurrYear(), 2005);
+    EXPECT_EQ(list->PanelCount(), 5);
+    Find<Engine::UI::Button>("ContinueButton")->Press();
+    Frames(1);
+    EXPECT_EQ(selector->CurrYear(), 2005);
+    EXPECT_TRUE(Visible("AgeSelectorPage"));
+}
+
+}  // namespace
+}  // namespace InstallTests
