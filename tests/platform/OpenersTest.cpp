@@ -27,6 +27,19 @@ TEST(XdgUrlOpener, OpensOnlyWebAddresses) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Refused"), 11);
 }
 
+TEST(XdgUrlOpener, StartsXdgOpenWithTheAddressAsOneArgument) {
+    TempDir dir;
+    EnvOverride env;
+    env.Set("PATH", (dir / "bin").string());
+    WriteStandIn(dir / "bin/xdg-open", dir / "opened.txt");
+    Platform::Records records;
+    XdgUrlOpener opener(records, false);
+    std::string url = "https://example.com/a?x=1&y=$(id);z";
+    ASSERT_TRUE(opener.OpenURL(url));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir / "opened.txt").find("--\n") != std::string::npos; }));
+    EXPECT_EQ(ReadFile(dir / "opened.txt"), url + "\n--\n");
+}
+
 // Stand-in programs on a temporary PATH and a temporary XDG data folder; never the real ones.
 class ContentOpenerTest : public ::testing::Test {
 protected:
