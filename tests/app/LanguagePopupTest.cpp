@@ -1,0 +1,80 @@
+// The language popup: bringing the list to the selected language, swipes, and a panel count that
+// does not match the languages.
+#include <string>
+
+#include "ShellFixture.h"
+#include "engine/ui/ScrollSnap.h"
+#include "ui/screens/language_popup/SettingsPageController.h"
+
+namespace ShellTest {
+namespace {
+
+class LanguagePopup : public ShellFixture {
+protected:
+    Engine::UI::ScrollSnap* Snap() { return Get<Engine::UI::ScrollSnap>("Snap"); }
+    std::string LastPanel() { return Find("Snap")->GetChild(0)->Children().back()->Name(); }
+    void Open() {
+        windows->ShowSettingsPopup();
+        RunFrames(1);
+    }
+};
+
+TEST_F(LanguagePopup, OpensOnTheSelectedLanguageWithoutChangingIt) {
+    Start();
+    RunFrames(2);
+    localization.SetSelectedLocale(localization.locales[1]);   // es
+    Open();
+    EXPECT_TRUE(Shown("LanguagePopup"));
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_EQ(Snap()->CurrentPanel(), 1);
+    EXPECT_EQ(localization.SelectedLocale()->code, "es");
+    EXPECT_EQ(LastPanel(), "es");
+}
+
+TEST_F(LanguagePopup, ASwipeSelectsStoresAndSavesAtOnce) {
+    Start();
+    RunFrames(2);
+    Open();
+    int clicks = Clicks();
+    int saves = prefs.saves;
+    Snap()->SettleOnPanel(2);
+    EXPECT_EQ(localization.SelectedLocale()->code, "ru");
+    EXPECT_EQ(prefs.strings.at("locale"), "ru");
+    EXPECT_EQ(prefs.saves, saves + 1);
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(LastPanel(), "ru");
+    Press("/Canvas/LanguagePopup/Close");   // closing keeps the choice
+    RunFrames(1);
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_EQ(localization.SelectedLocale()->code, "ru");
+}
+
+TEST_F(LanguagePopup, AnUnknownSelectionFallsBackToTheFirstLanguage) {
+    Start();
+    RunFrames(2);
+    localization.SetSelectedLocale(&localization.stranger);
+    Open();
+    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "Unknown lang code -> xx\nResetting to default"));
+    EXPECT_EQ(localization.SelectedLocale()->code, "en");
+    EXPECT_EQ(prefs.strings.at("locale"), "en");
+    EXPECT_EQ(Snap()->CurrentPanel(), 0);
+    EXPECT_EQ(LastPanel(), "en");
+}
+
+TEST_F(LanguagePopup, APanelCountMismatchIsLoggedAndStartGoesOn) {
+    std::string scene = kShellScene;
+    const std::string ruPanel = R"(,
+          {"name": "ru", "components": [{"type": "RectTransform"}]})";
+    auto at = scene.find(ruPanel);
+    ASSERT_NE(at, std::string::npos);
+    scene.erase(at, ruPanel.size());
+    Start(scene);
+    RunFrames(2);
+    EXPECT_TRUE(Logged(Engine::LogLevel::Exception, "Language scroll snap child count not equals lang codes count -> 2 3"));
+    Open();
+    EXPECT_TRUE(Shown("LanguagePopup"));
+    EXPECT_EQ(Get<Vantor::UI::LanguagePopup::SettingsPageController>("LanguagePopup")->ContentRects().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ShellTest
