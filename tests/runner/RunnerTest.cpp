@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <sstream>
 
@@ -75,6 +76,23 @@ TEST_F(RunnerTest, MalformedLineStopsTheRunBeforeAnythingRuns) {
         EXPECT_NE(r.err.find(std::string("line 3: ") + line), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing may run before the whole script parsed";
     }
+}
+
+TEST_F(RunnerTest, ExitStatusOfTheProgram) {
+    std::string exe = VANTOR_EXE;
+    ASSERT_FALSE(exe.empty());
+    std::string common = " --headless --data-dir " + dataDir.string() + " --downloads " +
+                         (dataDir / "dl").string() + " >/dev/null 2>&1";
+    auto status = [&](const std::string& input, const std::string& args) {
+        std::string command = "printf '" + input + "' | " + exe + args + common;
+        int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status("frames 2\\n", " --script -"), 0);
+    EXPECT_EQ(status("frames 2\\nexpect frame 3\\n", " --script -"), 1);
+    EXPECT_EQ(status("frames two\\n", " --script -"), 2);
+    EXPECT_EQ(status("", " --script /no/such/script.scn"), 2);
+    EXPECT_EQ(status("", " --script - --bogus"), 2);
 }
 
 TEST_F(RunnerTest, SceneIsOnlyAllowedBeforeFramesRun) {
