@@ -159,12 +159,14 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     double mb = double(fileBytes) / (1 << 20);
-    std::printf("\ninstall of a %.0f MB add-on (cache copy + save), best of 5: %.1f ms "
-                "(%.0f MB/s of copying)\n",
-                mb, bestInstall * 1e3, 2 * mb / bestInstall);
-    std::printf("cp of the same file: once %.1f ms (%.0f MB/s), twice (the install's two copies) "
-                "%.1f ms\n",
-                bestCp * 1e3, mb / bestCp, bestCpTwice * 1e3);
+    std::printf(
+        "\ninstall of a %.0f MB add-on (cache copy + save), best of 5: %.1f ms "
+        "(%.0f MB/s of copying)\n",
+        mb, bestInstall * 1e3, 2 * mb / bestInstall);
+    std::printf(
+        "cp of the same file: once %.1f ms (%.0f MB/s), twice (the install's two copies) "
+        "%.1f ms\n",
+        bestCp * 1e3, mb / bestCp, bestCpTwice * 1e3);
     std::printf("install speed relative to cp doing the same copies: %.0f%% (target >= 80%%)\n",
                 100 * bestCpTwice / bestInstall);
     std::printf("peak memory growth during installs: %.1f MB (target < 64 MB)\n",

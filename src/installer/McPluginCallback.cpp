@@ -15,7 +15,8 @@ const Engine::Callback<std::string>& NoError() {
 }  // namespace
 
 McPluginCallback::McPluginCallback()
-    : Platform::JavaProxy(JavaInterface), OnOperationSuccess(NoSuccess()),
+    : Platform::JavaProxy(JavaInterface),
+      OnOperationSuccess(NoSuccess()),
       OnOperationError(NoError()) {}
 
 void McPluginCallback::onSuccess() {
@@ -31,8 +32,7 @@ Platform::JavaValue McPluginCallback::Invoke(const std::string& methodName,
     if (methodName == "onSuccess") {
         onSuccess();
     } else if (methodName == "onError") {
-        const std::string* message =
-            args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+        const std::string* message = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
         onError(message ? *message : std::string());
     } else {
         Engine::Log::Warning("McPluginCallback has no method " + methodName);

@@ -82,7 +82,8 @@ void MinecraftPlugin::SetCallbacks(Engine::Callback<> OnSuccess,
 
 bool MinecraftPlugin::CheckMcpeInstalled() {
     if (!minecraftPlugin) {
-        Engine::Log::Error("MinecraftPlugin: no plugin object to ask whether the game is installed");
+        Engine::Log::Error(
+            "MinecraftPlugin: no plugin object to ask whether the game is installed");
         return false;
     }
     try {
@@ -191,8 +192,8 @@ bool MinecraftPlugin::MoveModToPersistFolder(const std::string& modName) {
     // The callers show their screen state first; the copy itself holds this frame.
     while (!request->IsDone()) std::this_thread::yield();
     if (request->GetResult() != Platform::IHttpRequest::Success) {
-        Engine::Log::Error("Cannot copy the packaged add-on " + source + " to the cache: " +
-                           request->Error());
+        Engine::Log::Error("Cannot copy the packaged add-on " + source +
+                           " to the cache: " + request->Error());
         return false;
     }
     return true;

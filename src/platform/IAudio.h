@@ -17,7 +17,7 @@ public:
     virtual ~IAudioSource() = default;
     virtual void SetVolume(float volume) = 0;  // 0..1
     virtual float Volume() const = 0;
-    virtual bool IsPlaying() const = 0;        // a one-shot is still sounding
+    virtual bool IsPlaying() const = 0;             // a one-shot is still sounding
     virtual void PlayOneShot(AudioClip* clip) = 0;  // null is ignored
 };
 

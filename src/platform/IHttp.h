@@ -16,10 +16,10 @@ public:
     virtual ~IHttpRequest() = default;
 
     virtual bool IsDone() const = 0;
-    virtual float Progress() const = 0;          // 0..1; 0 while the size is unknown
-    virtual Result GetResult() const = 0;         // InProgress until done
-    virtual std::string Error() const = 0;        // empty unless the result is an error
-    virtual long ResponseCode() const = 0;        // HTTP status; 0 for file or no answer
+    virtual float Progress() const = 0;     // 0..1; 0 while the size is unknown
+    virtual Result GetResult() const = 0;   // InProgress until done
+    virtual std::string Error() const = 0;  // empty unless the result is an error
+    virtual long ResponseCode() const = 0;  // HTTP status; 0 for file or no answer
     // The body of an in-memory request once done (empty for a download to a file).
     virtual const std::vector<uint8_t>& Data() const = 0;
     // Ends the request; it is then done with ConnectionError "aborted". Harmless when done.

@@ -5,10 +5,14 @@ namespace Platform {
 namespace {
 const char* KindName(const JavaValue& v) {
     switch (v.index()) {
-        case 0: return "void";
-        case 1: return "boolean";
-        case 2: return "String";
-        default: return "Object";
+        case 0:
+            return "void";
+        case 1:
+            return "boolean";
+        case 2:
+            return "String";
+        default:
+            return "Object";
     }
 }
 }  // namespace
@@ -36,9 +40,12 @@ std::string IJavaBridge::CallStaticString(const JavaObject& target, const std::s
 
 std::string JavaValueText(const JavaValue& value) {
     switch (value.index()) {
-        case 0: return "null";
-        case 1: return std::get<bool>(value) ? "true" : "false";
-        case 2: return std::get<std::string>(value);
+        case 0:
+            return "null";
+        case 1:
+            return std::get<bool>(value) ? "true" : "false";
+        case 2:
+            return std::get<std::string>(value);
         default: {
             const auto& obj = std::get<JavaObjectRef>(value);
             return obj ? obj->ClassName() : "null";

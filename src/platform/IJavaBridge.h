@@ -21,7 +21,8 @@ namespace Platform {
 class JavaObject {
 public:
     virtual ~JavaObject() = default;
-    virtual std::string ClassName() const = 0;  // fully qualified: "com.vantor.plugin.PluginMinecraft"
+    virtual std::string ClassName()
+        const = 0;  // fully qualified: "com.vantor.plugin.PluginMinecraft"
 };
 
 using JavaObjectRef = std::shared_ptr<JavaObject>;

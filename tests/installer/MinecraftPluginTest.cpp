@@ -66,7 +66,8 @@ protected:
     }
     MinecraftPlugin* Bridge() {
         MinecraftPlugin* bridge = MinecraftPlugin::Instance();
-        bridge->SetCallbacks([this] { ++successes; }, [this](std::string m) { errors.push_back(m); });
+        bridge->SetCallbacks([this] { ++successes; },
+                             [this](std::string m) { errors.push_back(m); });
         return bridge;
     }
 
@@ -100,8 +101,9 @@ TEST_F(MinecraftPluginTest, InstanceIsMadeOnceAndNeverAgainAfterItIsDestroyed) {
 TEST_F(MinecraftPluginTest, ManualInstallHandsTheCachedPathTheSaveNameAndTheAuthority) {
     MinecraftPlugin* bridge = Bridge();
     bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
-    EXPECT_EQ(Calls("ApplyMod"),
-              json::array({json::array({Cached(), "Test_Pack .mcpack", "com.vantor.addons.provider"})}));
+    EXPECT_EQ(
+        Calls("ApplyMod"),
+        json::array({json::array({Cached(), "Test_Pack .mcpack", "com.vantor.addons.provider"})}));
     EXPECT_EQ(ReadFile(Cached()), packBytes);
     std::vector<std::string> order;
     for (const auto& c : services.records.pluginCalls) order.push_back(c["call"]);
@@ -172,9 +174,10 @@ TEST_F(MinecraftPluginTest, APackagedFileThatCannotBeReadIsReportedAndNothingIsH
 TEST_F(MinecraftPluginTest, NamesThatAreNotPlainAddonFileNamesAreRefused) {
     MinecraftPlugin* bridge = Bridge();
     WriteFile(dir / "assets/evil_x.mcpack", "outside");
-    const std::vector<std::string> hostile{"../evil_x.mcpack", "sub/1_x.mcpack", "", "..", ".",
-                                           "NoUnderscore.mcpack", "_x.mcpack", "1_noext",
-                                           "1_x.", "1_..mcpack", "a\\b_c.mcpack"};
+    const std::vector<std::string> hostile{
+        "../evil_x.mcpack",    "sub/1_x.mcpack", "",        "..",   ".",
+        "NoUnderscore.mcpack", "_x.mcpack",      "1_noext", "1_x.", "1_..mcpack",
+        "a\\b_c.mcpack"};
     LogCapture log;
     for (const auto& name : hostile) {
         bridge->AddModFromApp(name);
@@ -201,8 +204,8 @@ TEST_F(MinecraftPluginTest, NetworkInstallUsesACachedFileAsItLies) {
     int completed = 0;
     bridge->OnDownloadCompleted.AddListener([&](bool) { ++completed; });
     bridge->AddModFromNetwork("http://127.0.0.1:9/never-asked", "5_Net_Pack.mcpack");
-    EXPECT_EQ(Calls("ApplyMod"), json::array({json::array(
-                                     {Cached("5_Net_Pack.mcpack"), "", "com.vantor.addons.provider"})}));
+    EXPECT_EQ(Calls("ApplyMod"), json::array({json::array({Cached("5_Net_Pack.mcpack"), "",
+                                                           "com.vantor.addons.provider"})}));
     Frames(30);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(services.preferences->HasKey("lastModName"));
@@ -232,8 +235,8 @@ TEST_F(MinecraftPluginTest, DownloadWritesTheFileStoresTheNameAndHandsItToThePlu
     EXPECT_EQ(completed[1], true);
     EXPECT_EQ(ReadFile(Cached("6_Net_Pack.mcpack")), std::string(200000, 'z'));
     EXPECT_EQ(services.preferences->GetString("lastModName"), "6_Net_Pack.mcpack");
-    EXPECT_EQ(Calls("ApplyMod"), json::array({json::array(
-                                     {Cached("6_Net_Pack.mcpack"), "", "com.vantor.addons.provider"})}));
+    EXPECT_EQ(Calls("ApplyMod"), json::array({json::array({Cached("6_Net_Pack.mcpack"), "",
+                                                           "com.vantor.addons.provider"})}));
     // Raised while the body trickles in, once per 0.1 s poll, with values between 0 and 1.
     EXPECT_GE(progress.size(), 2u);
     for (float p : progress) EXPECT_TRUE(p >= 0 && p <= 1);

@@ -67,7 +67,9 @@ private:
                 // The connection breaks half-way through the promised body.
                 Send(client, head + body.substr(0, body.size() / 2));
             } else {
-                Send(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+                Send(client,
+                     "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot "
+                     "found");
             }
             close(client);
         }

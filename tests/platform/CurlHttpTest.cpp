@@ -63,8 +63,9 @@ TEST(CurlHttp, LocalFilesAreServedAndAbortedRequestsEnd) {
     WriteFile(dir / "packaged dir/7_A b.mcpack", "packaged");
     CurlHttp http;
     auto read = http.Get(Platform::FileUrlFromPath((dir / "packaged dir/7_A b.mcpack").string()));
-    auto copy = http.GetToFile(Platform::FileUrlFromPath((dir / "packaged dir/7_A b.mcpack").string()),
-                               (dir / "copy.mcpack").string());
+    auto copy =
+        http.GetToFile(Platform::FileUrlFromPath((dir / "packaged dir/7_A b.mcpack").string()),
+                       (dir / "copy.mcpack").string());
     auto missing = http.GetToFile(Platform::FileUrlFromPath((dir / "nothing").string()),
                                   (dir / "never.mcpack").string());
     for (auto& r : {read, copy, missing}) ASSERT_TRUE(Finish(r));

@@ -13,7 +13,8 @@ TEST(FileLogSink, RotatesAtOneMegabyteKeepingOneOldFile) {
     {
         Platform::Desktop::FileLogSink sink(file, false);
         std::string line(1000, 'x');
-        for (int i = 0; i < 2500; ++i) sink.Write(Engine::LogLevel::Warning, line + std::to_string(i));
+        for (int i = 0; i < 2500; ++i)
+            sink.Write(Engine::LogLevel::Warning, line + std::to_string(i));
         sink.Write(Engine::LogLevel::Error, "the last line");
     }
     fs::path old = file;

@@ -15,15 +15,16 @@ TEST(XdgUrlOpener, OpensOnlyWebAddresses) {
     Platform::Records records;
     XdgUrlOpener opener(records, true);
     LogCapture log;
-    for (const char* url : {"https://example.com/privacy", "http://example.com", "HTTPS://Example.com/a?b=c"})
+    for (const char* url :
+         {"https://example.com/privacy", "http://example.com", "HTTPS://Example.com/a?b=c"})
         EXPECT_TRUE(opener.OpenURL(url)) << url;
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com",
                             "mailto:a@b.c", "https://", "https:///x", "example.com", "",
                             "https://example.com/a b", "https://ex.com/\n--flag", "-https://x"})
         EXPECT_FALSE(opener.OpenURL(url)) << url;
-    EXPECT_EQ(records.urls, (std::vector<std::string>{"https://example.com/privacy",
-                                                      "http://example.com",
-                                                      "HTTPS://Example.com/a?b=c"}));
+    EXPECT_EQ(records.urls,
+              (std::vector<std::string>{"https://example.com/privacy", "http://example.com",
+                                        "HTTPS://Example.com/a?b=c"}));
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "Refused"), 11);
 }
 
@@ -36,7 +37,8 @@ TEST(XdgUrlOpener, StartsXdgOpenWithTheAddressAsOneArgument) {
     XdgUrlOpener opener(records, false);
     std::string url = "https://example.com/a?x=1&y=$(id);z";
     ASSERT_TRUE(opener.OpenURL(url));
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(dir / "opened.txt").find("--\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadFile(dir / "opened.txt").find("--\n") != std::string::npos; }));
     EXPECT_EQ(ReadFile(dir / "opened.txt"), url + "\n--\n");
 }
 
@@ -58,8 +60,8 @@ protected:
                   "#!/bin/sh\n[ \"$3\" = application/x-mcpack ] && echo game-handler.desktop\n");
         fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
         WriteFile(dir / "data/applications/game-handler.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Game\nExec=\"" + (bin / "handler").string() +
-                      "\" --import %f\n");
+                  "[Desktop Entry]\nType=Application\nName=Game\nExec=\"" +
+                      (bin / "handler").string() + "\" --import %f\n");
         WriteStandIn(bin / "handler", dir / "handler.txt");
     }
     std::vector<std::string> Recorded(const std::string& name) {

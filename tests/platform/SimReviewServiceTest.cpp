@@ -14,13 +14,15 @@ TEST(SimReviewService, CompletesOnALaterFrameWithTheScriptedOutcome) {
 
     auto client = review.CreateClient();
     std::vector<std::string> events;
-    client->RequestReviewFlow([&](ReviewErrorCode code, std::shared_ptr<Platform::ReviewInfo> info) {
-        events.push_back(std::string("info ") + Platform::ReviewErrorCodeName(code));
-        ASSERT_TRUE(info);
-        client->LaunchReviewFlow(info, [&](ReviewErrorCode c, std::shared_ptr<Platform::ReviewResult>) {
-            events.push_back(std::string("flow ") + Platform::ReviewErrorCodeName(c));
+    client->RequestReviewFlow(
+        [&](ReviewErrorCode code, std::shared_ptr<Platform::ReviewInfo> info) {
+            events.push_back(std::string("info ") + Platform::ReviewErrorCodeName(code));
+            ASSERT_TRUE(info);
+            client->LaunchReviewFlow(
+                info, [&](ReviewErrorCode c, std::shared_ptr<Platform::ReviewResult>) {
+                    events.push_back(std::string("flow ") + Platform::ReviewErrorCodeName(c));
+                });
         });
-    });
     EXPECT_TRUE(events.empty());
     runtime.RunFrame();
     EXPECT_EQ(events, std::vector<std::string>{"info NoError"});

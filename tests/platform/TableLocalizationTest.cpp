@@ -11,7 +11,8 @@ namespace {
 const char* table =
     "key\ten\tes\tpt-BR\tru\tde\tfr\n"
     "_name\tEnglish\tEspañol\tPortuguês (Brasil)\tРусский\tDeutsch\tFrançais\n"
-    "file_saved\tFile saved\tArchivo guardado\tArquivo salvo\tФайл сохранён\tDatei gespeichert\tFichier enregistré\n"
+    "file_saved\tFile saved\tArchivo guardado\tArquivo salvo\tФайл сохранён\tDatei "
+    "gespeichert\tFichier enregistré\n"
     "two_lines\tOne\\nTwo\tUno\\nDos\t\t\t\t\n"
     "only_de\t\t\t\t\tNur Deutsch\t\n";
 
@@ -75,7 +76,8 @@ TEST(TableLocalization, MalformedRowsAreReportedWithFileAndLineAndTheRestLoads) 
     EXPECT_EQ(loc.GetLocalizedString("Translations", "broken"), "broken");
 
     TableLocalization headless;
-    headless.LoadTableText("Translations", "hello\tHello\tHola\tOlá\tПривет\tHallo\tBonjour\n", "h.tsv");
+    headless.LoadTableText("Translations", "hello\tHello\tHola\tOlá\tПривет\tHallo\tBonjour\n",
+                           "h.tsv");
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "h.tsv:1"), 1);
     headless.SetSelectedLocale(headless.GetLocale("fr"));
     EXPECT_EQ(headless.GetLocalizedString("Translations", "hello"), "Bonjour");
@@ -102,7 +104,8 @@ TEST(TableLocalization, InitialLocaleFollowsTheSystemLanguage) {
          }) {
         EnvOverride env;
         env.Set("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
-        env.Set("LC_MESSAGES", c.lcMessages ? std::optional<std::string>(c.lcMessages) : std::nullopt);
+        env.Set("LC_MESSAGES",
+                c.lcMessages ? std::optional<std::string>(c.lcMessages) : std::nullopt);
         env.Set("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);
         TableLocalization loc(dir / "translations.tsv");
         ASSERT_NE(loc.SelectedLocale(), nullptr);

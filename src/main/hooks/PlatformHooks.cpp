@@ -47,9 +47,12 @@ void RegisterPlatformRunnerHooks() {
             using Mode = Platform::Desktop::PluginMinecraft::ApplyMode;
             auto* plugin = Plugin(ctx, "plugin");
             if (!plugin) return;
-            if (a[0] == "success") plugin->SetApplyMode(Mode::Succeed);
-            else if (a[0] == "silent") plugin->SetApplyMode(Mode::Silent);
-            else plugin->SetApplyMode(Mode::Fail, JoinWords(a, 1));
+            if (a[0] == "success")
+                plugin->SetApplyMode(Mode::Succeed);
+            else if (a[0] == "silent")
+                plugin->SetApplyMode(Mode::Silent);
+            else
+                plugin->SetApplyMode(Mode::Fail, JoinWords(a, 1));
         },
     });
     RegisterRunnerCommand({
@@ -65,7 +68,8 @@ void RegisterPlatformRunnerHooks() {
                    "ErrorLaunchingFlow)";
         },
         [](RunnerContext& ctx, const Args& a) {
-            auto* review = dynamic_cast<Platform::Sim::SimReviewService*>(ctx.services.review.get());
+            auto* review =
+                dynamic_cast<Platform::Sim::SimReviewService*>(ctx.services.review.get());
             if (!review) {
                 Engine::Log::Warning("`review`: no simulated review service");
                 return;

@@ -164,9 +164,8 @@ void ServeFile(const std::shared_ptr<CurlHttp::State>& s) {
         int in = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
         bool readable = in >= 0 && ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
         if (in >= 0) ::close(in);
-        return s->Finish(readable ? IHttpRequest::DataProcessingError
-                                  : IHttpRequest::ConnectionError,
-                         error);
+        return s->Finish(
+            readable ? IHttpRequest::DataProcessingError : IHttpRequest::ConnectionError, error);
     }
     int in = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
@@ -217,7 +216,9 @@ std::string FileUrlToPath(const std::string& url) {
     return out;
 }
 
-std::string PathToFileUrl(const std::string& path) { return FileUrlFromPath(path); }
+std::string PathToFileUrl(const std::string& path) {
+    return FileUrlFromPath(path);
+}
 
 void CurlHttp::Core::Begin(const std::shared_ptr<State>& s) {
     if (!s->path.empty()) {
@@ -294,8 +295,10 @@ void CurlHttp::Core::Run() {
                 auto s = running[i];
                 Complete(s, CURLE_ABORTED_BY_CALLBACK);
             }
-            if (running[i]->done) running.erase(running.begin() + long(i));
-            else ++i;
+            if (running[i]->done)
+                running.erase(running.begin() + long(i));
+            else
+                ++i;
         }
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);
@@ -350,7 +353,9 @@ CurlHttp::~CurlHttp() {
     core->multi = nullptr;
 }
 
-std::shared_ptr<IHttpRequest> CurlHttp::Get(const std::string& url) { return Start(url, ""); }
+std::shared_ptr<IHttpRequest> CurlHttp::Get(const std::string& url) {
+    return Start(url, "");
+}
 
 std::shared_ptr<IHttpRequest> CurlHttp::GetToFile(const std::string& url, const std::string& path) {
     return Start(url, path);

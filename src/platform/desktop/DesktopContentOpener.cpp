@@ -24,8 +24,10 @@ bool DesktopContentOpener::Open(const std::string& absolutePath) {
     auto commands = GameLocator::OpenCommands(absolutePath, !headless);
     if (commands.empty()) {
         Engine::Log::Error("No program to open " + absolutePath + " with: the game's launcher (" +
-                           GameLocator::Launcher + ") was not found and no program is registered "
-                           "for " + GameLocator::MimeTypeFor(absolutePath));
+                           GameLocator::Launcher +
+                           ") was not found and no program is registered "
+                           "for " +
+                           GameLocator::MimeTypeFor(absolutePath));
         return false;
     }
     for (const auto& argv : commands) {

@@ -60,10 +60,14 @@ std::optional<DesktopEntry> LoadDesktopEntry(const std::string& path) {
         if (eq == std::string::npos) continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
-        if (key == "Name") entry.name = value;
-        else if (key == "Exec") entry.exec = value;
-        else if (key == "X-Package") entry.package = value;
-        else if (key == "Hidden") entry.hidden = value == "true";
+        if (key == "Name")
+            entry.name = value;
+        else if (key == "Exec")
+            entry.exec = value;
+        else if (key == "X-Package")
+            entry.package = value;
+        else if (key == "Hidden")
+            entry.hidden = value == "true";
     }
     if (!sawMain) return std::nullopt;
     return entry;
@@ -101,7 +105,8 @@ std::vector<DesktopEntry> AllDesktopEntries() {
     for (const auto& dir : ApplicationDirs()) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
-        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".desktop") continue;
             std::string id = fs::relative(it->path(), dir, ec).string();
             for (char& ch : id)
@@ -124,9 +129,12 @@ std::vector<std::string> ExpandExec(const std::string& exec, const std::string& 
     for (size_t i = 0; i < exec.size(); ++i) {
         char c = exec[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < exec.size()) current += exec[++i];
-            else if (c == '"') quoted = false;
-            else current += c;
+            if (c == '\\' && i + 1 < exec.size())
+                current += exec[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                current += c;
         } else if (c == '"') {
             quoted = true;
             inArg = true;
@@ -158,7 +166,8 @@ std::vector<std::string> ExpandExec(const std::string& exec, const std::string& 
                 continue;
             }
             char code = arg[++i];
-            if (code == '%') out += '%';
+            if (code == '%')
+                out += '%';
             else if (code == 'f' || code == 'F' || code == 'u' || code == 'U') {
                 out += file;
                 usedFile = true;

@@ -7,8 +7,8 @@
 namespace Platform::Desktop {
 
 struct DesktopEntry {
-    std::string id;       // file name, e.g. "io.mrarm.mcpelauncher.desktop"
-    std::string path;     // where it was found
+    std::string id;    // file name, e.g. "io.mrarm.mcpelauncher.desktop"
+    std::string path;  // where it was found
     std::string name;
     std::string exec;     // the raw Exec line
     std::string package;  // X-Package, when the entry names one

@@ -21,13 +21,13 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
     auto files = std::make_unique<XdgAppFiles>(o.dataDir, o.assetsDir);
     std::string dataDir = files->PersistentDataPath();
     // The log first, so that what the other services report lands in the file too.
-    fs::path logFile = o.logFile.empty() ? fs::path(dataDir) / FileLogSink::DefaultFileName
-                                         : fs::path(o.logFile);
+    fs::path logFile =
+        o.logFile.empty() ? fs::path(dataDir) / FileLogSink::DefaultFileName : fs::path(o.logFile);
     InstallLogSink(std::make_unique<FileLogSink>(logFile));
 
     s.preferences = std::make_unique<FilePreferences>(dataDir);
-    s.localization = std::make_unique<TableLocalization>(
-        fs::path(files->PackagedFilesPath()) / "translations.tsv");
+    s.localization = std::make_unique<TableLocalization>(fs::path(files->PackagedFilesPath()) /
+                                                         "translations.tsv");
     s.files = std::move(files);
     s.clock = std::make_unique<SystemClock>();
     s.urlOpener = std::make_unique<XdgUrlOpener>(s.records, o.headless);
@@ -47,7 +47,9 @@ FilePreferences* DesktopPreferences(Services& s) {
     return dynamic_cast<FilePreferences*>(s.preferences.get());
 }
 
-JavaBridge* DesktopJavaBridge(Services& s) { return dynamic_cast<JavaBridge*>(s.javaBridge.get()); }
+JavaBridge* DesktopJavaBridge(Services& s) {
+    return dynamic_cast<JavaBridge*>(s.javaBridge.get());
+}
 
 PluginMinecraft* DesktopPlugin(Services& s) {
     auto* bridge = DesktopJavaBridge(s);

@@ -3,14 +3,15 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace Platform::Desktop {
 
-FileLogSink::FileLogSink(fs::path file_, bool toStderr_) : file(std::move(file_)), toStderr(toStderr_) {
+FileLogSink::FileLogSink(fs::path file_, bool toStderr_)
+    : file(std::move(file_)), toStderr(toStderr_) {
     Open();
 }
 

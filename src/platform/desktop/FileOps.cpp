@@ -22,9 +22,8 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total,
-                  const CopyProgress& progress, const std::atomic<bool>* cancel,
-                  std::string* error) {
+bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total, const CopyProgress& progress,
+                  const std::atomic<bool>* cancel, std::string* error) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
         if (cancel && cancel->load()) {
@@ -55,8 +54,7 @@ bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total,
 
 int CreateTempNextTo(const fs::path& target, fs::path& tempPath, std::string* error) {
     fs::path dir = target.parent_path();
-    std::string pattern =
-        (dir / ("." + target.filename().string() + ".part-XXXXXX")).string();
+    std::string pattern = (dir / ("." + target.filename().string() + ".part-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -130,7 +128,8 @@ bool StreamCopy(int inFd, int outFd, uint64_t total, const CopyProgress& progres
         }
         if (n == 0) {
             // Some file systems report 0 at once instead of failing; copy the rest by hand.
-            if (done < total) return FallbackCopy(inFd, outFd, done, total, progress, cancel, error);
+            if (done < total)
+                return FallbackCopy(inFd, outFd, done, total, progress, cancel, error);
             return true;
         }
         done += uint64_t(n);
@@ -219,7 +218,8 @@ bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::str
         ::unlink(temp.c_str());
         return false;
     }
-    SetError(error, "cannot save " + name + " in " + dir.string() + ": every numbered name is taken");
+    SetError(error,
+             "cannot save " + name + " in " + dir.string() + ": every numbered name is taken");
     ::unlink(temp.c_str());
     return false;
 }

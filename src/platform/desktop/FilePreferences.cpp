@@ -29,7 +29,9 @@ FilePreferences::FilePreferences(fs::path dataDir) : file(std::move(dataDir) / F
     Load();
 }
 
-FilePreferences::~FilePreferences() { Flush(); }
+FilePreferences::~FilePreferences() {
+    Flush();
+}
 
 void FilePreferences::Load() {
     std::error_code ec;
@@ -79,7 +81,9 @@ void FilePreferences::Load() {
     }
 }
 
-bool FilePreferences::HasKey(const std::string& key) { return values.contains(key); }
+bool FilePreferences::HasKey(const std::string& key) {
+    return values.contains(key);
+}
 
 float FilePreferences::GetFloat(const std::string& key, float def) {
     auto it = values.find(key);
@@ -97,8 +101,8 @@ void FilePreferences::SetFloat(const std::string& key, float value) {
     // Stored as the shortest decimal that reads back as the same float: 0.1f is "0.1" in the file.
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    values[key] = ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr)
-                                    : double(value);
+    values[key] =
+        ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : double(value);
     dirty = true;
 }
 
@@ -125,6 +129,8 @@ void FilePreferences::Flush() {
     if (dirty) Save();
 }
 
-nlohmann::json FilePreferences::Snapshot() const { return values; }
+nlohmann::json FilePreferences::Snapshot() const {
+    return values;
+}
 
 }  // namespace Platform::Desktop

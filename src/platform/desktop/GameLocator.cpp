@@ -51,14 +51,15 @@ bool GameLocator::IsInstalled() {
 
 std::string GameLocator::MimeTypeFor(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (ext == ".mcpack") return PackMime;
     if (ext == ".mcaddon") return AddonMime;
     return "";
 }
 
 std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::string& file,
-                                                               bool withFlatpak) {
+                                                                bool withFlatpak) {
     std::vector<std::vector<std::string>> commands;
     std::string mime = MimeTypeFor(file);
     if (!mime.empty()) {

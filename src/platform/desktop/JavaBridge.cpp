@@ -16,10 +16,14 @@ private:
 
 nlohmann::json ToJson(const JavaValue& v) {
     switch (v.index()) {
-        case 0: return nullptr;
-        case 1: return std::get<bool>(v);
-        case 2: return std::get<std::string>(v);
-        default: return JavaValueText(v);
+        case 0:
+            return nullptr;
+        case 1:
+            return std::get<bool>(v);
+        case 2:
+            return std::get<std::string>(v);
+        default:
+            return JavaValueText(v);
     }
 }
 }  // namespace
@@ -43,7 +47,9 @@ PluginMinecraft* JavaBridge::Plugin() const {
     return dynamic_cast<PluginMinecraft*>(FindClass(PluginMinecraft::ClassName));
 }
 
-JavaObjectRef JavaBridge::CurrentActivity() { return activity; }
+JavaObjectRef JavaBridge::CurrentActivity() {
+    return activity;
+}
 
 JavaObjectRef JavaBridge::NewObject(const std::string& className) {
     if (!FindClass(className))

@@ -90,7 +90,8 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
         auto proxy = object ? std::dynamic_pointer_cast<JavaProxy>(*object) : nullptr;
         if (!proxy || proxy->InterfaceName() != CallbackInterface)
             throw JavaException(std::string("java.lang.IllegalArgumentException: SetCallbacks: "
-                                            "expected a ") + CallbackInterface);
+                                            "expected a ") +
+                                CallbackInterface);
         callback = std::move(proxy);
         return {};
     }
@@ -100,10 +101,17 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
         const std::string& saveName = StringArg(args, 1, "ApplyMod");
         StringArg(args, 2, "ApplyMod");  // the content-provider authority: nothing to share here
         switch (applyMode) {
-            case ApplyMode::Save: ApplyMod(path, saveName); break;
-            case ApplyMode::Succeed: Report(true, ""); break;
-            case ApplyMode::Fail: Report(false, errorText); break;
-            case ApplyMode::Silent: break;
+            case ApplyMode::Save:
+                ApplyMod(path, saveName);
+                break;
+            case ApplyMode::Succeed:
+                Report(true, "");
+                break;
+            case ApplyMode::Fail:
+                Report(false, errorText);
+                break;
+            case ApplyMode::Silent:
+                break;
         }
         return {};
     }
@@ -162,8 +170,10 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
                 Engine::Log::Warning("ApplyMod finished but no callbacks are set");
                 return;
             }
-            if (ok) proxy->Invoke("onSuccess", {});
-            else proxy->Invoke("onError", {JavaValue(error)});
+            if (ok)
+                proxy->Invoke("onSuccess", {});
+            else
+                proxy->Invoke("onError", {JavaValue(error)});
         });
     };
     // Headless runs go as fast as the CPU allows: a save on its own thread would answer after a
@@ -185,8 +195,10 @@ void PluginMinecraft::Report(bool ok, std::string message) {
     Engine::Runtime::Current().Dispatcher().Enqueue([=] {
         auto stillAlive = weakAlive.lock();
         if (!stillAlive || !*stillAlive || !proxy) return;
-        if (ok) proxy->Invoke("onSuccess", {});
-        else proxy->Invoke("onError", {JavaValue(message)});
+        if (ok)
+            proxy->Invoke("onSuccess", {});
+        else
+            proxy->Invoke("onError", {JavaValue(message)});
     });
 }
 

@@ -19,8 +19,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     size_t start = 0;
     for (;;) {
         size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos
-                                                                    : tab - start));
+        cells.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
         if (tab == std::string::npos) break;
         start = tab + 1;
     }
@@ -33,9 +33,21 @@ std::string Unescape(const std::string& cell) {
     for (size_t i = 0; i < cell.size(); ++i) {
         if (cell[i] == '\\' && i + 1 < cell.size()) {
             char c = cell[i + 1];
-            if (c == 'n') { out += '\n'; ++i; continue; }
-            if (c == 't') { out += '\t'; ++i; continue; }
-            if (c == '\\') { out += '\\'; ++i; continue; }
+            if (c == 'n') {
+                out += '\n';
+                ++i;
+                continue;
+            }
+            if (c == 't') {
+                out += '\t';
+                ++i;
+                continue;
+            }
+            if (c == '\\') {
+                out += '\\';
+                ++i;
+                continue;
+            }
         }
         out += cell[i];
     }

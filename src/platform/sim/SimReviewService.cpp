@@ -81,9 +81,13 @@ std::shared_ptr<IReviewClient> SimReviewService::CreateClient() {
     return std::make_shared<SimReviewClient>(state);
 }
 
-void SimReviewService::SetInfoOutcome(ReviewErrorCode code) { state->infoOutcome = code; }
+void SimReviewService::SetInfoOutcome(ReviewErrorCode code) {
+    state->infoOutcome = code;
+}
 
-ReviewErrorCode SimReviewService::InfoOutcome() const { return state->infoOutcome; }
+ReviewErrorCode SimReviewService::InfoOutcome() const {
+    return state->infoOutcome;
+}
 
 std::unique_ptr<IReviewService> MakeReviewSim(Records& records) {
     return std::make_unique<SimReviewService>(records);
