@@ -43,10 +43,15 @@ TEST_F(LanguagePopup, ASwipeSelectsStoresAndSavesAtOnce) {
     EXPECT_EQ(prefs.saves, saves + 1);
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_EQ(LastPanel(), "ru");
+    // Drawn last, the centred panel keeps its place in the list.
+    EXPECT_EQ(Snap()->Panel(2)->Name(), "ru");
+    Snap()->SettleOnPanel(0);
+    EXPECT_EQ(localization.SelectedLocale()->code, "en");
+    EXPECT_EQ(Snap()->Panel(2)->Name(), "ru");
     Press("/Canvas/LanguagePopup/Close");   // closing keeps the choice
     RunFrames(1);
     EXPECT_TRUE(Shown("MainMenu"));
-    EXPECT_EQ(localization.SelectedLocale()->code, "ru");
+    EXPECT_EQ(localization.SelectedLocale()->code, "en");
 }
 
 TEST_F(LanguagePopup, AnUnknownSelectionFallsBackToTheFirstLanguage) {

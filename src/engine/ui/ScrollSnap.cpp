@@ -35,21 +35,29 @@ void ScrollSnap::OnEnable() {
 
 void ScrollSnap::OnDisable() { LayoutSystem::RemoveController(this); }
 
-int ScrollSnap::PanelCount() const {
-    if (!content) return 0;
-    int n = 0;
-    for (GameObject* c : content->Object().Children())
-        if (!c->IsDestroyed()) ++n;
-    return n;
+const std::vector<GameObject*>& ScrollSnap::Panels() const {
+    if (!content) {
+        panels.clear();
+        return panels;
+    }
+    const auto& children = content->Object().Children();
+    auto isChild = [&children](GameObject* p) {
+        return std::find(children.begin(), children.end(), p) != children.end();
+    };
+    panels.erase(std::remove_if(panels.begin(), panels.end(),
+                                [&](GameObject* p) { return !isChild(p) || p->IsDestroyed(); }),
+                 panels.end());
+    // Children that arrived otherwise join at the end, in child order.
+    for (GameObject* c : children)
+        if (!c->IsDestroyed() && std::find(panels.begin(), panels.end(), c) == panels.end()) panels.push_back(c);
+    return panels;
 }
 
+int ScrollSnap::PanelCount() const { return int(Panels().size()); }
+
 GameObject* ScrollSnap::Panel(int index) const {
-    if (!content || index < 0) return nullptr;
-    for (GameObject* c : content->Object().Children()) {
-        if (c->IsDestroyed()) continue;
-        if (index-- == 0) return c;
-    }
-    return nullptr;
+    const auto& list = Panels();
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
 }
 
 int ScrollSnap::NearestPanel() const {
@@ -77,8 +85,7 @@ void ScrollSnap::ApplyLayout() {
     content->sizeDelta = {w * n, 0};
     content->anchoredPosition = {-position * w, 0};
     int i = 0;
-    for (GameObject* c : content->Object().Children()) {
-        if (c->IsDestroyed()) continue;
+    for (GameObject* c : Panels()) {
         if (auto* rt = c->GetComponent<RectTransform>()) {
             rt->anchorMin = {0, 0};
             rt->anchorMax = {0, 1};
@@ -158,8 +165,10 @@ GameObject* ScrollSnap::AddPanel(GameObject* prefab, int index) {
     }
     int n = PanelCount();
     int at = index < 0 || index > n ? n : index;
+    Panels();
     GameObject* copy = Object().GetScene().Instantiate(*prefab, &content->Object(), at);
     if (!copy) return nullptr;
+    panels.insert(panels.begin() + at, copy);
     copy->SetActive(true);
     if (n > 0 && at <= current) {
         ++current;

@@ -4,6 +4,8 @@
 // tween; when it comes to rest, onPanelCentered(new, previous) is raised if the centred panel
 // changed, and always after a swipe. Motion is frame-driven (settles in a few frames, no wall
 // clock). Clips its subtree to its rect.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
@@ -56,6 +58,9 @@ public:
     void OnEndDrag(const PointerEvent& e) override;
 
 private:
+    // Panels in list order. Sibling order is only draw order: moving a panel to the last sibling
+    // (to draw it over the others) keeps its place in the list.
+    const std::vector<GameObject*>& Panels() const;
     float PanelWidth() const;
     void StartMove(int target, bool swipe);
     void Arrive();
@@ -68,6 +73,7 @@ private:
     float moveFrom = 0;
     float moveElapsed = 0;
     float dragStart = 0;
+    mutable std::vector<GameObject*> panels;
 };
 
 }  // namespace Engine::UI
