@@ -258,7 +258,7 @@ def versions_popup():
         card(rt((0.5, 0.5), (0.5, 0.5), (0, 170), (920, 900)), [
             obj("Icon", [rt((0.5, 1), (0.5, 1), (0, -150), (180, 180)), image("sprites/ui/round.png", BLUE)], [
                 obj("Glyph", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)), image("sprites/ui/star.png", preserve=True)])]),
-            obj("VersionsText", [stretch(left=60, right=60, bottom=300, top=270), text(54, DARK, "MiddleCenter", True)]),
+            obj("VersionsText", [stretch(left=60, right=60, bottom=300, top=270), text(50, DARK, "MiddleCenter", True)]),
             obj("Divider", [rt((0.5, 0), (0.5, 0), (0, 290), (760, 4)), image(color="#E3E8EC")]),
             label("Instruction", "versions_instruction", stretch(left=70, right=70, bottom=50, top=630), 38, BODY),
         ]),
@@ -344,8 +344,7 @@ def universal_message():
         {"type": "UniversalMessageController"}], [
         obj("Dim", [stretch(), image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)]),
         card(rt((0.5, 0.5), (0.5, 0.5), (0, 60), (900, 700)), [
-            obj("Icon", [rt((0.5, 1), (0.5, 1), (0, -120), (150, 150)), image("sprites/ui/round.png", TEAL)], [
-                obj("Glyph", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (86, 86)), image("sprites/ui/check.png", preserve=True)])]),
+            obj("Icon", [rt((0.5, 1), (0.5, 1), (0, -125), (170, 170)), image("sprites/ui/logo.png", preserve=True)]),
             obj("MessageText", [stretch(left=60, right=60, bottom=210, top=220), text(46, DARK, "MiddleCenter")]),
             button("YesButton", "message_ok", rt((0.5, 0), (0.5, 0), (0, 110), (600, 140)), GREEN),
         ]),
