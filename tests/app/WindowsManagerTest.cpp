@@ -72,6 +72,18 @@ TEST_F(WindowsManagerOps, TheSavingWaitEndsWithItsOwnMessage) {
     EXPECT_TRUE(Logged(Engine::LogLevel::Error, "WindowsManager: the scene sets no installModResultScreenController"));
 }
 
+TEST_F(WindowsManagerOps, ThePluginsReportsEndTheSavingWait) {
+    windows->ShowSavingPopup();
+    appCore->SavingUnssucceful("disk full");
+    EXPECT_FALSE(Shown("SavingPopup"));
+    EXPECT_EQ(Text("/Canvas/UniversalMessage/Text"), "Not saved");
+    windows->ShowSavingPopup();
+    appCore->SavingSucceful();
+    EXPECT_FALSE(Shown("SavingPopup"));
+    EXPECT_EQ(Text("/Canvas/UniversalMessage/Text"), "Saved!");
+    EXPECT_TRUE(Shown("UniversalMessage"));
+}
+
 TEST_F(WindowsManagerOps, ThePolicyCallbackIsKeptUntilAClosingWithCallbackRunsIt) {
     int calls = 0;
     windows->ShowPolicyScreen([&calls] { ++calls; });
