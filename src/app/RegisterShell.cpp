@@ -14,6 +14,7 @@
 #include "ui/screens/help/HelpScreenController.h"
 #include "ui/screens/help/HelpScreenView.h"
 #include "ui/screens/language_popup/PaginItem.h"
+#include "ui/screens/language_popup/PaginationBar.h"
 #include "ui/screens/language_popup/SettingsPageController.h"
 #include "ui/screens/language_popup/SettingsPageView.h"
 #include "ui/screens/main_menu/MainMenuController.h"
@@ -56,6 +57,7 @@ void RegisterShellComponents() {
     r.Register<UI::LanguagePopup::SettingsPageController>("SettingsPageController");
     r.Register<UI::LanguagePopup::SettingsPageView>("SettingsPageView");
     r.Register<UI::Items::PaginItem>("PaginItem");
+    r.Register<UI::Items::PaginationBar>("PaginationBar");
     r.Register<UI::Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
     r.Register<UI::Items::ModListFilter>("ModListFilter");
     r.Register<UI::AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");

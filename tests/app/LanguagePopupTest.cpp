@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "engine/ui/ScrollSnap.h"
+#include "ui/screens/language_popup/PaginItem.h"
 #include "ui/screens/language_popup/SettingsPageController.h"
 
 namespace ShellTest {
@@ -79,6 +80,38 @@ TEST_F(LanguagePopup, APanelCountMismatchIsLoggedAndStartGoesOn) {
     Open();
     EXPECT_TRUE(Shown("LanguagePopup"));
     EXPECT_EQ(Get<Vantor::UI::LanguagePopup::SettingsPageController>("LanguagePopup")->ContentRects().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ShellTest
+
+namespace ShellTest {
+namespace {
+
+TEST_F(LanguagePopup, APaginationItemShowsItsOverlayAndReportsItsId) {
+    Start();
+    RunFrames(2);
+    auto& scene = runtime->GetScene();
+    Engine::GameObject* dot = scene.CreateObject("Dot", Find("MainMenu"));
+    Engine::GameObject* overlay = scene.CreateObject("Overlay", dot);
+    overlay->SetActive(false);
+    dot->AddComponent<Engine::UI::Button>();
+    auto* item = dot->AddComponent<Vantor::UI::Items::PaginItem>();
+    item->overlayGo = overlay;
+    item->SetId(4);
+
+    int clicks = Clicks();
+    item->OnItemBtnClick();   // nobody listens: still the click and the overlay
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(overlay->ActiveSelf());
+
+    int reported = -1;
+    item->OnItemClick = [&reported](int id) { reported = id; };
+    dot->GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_EQ(reported, 4);
+    EXPECT_TRUE(overlay->ActiveSelf());   // a click keeps it shown; only SetSelected(false) hides it
+    item->SetSelected(false);
+    EXPECT_FALSE(overlay->ActiveSelf());
 }
 
 }  // namespace

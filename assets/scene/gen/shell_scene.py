@@ -333,6 +333,14 @@ def language_popup():
         obj("Snap", [rt((0, 0.5), (1, 0.5), (0, 20), (0, 520)), image(color=[1, 1, 1, 0], raycast=True),
                      {"type": "ScrollSnap", "content": "Content"}], [
             obj("Content", [rt((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5))], panels)]),
+        obj("Pagination", [rt((0.5, 0.5), (0.5, 0.5), (0, -330), (70 * len(LOCALES), 70)),
+                           {"type": "PaginationBar", "scrollSnap": "../Snap"}], [
+            obj("Dot[%d]" % i, [rt((0, 0.5), (0, 0.5), (35 + 70 * i, 0), (70, 70)), image(color=[1, 1, 1, 0], raycast=True),
+                                {"type": "Button"}, {"type": "PaginItem", "overlayGo": "Selected"}], [
+                obj("Dot", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (30, 30)), image("sprites/ui/dot.png", "#FFFFFF")]),
+                obj("Selected", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (40, 40)), image("sprites/ui/dot.png", ORANGE)],
+                    active=False)])
+            for i in range(len(LOCALES))]),
         header("language_title", settings=False),
     ], active=True)
 
