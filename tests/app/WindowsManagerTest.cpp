@@ -208,3 +208,24 @@ TEST_F(WindowsManagerOps, TheListOffersOnlyWhatTheCatalogueCan) {
 
 }  // namespace
 }  // namespace ShellTest
+
+namespace ShellTest {
+namespace {
+
+TEST_F(ShellFixture, AScreenWithoutViewIsReportedAndNothingBreaks) {
+    std::string scene = kShellScene;
+    const std::string view = R"({"type": "BaseScreenView"}, )";
+    auto at = scene.find(view);
+    ASSERT_NE(at, std::string::npos);
+    scene.erase(at, view.size());
+    Start(scene);
+    RunFrames(2);
+    windows->ShowSavingPopup();
+    windows->HideSavingPopup();
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error, "Screen /Canvas/SavingPopup has no screen view"));
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("UniversalMessage"));
+}
+
+}  // namespace
+}  // namespace ShellTest

@@ -2,6 +2,7 @@
 
 #include "engine/Container.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "ui/navigation/BaseScreenView.h"
 
 namespace Vantor::UI {
@@ -16,18 +17,33 @@ void BaseScreenController::OnCreate() { view = GetComponent<BaseScreenView>(); }
 
 BaseScreenView* BaseScreenController::View() {
     if (!view) view = GetComponent<BaseScreenView>();
+    if (!view && !reportedNoView) {
+        reportedNoView = true;
+        Engine::Log::Error("Screen " + Object().Path() + " has no screen view");
+    }
     return view;
 }
 
-void BaseScreenController::ShowThis(bool withoutHide) { View()->Show(withoutHide); }
+void BaseScreenController::ShowThis(bool withoutHide) {
+    if (auto* v = View()) v->Show(withoutHide);
+}
 
-void BaseScreenController::ShowDirectly() { View()->ShowDirectly(); }
+void BaseScreenController::ShowDirectly() {
+    if (auto* v = View()) v->ShowDirectly();
+}
 
-void BaseScreenController::GoBack() { View()->GoBack(); }
+void BaseScreenController::GoBack() {
+    if (auto* v = View()) v->GoBack();
+}
 
-void BaseScreenController::HideThis(Engine::Callback<> onReady) { View()->Hide(std::move(onReady)); }
+void BaseScreenController::HideThis(Engine::Callback<> onReady) {
+    if (auto* v = View()) v->Hide(std::move(onReady));
+}
 
-UIPage* BaseScreenController::GetPage() { return View()->Page(); }
+UIPage* BaseScreenController::GetPage() {
+    auto* v = View();
+    return v ? v->Page() : nullptr;
+}
 
 Engine::Routine BaseScreenController::GoBackJob() {
     co_await Engine::EndOfFrame();

@@ -51,6 +51,9 @@ protected:
     Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
     Vantor::Ads::AdsManager* adsManager = nullptr;
+
+private:
+    bool reportedNoView = false;
 };
 
 }  // namespace Vantor::UI

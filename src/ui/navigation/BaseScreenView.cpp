@@ -4,6 +4,7 @@
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "ui/navigation/UIPage.h"
 #include "ui/navigation/WindowsManager.h"
 #include "app/SoundsManager.h"
@@ -25,16 +26,27 @@ UIPage* BaseScreenView::Page() const {
     return page;
 }
 
+UIPage* BaseScreenView::RequirePage() {
+    UIPage* p = Page();
+    if (!p && !reportedNoPage) {
+        reportedNoPage = true;
+        Engine::Log::Error("Screen " + Object().Path() + " has no UIPage");
+    }
+    return p;
+}
+
 void BaseScreenView::Show(bool withoutHide) {
-    Page()->ShowThis(withoutHide);
+    if (auto* p = RequirePage()) p->ShowThis(withoutHide);
     CheckBanner();
 }
 
-void BaseScreenView::ShowDirectly() { Page()->Show(); }
+void BaseScreenView::ShowDirectly() {
+    if (auto* p = RequirePage()) p->Show();
+}
 
 void BaseScreenView::GoBack() {
     CheckBanner();
-    Page()->Back();
+    if (auto* p = RequirePage()) p->Back();
 }
 
 void BaseScreenView::Hide(Engine::Callback<> onReady) {
@@ -42,7 +54,7 @@ void BaseScreenView::Hide(Engine::Callback<> onReady) {
         onReady();
         return;
     }
-    Page()->Hide();
+    if (auto* p = RequirePage()) p->Hide();
 }
 
 void BaseScreenView::CheckBanner() {

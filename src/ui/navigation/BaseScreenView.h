@@ -40,8 +40,11 @@ protected:
     Vantor::Ads::AdsManager* adsManager = nullptr;
 
 private:
+    UIPage* RequirePage();   // reports a missing page once
+
     // Pages of screens that start inactive are linked on first use too.
     mutable UIPage* page = nullptr;
+    bool reportedNoPage = false;
 };
 
 }  // namespace Vantor::UI

@@ -45,8 +45,8 @@ void WindowsManager::OnCreate() {
 }
 
 void WindowsManager::OnFirstFrame() {
-    if (auto* menu = Screen(view ? view->MainScreenController() : nullptr, "menuScreenController"))
-        pageController->Show(menu->GetPage());
+    auto* menu = Screen(view ? view->MainScreenController() : nullptr, "menuScreenController");
+    if (auto* page = menu ? menu->GetPage() : nullptr) pageController->Show(page);
 }
 
 template <class T>
