@@ -225,7 +225,12 @@ bool Runner::Wait(float seconds) {
 
 Engine::GameObject* Runner::ResolveTarget(const std::string& target) {
     RunnerContext context{host->Runtime(), host->Services()};
-    return Vantor::Host::ResolveTarget(context, target);
+    try {
+        return Vantor::Host::ResolveTarget(context, target);
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return nullptr;
+    }
 }
 
 std::string Runner::TapRefusal(const std::string& target, Engine::GameObject** object) {
@@ -258,8 +263,13 @@ void Runner::Restart() {
     Engine::ProcessStatics::ResetAll();
     host = std::make_unique<AppHost>(options, *fonts);
     RunnerContext context{host->Runtime(), host->Services()};
-    for (const ScriptLine* line : stickyLines)
-        RunnerHooks::FindCommand(line->command)->execute(context, line->args);
+    for (const ScriptLine* line : stickyLines) {
+        try {
+            RunnerHooks::FindCommand(line->command)->execute(context, line->args);
+        } catch (const std::exception& e) {
+            Engine::Log::Exception(e);
+        }
+    }
     StartApp();
 }
 
@@ -267,7 +277,11 @@ void Runner::ExecuteExtension(const ScriptLine& line) {
     const RunnerCommand* command = RunnerHooks::FindCommand(line.command);
     if (!command || !command->execute) return;
     RunnerContext context{host->Runtime(), host->Services()};
-    command->execute(context, line.args);
+    try {
+        command->execute(context, line.args);
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    }
     if (command->sticky) stickyLines.push_back(&line);
 }
 
@@ -303,7 +317,8 @@ nlohmann::ordered_json Runner::Dump(bool drainLog) {
 
 void Runner::Expect(const ScriptLine& line) {
     nlohmann::ordered_json ordered = Dump(false);
-    nlohmann::json dump = nlohmann::json::parse(ordered.dump());
+    nlohmann::json dump = nlohmann::json::parse(
+        ordered.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     const nlohmann::json* got = line.keyPath->Find(dump);
     bool ok;
     // `expect log "TEXT"`: some entry since the last dump contains TEXT.

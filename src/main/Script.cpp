@@ -82,6 +82,8 @@ bool SplitKeyPath(const std::string& rest, std::string& path, std::string& json)
     return true;
 }
 
+constexpr long long kMaxFrames = 1000000000;
+
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
@@ -209,8 +211,8 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
         double x, y;
         const std::string& c = line.command;
         if (c == "frames") {
-            if (need(1, "frames N") && (!IsInt(a[0], k) || k < 0))
-                why = "frames: N must be a whole number >= 0";
+            if (need(1, "frames N") && (!IsInt(a[0], k) || k < 0 || k > kMaxFrames))
+                why = "frames: N must be a whole number from 0 to 1000000000";
         } else if (c == "wait") {
             if (need(1, "wait S") && (!IsNumber(a[0], x) || x < 0))
                 why = "wait: S must be a number of seconds >= 0";
@@ -221,7 +223,8 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
         } else if (c == "swipe") {
             if (need(2, "swipe TARGET N")) {
                 if (!IsTargetSyntax(a[0])) why = "swipe: bad target";
-                else if (!IsInt(a[1], k) || k < 0) why = "swipe: N must be a panel index >= 0";
+                else if (!IsInt(a[1], k) || k < 0 || k > kMaxFrames)
+                    why = "swipe: N must be a panel index >= 0";
             }
         } else if (c == "scroll") {
             if (need(3, "scroll TARGET X Y")) {
