@@ -20,10 +20,19 @@ std::string DefaultDataDir() {
     return (fs::path(home && *home ? home : ".") / ".local" / "share" / "vantor-addons").string();
 }
 
+// The source tree's assets when built from it, else the folder installed beside the program
+// (bin/../share/vantor-addons/assets or bin/assets).
 std::string DefaultAssetsDir() {
 #ifdef VANTOR_SOURCE_ASSETS
     if (fs::is_directory(VANTOR_SOURCE_ASSETS)) return VANTOR_SOURCE_ASSETS;
 #endif
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path candidate : {exe.parent_path().parent_path() / "share" / "vantor-addons" / "assets",
+                                   exe.parent_path() / "assets"})
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
     return "assets";
 }
 
