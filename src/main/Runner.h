@@ -2,6 +2,17 @@
 // The headless scenario runner: parses a whole script, then drives the app with it the way a
 // tester's finger and a stopwatch would, printing dumps and refusals on standard output.
 // Exit status: 0 ran to the end, 1 any failure (a failed `expect` included), 2 malformed script.
+//
+// Besides the documented commands, three of our own for self-checking scripts:
+//   scene FILE            before anything runs: the scene to load (beside the script, else in
+//                         the assets' scene folder)
+//   expect KEYPATH JSON   a dump's value at KEYPATH (`sound.on`, `screens[0]`,
+//                         `texts["UniversalMessage.messageText"]`) equals JSON (numbers within
+//                         1e-4); `expect log "TEXT"`: some log entry since the last dump has TEXT
+//   expect-log LEVEL TEXT some log line at LEVEL since the last dump (or the previous match)
+//                         contains TEXT
+// A failed expectation prints {"expect": ..., "ok": false, "got": ..., "want": ...}; the run goes
+// on and ends with status 1.
 #include <iosfwd>
 #include <memory>
 #include <string>
