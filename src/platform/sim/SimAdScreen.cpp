@@ -75,6 +75,23 @@ void SimAdView::Fields(Engine::FieldVisitor& v) {
     v.Field("countdownText", countdownText);
 }
 
+// The ad's window takes the back key while it is up, as on a phone.
+void SimAdView::HoldKeys(bool hold) {
+    if (hold == holdingKeys || !Engine::Runtime::HasCurrent()) return;
+    holdingKeys = hold;
+    auto& input = Engine::Runtime::Current().GetInput();
+    if (hold) input.CaptureKeys();
+    else input.ReleaseKeys();
+}
+
+void SimAdView::OnEnable() {
+    HoldKeys(true);
+}
+
+void SimAdView::OnDisable() {
+    HoldKeys(false);
+}
+
 void SimAdView::OnFrame() {
     if (!counting) return;
     remaining -= Engine::Runtime::Current().DeltaTime();
@@ -91,6 +108,7 @@ void SimAdView::OnFrame() {
 }
 
 void SimAdView::OnDestroyed() {
+    HoldKeys(false);
     if (auto callback = std::exchange(onDestroyed, nullptr)) callback();
 }
 

@@ -28,6 +28,8 @@ struct SimAdContent {
 class SimAdView : public Engine::Component {
 public:
     void Fields(Engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
     void OnDestroyed() override;
 
@@ -39,7 +41,9 @@ public:
     std::function<void()> onDestroyed;
 
 private:
+    void HoldKeys(bool hold);
     int shownSeconds = -1;
+    bool holdingKeys = false;
 };
 
 // Marks a banner strip; tells its owner when the strip goes away with the scene.
