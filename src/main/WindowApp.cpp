@@ -96,9 +96,13 @@ int WindowApp::Run() {
                 }
                 if (!running) break;
                 host.RunFrame();
-                host.UpdateLayout();
-                draw.Draw(host.Runtime().GetScene());
-                SDL_RenderPresent(renderer);
+                // Pages that hide themselves after their first frame (the message popup) would
+                // flash on screen; the first picture a user sees is the second frame's.
+                if (host.Runtime().FrameCount() >= 2) {
+                    host.UpdateLayout();
+                    draw.Draw(host.Runtime().GetScene());
+                    SDL_RenderPresent(renderer);
+                }
                 // Without vsync, keep to about 60 frames a second.
                 Uint32 spent = SDL_GetTicks() - frameStart;
                 if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
