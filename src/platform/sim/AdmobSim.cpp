@@ -33,37 +33,32 @@ public:
     virtual void OnClosedByUser() = 0;
 };
 
-class AdmobSim::InterstitialAd : public IAdmobInterstitialAd,
-                                 public AdmobSim::FullScreenAd,
-                                 public std::enable_shared_from_this<AdmobSim::InterstitialAd> {
+namespace {
+
+// What a full-screen ad records under its own names.
+struct FullScreenNames {
+    const char* format;
+    const char* showCall;
+    const char* destroyCall;
+};
+
+// The show, destroy and close paths of both full-screen formats; their events are posted to the
+// main loop and dropped once the ad is destroyed.
+template <class Interface>
+class FullScreenAdBase : public Interface,
+                         public AdmobSim::FullScreenAd,
+                         public std::enable_shared_from_this<FullScreenAdBase<Interface>> {
 public:
-    InterstitialAd(std::weak_ptr<AdmobSim*> sim, std::string adUnitId) : sim(std::move(sim)), adUnitId(std::move(adUnitId)) {}
-
     bool CanShowAd() const override { return !destroyed && !used && !sim.expired(); }
-
-    void Show() override {
-        WithSim(sim, [this](AdmobSim& s) {
-            s.Record("ShowInterstitial", {adUnitId});
-            if (destroyed) return;
-            auto me = shared_from_this();
-            if (used) return Fail(s, "The ad has already been shown.");
-            used = true;
-            if (s.Settings().interstitialShowFails) return Fail(s, "Simulated failure to show the ad.");
-            if (!s.StartShow(me, "interstitial", false, 0)) return Fail(s, "Another ad is being shown.");
-            s.Loop().Post([me] {
-                if (!me->destroyed) me->onAdFullScreenContentOpened.Invoke();
-            });
-        });
-    }
 
     void Destroy() override {
         if (destroyed) return;
         destroyed = true;
-        WithSim(sim, [this](AdmobSim& s) { s.Record("DestroyInterstitial", {adUnitId}); });
+        WithSim(sim, [this](AdmobSim& s) { s.Record(names.destroyCall, {adUnitId}); });
     }
 
     void OnClosedByUser() override {
-        auto me = shared_from_this();
+        auto me = this->shared_from_this();
         WithSim(sim, [me](AdmobSim& s) {
             s.Loop().Post([me] {
                 if (!me->destroyed) me->onAdFullScreenContentClosed.Invoke();
@@ -71,49 +66,71 @@ public:
         });
     }
 
-private:
-    void Fail(AdmobSim& s, std::string message) {
-        auto me = shared_from_this();
-        s.Loop().Post([me, message] {
-            if (!me->destroyed) me->onAdFullScreenContentFailed.Invoke(message);
+protected:
+    FullScreenAdBase(std::weak_ptr<AdmobSim*> sim, std::string adUnitId, FullScreenNames names)
+        : sim(std::move(sim)), adUnitId(std::move(adUnitId)), names(names) {}
+
+    // Records the show and puts the ad on screen; false when it cannot come up (the reason is
+    // raised as a failure unless the ad is destroyed).
+    bool TryShow(AdmobSim& s, bool showFails, bool video, float length) {
+        s.Record(names.showCall, {adUnitId});
+        if (destroyed) return false;
+        if (used) return Fail(s, "The ad has already been shown.");
+        used = true;
+        if (showFails) return Fail(s, "Simulated failure to show the ad.");
+        auto me = this->shared_from_this();
+        if (!s.StartShow(me, names.format, video, length))
+            return Fail(s, "Another ad is being shown.");
+        s.Loop().Post([me] {
+            if (!me->destroyed) me->onAdFullScreenContentOpened.Invoke();
         });
+        return true;
     }
 
     std::weak_ptr<AdmobSim*> sim;
     std::string adUnitId;
     bool destroyed = false;
+
+private:
+    bool Fail(AdmobSim& s, std::string message) {
+        auto me = this->shared_from_this();
+        s.Loop().Post([me, message = std::move(message)] {
+            if (!me->destroyed) me->onAdFullScreenContentFailed.Invoke(message);
+        });
+        return false;
+    }
+
+    FullScreenNames names;
     bool used = false;
 };
 
-class AdmobSim::RewardedAd : public IAdmobRewardedAd,
-                             public AdmobSim::FullScreenAd,
-                             public std::enable_shared_from_this<AdmobSim::RewardedAd> {
-public:
-    RewardedAd(std::weak_ptr<AdmobSim*> sim, std::string adUnitId) : sim(std::move(sim)), adUnitId(std::move(adUnitId)) {}
+}  // namespace
 
-    bool CanShowAd() const override { return !destroyed && !used && !sim.expired(); }
+class AdmobSim::InterstitialAd : public FullScreenAdBase<IAdmobInterstitialAd> {
+public:
+    InterstitialAd(std::weak_ptr<AdmobSim*> sim, std::string adUnitId)
+        : FullScreenAdBase(std::move(sim), std::move(adUnitId),
+                           {"interstitial", "ShowInterstitial", "DestroyInterstitial"}) {}
+
+    void Show() override {
+        WithSim(sim,
+                [this](AdmobSim& s) { TryShow(s, s.Settings().interstitialShowFails, false, 0); });
+    }
+};
+
+class AdmobSim::RewardedAd : public FullScreenAdBase<IAdmobRewardedAd> {
+public:
+    RewardedAd(std::weak_ptr<AdmobSim*> sim, std::string adUnitId)
+        : FullScreenAdBase(std::move(sim), std::move(adUnitId),
+                           {"rewarded", "ShowRewarded", "DestroyRewarded"}) {}
 
     void Show(Engine::Callback<AdmobReward> onUserEarnedReward) override {
         WithSim(sim, [this, &onUserEarnedReward](AdmobSim& s) {
-            s.Record("ShowRewarded", {adUnitId});
-            if (destroyed) return;
-            auto me = shared_from_this();
-            if (used) return Fail(s, "The ad has already been shown.");
-            used = true;
-            if (s.Settings().rewardedShowFails) return Fail(s, "Simulated failure to show the ad.");
-            paidAfter = s.Settings().rewardedPaidAfter;
-            if (!s.StartShow(me, "rewarded", true, paidAfter.value_or(0))) return Fail(s, "Another ad is being shown.");
+            const std::optional<float> paysAfter = s.Settings().rewardedPaidAfter;
+            if (!TryShow(s, s.Settings().rewardedShowFails, true, paysAfter.value_or(0))) return;
+            paidAfter = paysAfter;
             onReward = std::move(onUserEarnedReward);
-            s.Loop().Post([me] {
-                if (!me->destroyed) me->onAdFullScreenContentOpened.Invoke();
-            });
         });
-    }
-
-    void Destroy() override {
-        if (destroyed) return;
-        destroyed = true;
-        WithSim(sim, [this](AdmobSim& s) { s.Record("DestroyRewarded", {adUnitId}); });
     }
 
     void OnTick(double secondsOnScreen) override {
@@ -125,35 +142,17 @@ public:
         onAdPaid.Invoke(AdmobAdValue{10000, "USD"});
     }
 
-    void OnClosedByUser() override {
-        auto me = shared_from_this();
-        WithSim(sim, [me](AdmobSim& s) {
-            s.Loop().Post([me] {
-                if (!me->destroyed) me->onAdFullScreenContentClosed.Invoke();
-            });
-        });
-    }
-
 private:
-    void Fail(AdmobSim& s, std::string message) {
-        auto me = shared_from_this();
-        s.Loop().Post([me, message] {
-            if (!me->destroyed) me->onAdFullScreenContentFailed.Invoke(message);
-        });
-    }
-
-    std::weak_ptr<AdmobSim*> sim;
-    std::string adUnitId;
     Engine::Callback<AdmobReward> onReward;
     std::optional<float> paidAfter;
-    bool destroyed = false;
-    bool used = false;
     bool paid = false;
 };
 
-class AdmobSim::BannerView : public IAdmobBannerView, public std::enable_shared_from_this<AdmobSim::BannerView> {
+class AdmobSim::BannerView : public IAdmobBannerView,
+                             public std::enable_shared_from_this<AdmobSim::BannerView> {
 public:
-    BannerView(std::weak_ptr<AdmobSim*> sim, std::string adUnitId) : sim(std::move(sim)), adUnitId(std::move(adUnitId)) {}
+    BannerView(std::weak_ptr<AdmobSim*> sim, std::string adUnitId)
+        : sim(std::move(sim)), adUnitId(std::move(adUnitId)) {}
     ~BannerView() override { RemoveStrip(); }
 
     void LoadAd(const AdmobAdRequest& request) override {
@@ -268,8 +267,9 @@ void AdmobSim::ExecuteOnMainLoop(std::function<void()> action) {
     loop.Post(std::move(action));
 }
 
-std::shared_ptr<IAdmobBannerView> AdmobSim::CreateBannerView(const std::string& adUnitId, AdmobAdSize size,
-                                                            AdmobAdPosition position) {
+std::shared_ptr<IAdmobBannerView> AdmobSim::CreateBannerView(const std::string& adUnitId,
+                                                             AdmobAdSize size,
+                                                             AdmobAdPosition position) {
     Record("CreateBannerView", {adUnitId, size.width, size.height, static_cast<int>(position)});
     auto view = std::make_shared<BannerView>(self, adUnitId);
     std::erase_if(banners, [](const std::weak_ptr<BannerView>& b) { return b.expired(); });
@@ -280,49 +280,39 @@ std::shared_ptr<IAdmobBannerView> AdmobSim::CreateBannerView(const std::string& 
 void AdmobSim::LoadInterstitial(const std::string& adUnitId, const AdmobAdRequest& request,
                                 AdmobInterstitialLoaded onLoaded) {
     Record("LoadInterstitial", {adUnitId, RequestJson(request)});
-    const SimLoadSetting setting = settings.interstitialLoad;
-    std::weak_ptr<AdmobSim*> token = self;
-    switch (setting.outcome) {
-        case SimLoadSetting::Outcome::Succeed:
-            loop.PostAfter(setting.seconds, [token, adUnitId, onLoaded = std::move(onLoaded)] {
-                if (token.expired()) return;
-                onLoaded(std::make_shared<InterstitialAd>(token, adUnitId), "");
-            });
-            break;
-        case SimLoadSetting::Outcome::Fail:
-            loop.PostAfter(SimFailureLatency, [onLoaded = std::move(onLoaded), text = setting.failText] {
-                onLoaded(nullptr, text);
-            });
-            break;
-        case SimLoadSetting::Outcome::Never:
-            break;
-    }
+    LoadFullScreen<InterstitialAd>(settings.interstitialLoad, adUnitId, std::move(onLoaded));
 }
 
 void AdmobSim::LoadRewarded(const std::string& adUnitId, const AdmobAdRequest& request,
                             AdmobRewardedLoaded onLoaded) {
     Record("LoadRewarded", {adUnitId, RequestJson(request)});
-    const SimLoadSetting setting = settings.rewardedLoad;
+    LoadFullScreen<RewardedAd>(settings.rewardedLoad, adUnitId, std::move(onLoaded));
+}
+
+template <class Ad, class Loaded>
+void AdmobSim::LoadFullScreen(const SimLoadSetting& setting, const std::string& adUnitId,
+                              Loaded onLoaded) {
     std::weak_ptr<AdmobSim*> token = self;
     switch (setting.outcome) {
         case SimLoadSetting::Outcome::Succeed:
             loop.PostAfter(setting.seconds, [token, adUnitId, onLoaded = std::move(onLoaded)] {
                 if (token.expired()) return;
-                onLoaded(std::make_shared<RewardedAd>(token, adUnitId), "");
+                onLoaded(std::make_shared<Ad>(token, adUnitId), "");
             });
             break;
         case SimLoadSetting::Outcome::Fail:
-            loop.PostAfter(SimFailureLatency, [onLoaded = std::move(onLoaded), text = setting.failText] {
-                onLoaded(nullptr, text);
-            });
+            loop.PostAfter(SimFailureLatency,
+                           [onLoaded = std::move(onLoaded), text = setting.failText] {
+                               onLoaded(nullptr, text);
+                           });
             break;
         case SimLoadSetting::Outcome::Never:
             break;
     }
 }
 
-bool AdmobSim::StartShow(const std::shared_ptr<FullScreenAd>& ad, const std::string& format, bool video,
-                         float length) {
+bool AdmobSim::StartShow(const std::shared_ptr<FullScreenAd>& ad, const std::string& format,
+                         bool video, float length) {
     if (shown || SimAdScreen::IsAdOnScreen()) return false;
     Shown s;
     s.ad = ad;

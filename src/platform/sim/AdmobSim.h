@@ -27,8 +27,9 @@ public:
     void SetRaiseAdEventsOnMainLoop(bool raiseOnMainLoop) override;
     void Initialize(Engine::Callback<AdmobInitializationStatus> onComplete) override;
     void ExecuteOnMainLoop(std::function<void()> action) override;
-    std::shared_ptr<IAdmobBannerView> CreateBannerView(const std::string& adUnitId, AdmobAdSize size,
-                                                      AdmobAdPosition position) override;
+    std::shared_ptr<IAdmobBannerView> CreateBannerView(const std::string& adUnitId,
+                                                       AdmobAdSize size,
+                                                       AdmobAdPosition position) override;
     void LoadInterstitial(const std::string& adUnitId, const AdmobAdRequest& request,
                           AdmobInterstitialLoaded onLoaded) override;
     void LoadRewarded(const std::string& adUnitId, const AdmobAdRequest& request,
@@ -51,7 +52,8 @@ public:
     void Record(const std::string& call, nlohmann::json args);
     SimMainLoop& Loop() { return loop; }
     // Puts the ad on screen; false (and nothing shown) when another ad is already up.
-    bool StartShow(const std::shared_ptr<FullScreenAd>& ad, const std::string& format, bool video, float length);
+    bool StartShow(const std::shared_ptr<FullScreenAd>& ad, const std::string& format, bool video,
+                   float length);
 
 private:
     struct Shown {
@@ -60,6 +62,9 @@ private:
         Engine::GameObject* object = nullptr;
         double shownAt = 0;
     };
+    template <class Ad, class Loaded>
+    void LoadFullScreen(const SimLoadSetting& setting, const std::string& adUnitId,
+                        Loaded onLoaded);
     void Tick();
     void OnCloseTapped();
 
