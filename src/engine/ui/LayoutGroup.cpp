@@ -4,13 +4,6 @@
 
 namespace Engine::UI {
 
-namespace {
-constexpr EnumName kAnchors[] = {
-    {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
-    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-    {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
-}
-
 void LayoutGroup::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v.Field("paddingLeft", paddingLeft);
@@ -18,9 +11,7 @@ void LayoutGroup::Fields(FieldVisitor& v) {
     v.Field("paddingTop", paddingTop);
     v.Field("paddingBottom", paddingBottom);
     v.Field("spacing", spacing);
-    int a = static_cast<int>(childAlignment);
-    v.EnumField("childAlignment", a, kAnchors);
-    if (a >= 0 && a < 9) childAlignment = static_cast<TextAnchor>(a);
+    AnchorField(v, "childAlignment", childAlignment);
     v.Field("childControlWidth", childControlWidth);
     v.Field("childControlHeight", childControlHeight);
     v.Field("childForceExpandWidth", childForceExpandWidth);

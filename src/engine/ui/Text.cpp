@@ -11,11 +11,6 @@
 namespace Engine::UI {
 
 namespace {
-constexpr EnumName kAnchors[] = {
-    {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
-    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-    {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
-
 TextLayoutParams ParamsOf(const Text& t) {
     TextLayoutParams p;
     p.fontSize = t.fontSize;
@@ -31,9 +26,7 @@ void Text::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     v.Field("text", text);
     v.Field("fontSize", fontSize);
-    int a = static_cast<int>(alignment);
-    v.EnumField("alignment", a, kAnchors);
-    if (a >= 0 && a < 9) alignment = static_cast<TextAnchor>(a);
+    AnchorField(v, "alignment", alignment);
     v.Field("wrap", wrap);
     v.Field("richText", richText);
     v.Field("bold", bold);

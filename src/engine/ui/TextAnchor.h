@@ -1,7 +1,8 @@
 #pragma once
 // Where text (or laid-out children) sits inside its rectangle.
-#include <optional>
-#include <string_view>
+namespace Engine {
+class FieldVisitor;
+}
 
 namespace Engine::UI {
 
@@ -16,7 +17,7 @@ float HorizontalFraction(TextAnchor a);
 // 0 top / 0.5 middle / 1 bottom (measured downwards, as lines are stacked).
 float VerticalFraction(TextAnchor a);
 
-const char* ToString(TextAnchor a);
-std::optional<TextAnchor> ParseTextAnchor(std::string_view name);
+// Binds an anchor authored by name ("MiddleCenter"); an unknown value keeps the current one.
+void AnchorField(FieldVisitor& v, const char* name, TextAnchor& anchor);
 
 }  // namespace Engine::UI
