@@ -10,11 +10,17 @@ class Input {
 public:
     bool GetKeyDown(Key key) const { return (down & Bit(key)) != 0; }  // went down this frame
     void QueueKeyDown(Key key) { queued |= Bit(key); }                 // takes effect next frame
-    void BeginFrame() { down = captures > 0 ? 0 : queued; queued = 0; }  // frame step 3
+    // Frame step 3.
+    void BeginFrame() {
+        down = captures > 0 ? 0 : queued;
+        queued = 0;
+    }
     // While something outside the app holds the keys (a full-screen ad), key presses never
     // reach the app's pages: a phone delivers them to the ad's own window.
     void CaptureKeys() { ++captures; }
-    void ReleaseKeys() { if (captures > 0) --captures; }
+    void ReleaseKeys() {
+        if (captures > 0) --captures;
+    }
 
 private:
     static uint32_t Bit(Key key) { return 1u << static_cast<int>(key); }
