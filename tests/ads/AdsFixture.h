@@ -4,6 +4,7 @@
 // AdsManager. Time is driven by hand with RunFrames / RunSeconds.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "ads/PeloraAdsManager.h"
 #include "app/AppCore.h"
+#include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -71,11 +73,6 @@ public:
     mutable int initializedQueries = 0;
 };
 
-struct LogLine {
-    Engine::LogLevel level;
-    std::string text;
-};
-
 class AdsFixture : public ::testing::Test {
 protected:
     using AdsManager = Vantor::Ads::AdsManager;
@@ -83,9 +80,7 @@ protected:
 
     // Settings and store content apply to the start; call Start() in the test body.
     void Start() {
-        captureId = Engine::Log::AddCapture([this](Engine::LogLevel level, std::string_view text) {
-            logs.push_back({level, std::string(text)});
-        });
+        capture.emplace();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>(1.f / 60));
         auto& container = runtime->GetContainer();
         container.BindInstance<Platform::IPreferences>(&prefs);
@@ -113,7 +108,7 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        if (captureId >= 0) Engine::Log::RemoveCapture(captureId);
+        capture.reset();
     }
 
     void RunFrames(int n) {
@@ -133,7 +128,8 @@ protected:
     }
     std::vector<std::string> Logs(const std::string& prefix, Engine::LogLevel level) const {
         std::vector<std::string> found;
-        for (const auto& line : logs) {
+        if (!capture) return found;
+        for (const auto& line : capture->lines) {
             if (line.level == level && line.text.rfind(prefix, 0) == 0) found.push_back(line.text);
         }
         return found;
@@ -155,8 +151,7 @@ protected:
     GameObject* canvas = nullptr;
     GameObject* overlay = nullptr;
     AdsManager* ads = nullptr;
-    std::vector<LogLine> logs;
-    int captureId = -1;
+    std::optional<TestSupport::LogCapture> capture;  // from Start() on
 };
 
 }  // namespace AdsTest

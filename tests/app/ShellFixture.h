@@ -3,9 +3,9 @@
 // register, sound), /Ads with both simulated networks set to never fill, and the shell's screens
 // under /Canvas, loaded from a small scene text. Device services are in-memory fakes.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "app/AppCore.h"
 #include "app/RegisterShell.h"
 #include "app/SoundsManager.h"
+#include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ProcessStatics.h"
@@ -136,30 +137,8 @@ public:
     std::string root;
 };
 
-// A temporary folder, removed with the object.
-struct TempDir {
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("vantor-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void Write(const std::string& relative, const std::string& content) const {
-        auto file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-    std::filesystem::path path;
-};
-
-struct LogLine {
-    Engine::LogLevel level;
-    std::string text;
-};
+using TestSupport::LogLine;
+using TestSupport::TempDir;
 
 // The screens the fixture scene holds. Pages start as in the app scene: the main menu, privacy,
 // language popup, saving popup and message active; the others inactive.
@@ -183,9 +162,7 @@ protected:
 
     // Store content and settings apply to the start.
     void Start(const std::string& scene = kShellScene) {
-        captureId = Engine::Log::AddCapture([this](Engine::LogLevel level, std::string_view text) {
-            logs.push_back({level, std::string(text)});
-        });
+        capture.emplace();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>(1.f / 60));
         auto& c = runtime->GetContainer();
         c.BindInstance<Platform::IPreferences>(&prefs);
@@ -204,7 +181,7 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        if (captureId >= 0) Engine::Log::RemoveCapture(captureId);
+        capture.reset();
     }
 
     template <class T>
@@ -244,7 +221,8 @@ protected:
         return out;
     }
     bool Logged(Engine::LogLevel level, const std::string& text) const {
-        for (auto& l : logs)
+        if (!capture) return false;
+        for (auto& l : capture->lines)
             if (l.level == level && l.text == text) return true;
         return false;
     }
@@ -262,8 +240,7 @@ protected:
     Vantor::SoundsManager* sounds = nullptr;
     Vantor::UI::UIPageController* pages = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
-    std::vector<LogLine> logs;
-    int captureId = -1;
+    std::optional<TestSupport::LogCapture> capture;  // from Start() on
 };
 
 }  // namespace ShellTest

@@ -1,5 +1,5 @@
 #pragma once
-// Scratch folders, environment overrides and log capture for the platform and installer tests.
+// Scratch folders, environment overrides, log capture and file helpers shared by the test programs.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     }
     std::filesystem::path operator/(const std::string& part) const { return path / part; }
     std::string str() const { return path.string(); }
+    // Writes `content` to a file below the folder, making the folders on the way.
+    void Write(const std::string& relative, const std::string& content) const;
     std::filesystem::path path;
 };
 
@@ -77,7 +80,7 @@ public:
         });
     }
     ~LogCapture() { Engine::Log::RemoveCapture(id); }
-    int Count(Engine::LogLevel level, const std::string& part) const {
+    int Count(Engine::LogLevel level, std::string_view part = "") const {
         int n = 0;
         for (const auto& l : lines)
             if (l.level == level && l.text.find(part) != std::string::npos) ++n;
@@ -92,6 +95,10 @@ private:
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+inline void TempDir::Write(const std::string& relative, const std::string& content) const {
+    WriteFile(path / relative, content);
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

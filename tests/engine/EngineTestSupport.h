@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "common/TestSupport.h"
 #include "engine/Runtime.h"
 
 namespace EngineTest {
@@ -29,20 +29,7 @@ public:
     }
 };
 
-// Collects log lines of one level.
-struct LogCapture {
-    std::vector<std::pair<Engine::LogLevel, std::string>> lines;
-    int id;
-    LogCapture() {
-        id = Engine::Log::AddCapture([this](Engine::LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
-    }
-    ~LogCapture() { Engine::Log::RemoveCapture(id); }
-    int Count(Engine::LogLevel level) const {
-        int n = 0;
-        for (auto& [l, t] : lines) n += l == level;
-        return n;
-    }
-};
+using TestSupport::LogCapture;
 
 class EngineFixture : public ::testing::Test {
 protected:

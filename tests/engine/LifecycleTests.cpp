@@ -148,7 +148,7 @@ TEST_F(LifecycleTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
     Frames(2);
     EXPECT_EQ(t->frames, 2);
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 3);
-    EXPECT_NE(log.lines[0].second.find("index 3 out of range"), std::string::npos);
+    EXPECT_NE(log.lines[0].text.find("index 3 out of range"), std::string::npos);
     EXPECT_EQ(Without("OnFrame"), (Trace{"After.OnCreate", "After.OnEnable", "After.OnFirstFrame"}));
 }
 

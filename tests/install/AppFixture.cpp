@@ -1,6 +1,5 @@
 #include "AppFixture.h"
 
-#include <random>
 #include <sstream>
 
 #include "platform/ILocalization.h"
@@ -24,8 +23,6 @@ std::vector<std::string> Words(const std::string& line) {
 }  // namespace
 
 void AppFixture::SetUp() {
-    std::random_device rd;
-    root = std::filesystem::temp_directory_path() / ("vantor-install-" + std::to_string(rd()));
     std::filesystem::create_directories(root / "data");
     std::filesystem::create_directories(root / "downloads");
     options.headless = true;
@@ -33,16 +30,10 @@ void AppFixture::SetUp() {
     options.downloadsDir = (root / "downloads").string();
     options.assetsDir = VANTOR_ASSETS;
     RegisterAllRunnerHooks();
-    captureId = Engine::Log::AddCapture([this](Engine::LogLevel level, std::string_view text) {
-        log.push_back({level, std::string(text)});
-    });
 }
 
 void AppFixture::TearDown() {
     host.reset();
-    Engine::Log::RemoveCapture(captureId);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }
 
 void AppFixture::Launch(bool consentStored) {
@@ -98,14 +89,14 @@ bool AppFixture::Visible(const std::string& name) {
 }
 
 bool AppFixture::Logged(Engine::LogLevel level, const std::string& part) const {
-    for (const auto& l : log)
+    for (const auto& l : log.lines)
         if (l.level == level && l.text.find(part) != std::string::npos) return true;
     return false;
 }
 
 int AppFixture::CountLogged(const std::string& part) const {
     int n = 0;
-    for (const auto& l : log)
+    for (const auto& l : log.lines)
         if (l.text.find(part) != std::string::npos) ++n;
     return n;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -19,11 +20,6 @@
 #include "platform/Services.h"
 
 namespace InstallTests {
-
-struct LogLine {
-    Engine::LogLevel level;
-    std::string text;
-};
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -53,12 +49,11 @@ protected:
     int CountLogged(const std::string& part) const;
     std::string Localized(const std::string& key);
 
-    std::filesystem::path root;
+    TestSupport::TempDir root;
     Vantor::Host::Options options;
     std::unique_ptr<Vantor::Host::AppHost> host;
-    std::vector<LogLine> log;
+    TestSupport::LogCapture log;
     std::vector<std::string> pendingCommands;
-    int captureId = -1;
 };
 
 }  // namespace InstallTests

@@ -6,7 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "installer/TestServer.h"
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileOps.h"
 #include "platform/desktop/JavaBridge.h"

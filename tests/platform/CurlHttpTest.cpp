@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/TestServer.h"
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 
 using namespace TestSupport;
 using Platform::IHttpRequest;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 
 using namespace TestSupport;
 namespace fs = std::filesystem;

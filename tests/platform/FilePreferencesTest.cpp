@@ -8,7 +8,7 @@
 #include <random>
 #include <regex>
 
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 
 using Platform::Desktop::FilePreferences;
 using namespace TestSupport;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/desktop/DesktopContentOpener.h"
 #include "platform/desktop/GameLocator.h"
 #include "platform/desktop/XdgUrlOpener.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestSupport.h"
+#include "common/TestSupport.h"
 
 using Platform::Desktop::TableLocalization;
 using namespace TestSupport;

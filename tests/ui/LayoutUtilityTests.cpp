@@ -58,17 +58,13 @@ protected:
     LayoutUtilities() {
         runtime->GetContainer().BindInstance<Platform::IScreen>(&screen);
         runtime->GetContainer().BindInstance<Platform::IUrlOpener>(&urls);
-        dir = std::filesystem::temp_directory_path() /
-              ("vantor-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "sprites");
-        Engine::UI::SpriteCache::SetRoot(dir.string());
+        Engine::UI::SpriteCache::SetRoot(dir.str());
     }
-    ~LayoutUtilities() override { std::filesystem::remove_all(dir); }
 
     FakeScreen screen;
     FakeUrls urls;
-    std::filesystem::path dir;
+    TestSupport::TempDir dir;
 };
 
 TEST_F(LayoutUtilities, SafeZoneFitterAnchorsToTheSafeAreaOnce) {

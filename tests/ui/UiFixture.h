@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
+#include "common/TestSupport.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,20 +20,7 @@
 
 namespace UiTest {
 
-struct LogCapture {
-    std::vector<std::pair<Engine::LogLevel, std::string>> lines;
-    int id;
-    LogCapture() {
-        id = Engine::Log::AddCapture(
-            [this](Engine::LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
-    }
-    ~LogCapture() { Engine::Log::RemoveCapture(id); }
-    int Count(Engine::LogLevel level, std::string_view text = "") const {
-        int n = 0;
-        for (auto& [l, t] : lines) n += l == level && t.find(text) != std::string::npos;
-        return n;
-    }
-};
+using TestSupport::LogCapture;
 
 class UiFixture : public ::testing::Test {
 protected:
