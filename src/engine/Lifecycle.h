@@ -31,7 +31,6 @@ public:
         }
     }
     static bool& AddedAsRequirement(Component& c) { return c.addedAsRequirement; }
-    static bool Created(const Component& c) { return c.created; }
 };
 
 }  // namespace Engine::Detail

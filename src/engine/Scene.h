@@ -36,7 +36,6 @@ public:
         ~Batch();
         Scene& scene;
     };
-    bool InBatch() const { return batchDepth > 0; }
 
     // Runtime internals.
     void MarkStarted() { started = true; }

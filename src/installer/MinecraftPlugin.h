@@ -48,7 +48,6 @@ public:
     bool CheckAppInstalled(const std::string& packageName);
     void OpenApp(const std::string& packageName);
 
-    const std::string& PersistPath() const { return persistPath; }
     const std::string& AddonsPath() const { return addonsPath; }
     // "prefix_name.ext": not empty, no separator, not "." or "..", "_" after the first character
     // and a "." after that.

@@ -42,8 +42,6 @@ public:
     void RunFrame();
     Engine::Runtime& Runtime();
     Platform::Services& Services();
-    const Options& GetOptions() const { return options; }
-    const std::string& SceneFile() const { return sceneFile; }
     // Before Start only.
     void SetSceneFile(std::string file) { sceneFile = std::move(file); }
 

@@ -56,7 +56,6 @@ public:
 
 private:
     bool Execute(const ScriptLine& line);
-    bool EnsureStarted();
     void RunFrames(int count);
     bool Wait(float seconds);
     void Tap(const std::string& target);

@@ -37,7 +37,6 @@ public:
 
     // How the next "ApplyMod" calls answer (runner: plugin success / error TEXT / silent).
     void SetApplyMode(ApplyMode mode, std::string errorText = "");
-    ApplyMode GetApplyMode() const { return applyMode; }
     // Runner: game installed / missing. nullopt: look for it.
     void SetGameInstalledOverride(std::optional<bool> installed) { gameOverride = installed; }
 

@@ -23,7 +23,6 @@ public:
     void Hide();
 
     const std::vector<UIPage*>& Showed() const { return showed; }
-    int MaxCountShowed() const { return maxCountShowed; }
 
     // A new app run starts without an active page (registered with Engine::ProcessStatics).
     static void ResetForNewRun();

@@ -22,8 +22,6 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
 
-    bool ShowTogglesState() const { return showToggles; }
-
 protected:
     void Subscribe() override;
     void Unsubscribe() override;
