@@ -77,8 +77,11 @@ Sprite* SpriteCache::Get(std::string_view file) { return Get(file, {}, {}); }
 Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) {
     auto& sprites = Sprites();
     std::string path = FullPath(file);
+    const Sprite* samePicture = nullptr;  // another cut of the same file: its size is known
     for (Sprite& s : sprites) {
-        if (s.path != path || s.border != border) continue;
+        if (s.path != path) continue;
+        samePicture = &s;
+        if (s.border != border) continue;
         bool whole = rect.width <= 0 || rect.height <= 0;
         Rect full{0, 0, float(s.textureWidth), float(s.textureHeight)};
         if (whole ? s.rect == full : s.rect == rect) return &s;
@@ -87,12 +90,13 @@ Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) 
     s.file = std::string(file);
     s.path = path;
     s.border = border;
-    s.valid = ReadPngSize(path, s.textureWidth, s.textureHeight);
-    if (!s.valid) {
-        bool reported = false;
-        for (const Sprite& o : sprites)
-            if (o.path == path) reported = true;
-        if (!reported) Log::Warning("Sprite not found or not a PNG: " + path);
+    if (samePicture) {
+        s.valid = samePicture->valid;
+        s.textureWidth = samePicture->textureWidth;
+        s.textureHeight = samePicture->textureHeight;
+    } else {
+        s.valid = ReadPngSize(path, s.textureWidth, s.textureHeight);
+        if (!s.valid) Log::Warning("Sprite not found or not a PNG: " + path);
     }
     s.rect = rect.width > 0 && rect.height > 0
                  ? rect
