@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/TestSupport.h"
 #include "engine/ProcessStatics.h"
 #include "main/Options.h"
 #include "main/Runner.h"
@@ -28,16 +29,7 @@ struct RunResult {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterAllRunnerHooks();
-        char pattern[] = "/tmp/vantor-runner-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataDir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
+    void SetUp() override { RegisterAllRunnerHooks(); }
 
     RunResult Run(const std::string& script) {
         auto parsed = Vantor::Host::ParseOptions(
@@ -58,7 +50,8 @@ protected:
         return r;
     }
 
-    fs::path dataDir;
+    TestSupport::TempDir scratch;
+    const fs::path& dataDir = scratch.path;
 };
 
 TEST_F(RunnerTest, MalformedLineStopsTheRunBeforeAnythingRuns) {
