@@ -18,13 +18,14 @@ public:
 
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);  // active by default
     const std::vector<GameObject*>& Roots() const { return roots; }
-    GameObject* Find(std::string_view path) const;         // "/Canvas/MainMenu" or "Canvas/MainMenu"
-    GameObject* FindByName(std::string_view name) const;   // first match, depth-first
-    void Teardown();                                       // OnDestroyed for everything
+    GameObject* Find(std::string_view path) const;        // "/Canvas/MainMenu" or "Canvas/MainMenu"
+    GameObject* FindByName(std::string_view name) const;  // first match, depth-first
+    void Teardown();                                      // OnDestroyed for everything
 
     // A copy of `original` and its subtree (components made through the ComponentRegistry,
     // authored fields copied; references inside the copied subtree point into the copy).
-    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, int index = -1);
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
+                            int index = -1);
 
     bool Started() const { return started; }
     Runtime* GetRuntime() const { return runtime; }
@@ -39,11 +40,11 @@ public:
 
     // Runtime internals.
     void MarkStarted() { started = true; }
-    void FreeDestroyed();   // end of frame
+    void FreeDestroyed();  // end of frame
 
 private:
     friend class GameObject;
-    void Release(GameObject* o);   // moves a destroyed object to the end-of-frame list
+    void Release(GameObject* o);  // moves a destroyed object to the end-of-frame list
     friend class Detail::Lifecycle;
 
     Runtime* runtime;

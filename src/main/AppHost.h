@@ -28,7 +28,8 @@ class AppHost {
 public:
     // `fonts` outlives the host: text metrics stay warm across restarts. `window` is null
     // headless (fixed 1/60 s frames, silent audio, the configured screen size).
-    AppHost(const Options& options, Engine::Render::FontLibrary& fonts, SDL_Window* window = nullptr);
+    AppHost(const Options& options, Engine::Render::FontLibrary& fonts,
+            SDL_Window* window = nullptr);
     ~AppHost();
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;

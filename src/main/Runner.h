@@ -77,8 +77,8 @@ private:
     std::unique_ptr<Engine::Render::FontLibrary> fonts;
     std::unique_ptr<AppHost> host;
     std::vector<const ScriptLine*> stickyLines;  // re-run after each restart
-    std::vector<LogEntry> log;          // captured since the previous dump
-    size_t expectLogFrom = 0;           // expect-log looks from here on
+    std::vector<LogEntry> log;                   // captured since the previous dump
+    size_t expectLogFrom = 0;                    // expect-log looks from here on
     int logCapture = -1;
     int failures = 0;
     bool fatal = false;

@@ -54,8 +54,12 @@ public:
         auto it = values.find(key);
         return it == values.end() ? def : it->second;
     }
-    void SetFloat(const std::string& key, float value) override { values[key] = std::to_string(value); }
-    void SetString(const std::string& key, std::string value) override { values[key] = std::move(value); }
+    void SetFloat(const std::string& key, float value) override {
+        values[key] = std::to_string(value);
+    }
+    void SetString(const std::string& key, std::string value) override {
+        values[key] = std::move(value);
+    }
     void Save() override { ++saves; }
     nlohmann::json Snapshot() const override { return values; }
 

@@ -48,7 +48,9 @@ public:
         return it == strings.end() ? def : it->second;
     }
     void SetFloat(const std::string& key, float value) override { floats[key] = value; }
-    void SetString(const std::string& key, std::string value) override { strings[key] = std::move(value); }
+    void SetString(const std::string& key, std::string value) override {
+        strings[key] = std::move(value);
+    }
     void Save() override { ++saves; }
     nlohmann::json Snapshot() const override { return {}; }
 
@@ -61,7 +63,8 @@ public:
 class FakeLocalization : public Platform::ILocalization {
 public:
     FakeLocalization() {
-        for (const char* code : {"en", "es", "ru"}) owned.push_back(std::make_unique<Locale>(Locale{code, code}));
+        for (const char* code : {"en", "es", "ru"})
+            owned.push_back(std::make_unique<Locale>(Locale{code, code}));
         for (auto& l : owned) locales.push_back(l.get());
         selected = locales[0];
     }
@@ -99,7 +102,7 @@ public:
 };
 
 struct AudioState {
-    bool playing = false;   // the test decides whether a clip is still sounding
+    bool playing = false;  // the test decides whether a clip is still sounding
     int plays = 0;
     float volume = 1;
 };
@@ -119,7 +122,9 @@ public:
 class FakeAudio : public Platform::IAudio {
 public:
     Platform::AudioClip* LoadClip(const std::string&) override { return &clip; }
-    std::unique_ptr<Platform::IAudioSource> CreateSource() override { return std::make_unique<FakeSource>(state); }
+    std::unique_ptr<Platform::IAudioSource> CreateSource() override {
+        return std::make_unique<FakeSource>(state);
+    }
     FakeClip clip;
     AudioState state;
 };
@@ -133,7 +138,9 @@ public:
     bool DeleteFile(const std::string& p) override { return std::filesystem::remove(p); }
     bool WriteAllBytes(const std::string&, const std::vector<uint8_t>&) override { return false; }
     bool DirectoryExists(const std::string& p) override { return std::filesystem::is_directory(p); }
-    bool CreateDirectory(const std::string& p) override { return std::filesystem::create_directories(p); }
+    bool CreateDirectory(const std::string& p) override {
+        return std::filesystem::create_directories(p);
+    }
     std::string root;
 };
 
@@ -150,8 +157,9 @@ protected:
         Engine::UI::RegisterUiComponents();
         Vantor::RegisterShellComponents();
         Vantor::Ads::RegisterAdsComponents();
-        temp.Write("catalogue.json",
-                   R"({"data": [{"fileName": "1_Alpha.mcpack"}, {"fileName": "2_Beta.mcpack"}], "subMods": []})");
+        temp.Write(
+            "catalogue.json",
+            R"({"data": [{"fileName": "1_Alpha.mcpack"}, {"fileName": "2_Beta.mcpack"}], "subMods": []})");
         temp.Write("addons/1_Alpha.mcpack", "a");
         temp.Write("addons/2_Beta.mcpack", "b");
         files.root = temp.path.string();
@@ -195,9 +203,13 @@ protected:
         for (int i = 0; i < n; ++i) runtime->RunFrame();
     }
 
-    Engine::GameObject* Find(const std::string& name) const { return runtime->GetScene().FindByName(name); }
+    Engine::GameObject* Find(const std::string& name) const {
+        return runtime->GetScene().FindByName(name);
+    }
     bool Shown(const std::string& name) const { return Find(name)->ActiveInHierarchy(); }
-    Vantor::UI::UIPage* Page(const std::string& name) const { return Find(name)->GetComponent<Vantor::UI::UIPage>(); }
+    Vantor::UI::UIPage* Page(const std::string& name) const {
+        return Find(name)->GetComponent<Vantor::UI::UIPage>();
+    }
     template <class T>
     T* Get(const std::string& name) const {
         return Find(name)->GetComponent<T>();
@@ -217,7 +229,8 @@ protected:
     std::vector<std::string> ShownScreens() const {
         std::vector<std::string> out;
         for (auto* child : runtime->GetScene().Find("/Canvas")->Children())
-            if (child->ActiveInHierarchy() && child->GetComponent<Vantor::UI::UIPage>()) out.push_back(child->Name());
+            if (child->ActiveInHierarchy() && child->GetComponent<Vantor::UI::UIPage>())
+                out.push_back(child->Name());
         return out;
     }
     bool Logged(Engine::LogLevel level, const std::string& text) const {

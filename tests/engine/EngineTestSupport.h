@@ -33,7 +33,7 @@ using TestSupport::LogCapture;
 
 class EngineFixture : public ::testing::Test {
 protected:
-    Trace trace;   // outlives the runtime: teardown hooks still write to it
+    Trace trace;  // outlives the runtime: teardown hooks still write to it
     std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>();
     Engine::Scene& scene = runtime->GetScene();
 

@@ -41,7 +41,7 @@ TEST_F(LifecycleTest, InactiveAtStartCreatesOnFirstActivationOnlyOnce) {
     EXPECT_TRUE(trace.empty());
 
     o->SetActive(true);
-    o->SetActive(true);   // already active: nothing
+    o->SetActive(true);  // already active: nothing
     EXPECT_EQ(trace, (Trace{"S.OnCreate", "S.OnEnable", "I.OnCreate", "I.OnEnable"}));
     trace.clear();
     o->SetActive(false);
@@ -149,7 +149,8 @@ TEST_F(LifecycleTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(t->frames, 2);
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 3);
     EXPECT_NE(log.lines[0].text.find("index 3 out of range"), std::string::npos);
-    EXPECT_EQ(Without("OnFrame"), (Trace{"After.OnCreate", "After.OnEnable", "After.OnFirstFrame"}));
+    EXPECT_EQ(Without("OnFrame"),
+              (Trace{"After.OnCreate", "After.OnEnable", "After.OnFirstFrame"}));
 }
 
 // A hook that deactivates its own object in the middle of an activation.
@@ -189,7 +190,8 @@ TEST_F(LifecycleTest, FindPathsAndComponentSearch) {
     EXPECT_EQ(header->Path(), "/Canvas/MainMenu/Header");
     EXPECT_EQ(canvas->GetComponentInChildren<Recorder>(), shown);
     EXPECT_EQ(canvas->GetComponentsInChildren<Recorder>().size(), 1u);
-    EXPECT_EQ(canvas->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{shown, deep}));
+    EXPECT_EQ(canvas->GetComponentsInChildren<Recorder>(true),
+              (std::vector<Recorder*>{shown, deep}));
     hidden->SetAsLastSibling();
     header->SetAsLastSibling();
     EXPECT_EQ(menu->GetChild(1), header);

@@ -1,8 +1,8 @@
 // The scenario runner driven in-process on the gallery scene.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/wait.h>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -34,7 +34,8 @@ protected:
     RunResult Run(const std::string& script) {
         auto parsed = Vantor::Host::ParseOptions(
             {"--headless", "--data-dir", dataDir.string(), "--downloads", (dataDir / "dl").string(),
-             "--assets", VANTOR_ASSETS, "--scene", std::string(VANTOR_ASSETS) + "/scene/gallery.json"});
+             "--assets", VANTOR_ASSETS, "--scene",
+             std::string(VANTOR_ASSETS) + "/scene/gallery.json"});
         EXPECT_EQ(parsed.error, "");
         std::ostringstream out, err;
         RunResult r;
@@ -56,15 +57,34 @@ protected:
 
 TEST_F(RunnerTest, MalformedLineStopsTheRunBeforeAnythingRuns) {
     const char* bad[] = {
-        "frames", "frames two", "frames -1", "wait", "wait soon", "tap", "tap A B", "tap A..b",
-        "key home", "swipe Gallery.pager", "swipe Gallery.pager x", "scroll Gallery.scrollView 0",
-        "scroll Gallery.scrollView a b", "shot", "dump now", "restart please", "expect screens",
-        "expect screens [1,", "expect sound..on true", "expect-log loud boom", "expect-log error",
-        "fly away", "scene",
+        "frames",
+        "frames two",
+        "frames -1",
+        "wait",
+        "wait soon",
+        "tap",
+        "tap A B",
+        "tap A..b",
+        "key home",
+        "swipe Gallery.pager",
+        "swipe Gallery.pager x",
+        "scroll Gallery.scrollView 0",
+        "scroll Gallery.scrollView a b",
+        "shot",
+        "dump now",
+        "restart please",
+        "expect screens",
+        "expect screens [1,",
+        "expect sound..on true",
+        "expect-log loud boom",
+        "expect-log error",
+        "fly away",
+        "scene",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
-        RunResult r = Run(std::string("dump\n# a comment line counts too\n") + line + "\nframes 1\n");
+        RunResult r =
+            Run(std::string("dump\n# a comment line counts too\n") + line + "\nframes 1\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(std::string("line 3: ") + line), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing may run before the whole script parsed";
@@ -101,8 +121,8 @@ TEST_F(RunnerTest, TapRefusalsNameTheReasonAndTheRunGoesOn) {
         const char* why;
     } cases[] = {
         {"", "NoSuchThing", "not found"},
-        {"", "Gallery.popupCloseButton", "hidden"},    // its popup is inactive
-        {"", "Page2", "hidden"},                       // clipped away by the paged list
+        {"", "Gallery.popupCloseButton", "hidden"},  // its popup is inactive
+        {"", "Page2", "hidden"},                     // clipped away by the paged list
         {"", "Gallery.disabledButton", "not interactable"},
         {"tap Gallery.popupButton\n", "Gallery.tapButton", "covered by Popup"},
     };
@@ -118,27 +138,27 @@ TEST_F(RunnerTest, TapRefusalsNameTheReasonAndTheRunGoesOn) {
 }
 
 TEST_F(RunnerTest, TapsGoThroughTheEventSystem) {
-    RunResult r = Run(
-        "frames 1\n"
-        "tap Gallery.tapButton\n"
-        "tap Gallery.colorToggles[1]\n"
-        "tap Gallery.soundToggle\n"
-        "expect texts[\"Gallery.counterText\"] \"Taps: 1\"\n"
-        "expect toggles[\"Gallery.colorToggles[0]\"] false\n"
-        "expect toggles[\"Gallery.colorToggles[1]\"] true\n"
-        "expect toggles[\"Gallery.soundToggle\"] false\n");
+    RunResult r =
+        Run("frames 1\n"
+            "tap Gallery.tapButton\n"
+            "tap Gallery.colorToggles[1]\n"
+            "tap Gallery.soundToggle\n"
+            "expect texts[\"Gallery.counterText\"] \"Taps: 1\"\n"
+            "expect toggles[\"Gallery.colorToggles[0]\"] false\n"
+            "expect toggles[\"Gallery.colorToggles[1]\"] true\n"
+            "expect toggles[\"Gallery.soundToggle\"] false\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
 }
 
 TEST_F(RunnerTest, FailedExpectationsAreAllReportedAndFailTheRun) {
-    RunResult r = Run(
-        "frames 1\n"
-        "expect texts[\"Gallery.counterText\"] \"Taps: 9\"\n"
-        "expect frame 1\n"
-        "expect no.such.key 1\n"
-        "expect-log error never written\n"
-        "dump\n");
+    RunResult r =
+        Run("frames 1\n"
+            "expect texts[\"Gallery.counterText\"] \"Taps: 9\"\n"
+            "expect frame 1\n"
+            "expect no.such.key 1\n"
+            "expect-log error never written\n"
+            "dump\n");
     EXPECT_EQ(r.status, 1);
     ASSERT_EQ(r.lines.size(), 4u) << r.out;
     EXPECT_EQ(r.lines[0]["got"], "Taps: 0");
@@ -170,34 +190,37 @@ TEST_F(RunnerTest, RestartStartsFreshOnTheSameDataFolder) {
         Engine::ProcessStatics::Register([] { testStatic = 0; });
         RegisterRunnerCommand({"test-static", [](auto&) { return std::string(); },
                                [](RunnerContext&, auto&) { testStatic = 5; }, false});
-        RegisterRunnerCommand({"test-sticky", [](auto& a) { return a.size() == 1 ? "" : "one word"; },
+        RegisterRunnerCommand({"test-sticky",
+                               [](auto& a) { return a.size() == 1 ? "" : "one word"; },
                                [](RunnerContext& c, auto& a) {
                                    ++stickyRuns;
-                                   if (c.services.preferences) c.services.preferences->SetString("sticky", a[0]);
+                                   if (c.services.preferences)
+                                       c.services.preferences->SetString("sticky", a[0]);
                                },
                                true});
         RegisterRunnerCommand({"test-pref", [](auto&) { return std::string(); },
                                [](RunnerContext& c, auto&) {
-                                   if (c.services.preferences) c.services.preferences->SetString("kept", "yes");
+                                   if (c.services.preferences)
+                                       c.services.preferences->SetString("kept", "yes");
                                },
                                false});
         RegisterDumpKey("testStatic", [](RunnerContext&) { return nlohmann::json(testStatic); });
     }
     stickyRuns = 0;
-    RunResult r = Run(
-        "test-sticky on\n"
-        "frames 1\n"
-        "test-static\n"
-        "test-pref\n"
-        "tap Gallery.tapButton\n"
-        "expect testStatic 5\n"
-        "restart\n"
-        "expect frame 0\n"
-        "expect testStatic 0\n"
-        "expect texts[\"Gallery.counterText\"] \"Taps: 0\"\n"
-        "expect sound.clicks 0\n"
-        "expect prefs.kept \"yes\"\n"
-        "expect prefs.sticky \"on\"\n");
+    RunResult r =
+        Run("test-sticky on\n"
+            "frames 1\n"
+            "test-static\n"
+            "test-pref\n"
+            "tap Gallery.tapButton\n"
+            "expect testStatic 5\n"
+            "restart\n"
+            "expect frame 0\n"
+            "expect testStatic 0\n"
+            "expect texts[\"Gallery.counterText\"] \"Taps: 0\"\n"
+            "expect sound.clicks 0\n"
+            "expect prefs.kept \"yes\"\n"
+            "expect prefs.sticky \"on\"\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(stickyRuns, 2) << "sticky settings run again on the fresh services";
 }

@@ -44,8 +44,8 @@ struct FakeUrls : Platform::IUrlOpener {
 
 // Just the PNG signature and IHDR chunk: all the toolkit reads.
 void WritePngHeader(const std::filesystem::path& file, uint32_t w, uint32_t h) {
-    unsigned char bytes[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                               'I', 'H', 'D', 'R'};
+    unsigned char bytes[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (int i = 0; i < 4; ++i) {
         bytes[16 + i] = (w >> (24 - 8 * i)) & 0xff;
         bytes[20 + i] = (h >> (24 - 8 * i)) & 0xff;
@@ -74,15 +74,15 @@ TEST_F(LayoutUtilities, SafeZoneFitterAnchorsToTheSafeAreaOnce) {
     Start();
     EXPECT_EQ(full->anchorMin, Vec2(0, 0));
     EXPECT_EQ(full->anchorMax, Vec2(1, 1));
-    EXPECT_EQ(full->anchoredPosition, Vec2(5, 5));   // offsets untouched
+    EXPECT_EQ(full->anchoredPosition, Vec2(5, 5));  // offsets untouched
 
-    screen.safe = {50, 100, 900, 1700};   // a notch on top, rounded corners
+    screen.safe = {50, 100, 900, 1700};  // a notch on top, rounded corners
     notched->Object().SetActive(false);
     notched->Object().AddComponent<SafeZoneFitter>();
     notched->Object().SetActive(true);
     EXPECT_EQ(notched->anchorMin, Vec2(0.05f, 0.05f));
     EXPECT_EQ(notched->anchorMax, Vec2(0.95f, 0.9f));
-    EXPECT_EQ(full->anchorMax, Vec2(1, 1));   // fitted once: later changes do not reach it
+    EXPECT_EQ(full->anchorMax, Vec2(1, 1));  // fitted once: later changes do not reach it
 }
 
 struct FitCase {
@@ -104,19 +104,18 @@ TEST_P(ImageAutoFitCases, FitsTheSpriteAspectInsideTheBoxAndSizesTheParent) {
     auto* fit = pic->Object().AddComponent<ImageAutoFit>();
     fit->neededWidth = c.boxW;
     fit->neededHeight = c.boxH;
-    Start();   // fits on becoming active
+    Start();  // fits on becoming active
     EXPECT_FLOAT_EQ(pic->WorldRect().width, c.expected.x);
     EXPECT_FLOAT_EQ(pic->WorldRect().height, c.expected.y);
     EXPECT_FLOAT_EQ(holder->WorldRect().width, c.expected.x);
     EXPECT_FLOAT_EQ(holder->WorldRect().height, c.expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImageAutoFitCases,
-    ::testing::Values(FitCase{"Wider", 912, 266, 456, 266, {456, 133}},
-                      FitCase{"Taller", 300, 400, 456, 266, {199.5f, 266}},
-                      FitCase{"SameAspect", 912, 532, 456, 266, {456, 266}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ImageAutoFitCases,
+                         ::testing::Values(FitCase{"Wider", 912, 266, 456, 266, {456, 133}},
+                                           FitCase{"Taller", 300, 400, 456, 266, {199.5f, 266}},
+                                           FitCase{"SameAspect", 912, 532, 456, 266, {456, 266}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutUtilities, ImageAutoFitWithoutASpriteOrWithFittingOffLeavesSizes) {
     WritePngHeader(dir / "sprites/pic.png", 912, 266);
@@ -143,14 +142,14 @@ TEST_F(LayoutUtilities, ImageAutoFitWithoutASpriteOrWithFittingOffLeavesSizes) {
 TEST_F(LayoutUtilities, LinkTapOpensTheLinkIdUnchangedAndMissesDoNothing) {
     auto* rt = Box("Policy", nullptr, 0, 1000, 600, 100);
     auto* text = rt->Object().AddComponent<Engine::UI::Text>();
-    text->fontSize = 20;   // 10 per char, lines 25 high from y 1100 down
+    text->fontSize = 20;  // 10 per char, lines 25 high from y 1100 down
     text->SetText("See <link=\"https://example.test/a?b=c&d\">terms</link>.");
     rt->Object().AddComponent<LinkInText>();
     Start();
-    Tap(20, 1090);    // "See"
-    Tap(300, 1090);   // past the end of the text, same label
+    Tap(20, 1090);   // "See"
+    Tap(300, 1090);  // past the end of the text, same label
     EXPECT_TRUE(urls.opened.empty());
-    Tap(60, 1090);    // "terms" spans x 40..90
+    Tap(60, 1090);  // "terms" spans x 40..90
     EXPECT_EQ(urls.opened, (std::vector<std::string>{"https://example.test/a?b=c&d"}));
 }
 
@@ -173,14 +172,15 @@ TEST_P(Overlaps, StrictAndSymmetric) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Overlaps,
-    ::testing::Values(OverlapCase{"Apart", {0, 0, 10, 10}, {20, 0, 10, 10}, false, false},
-                      OverlapCase{"TouchingEdges", {0, 0, 10, 10}, {10, 0, 10, 10}, false, false},
-                      OverlapCase{"Partly", {0, 0, 10, 10}, {5, 5, 10, 10}, true, false},
-                      OverlapCase{"StrictlyInside", {2, 2, 6, 6}, {0, 0, 10, 10}, true, true},
-                      OverlapCase{"InsideSharingLeftEdge", {0, 2, 6, 6}, {0, 0, 10, 10}, true, false},
-                      OverlapCase{"InsideSharingTopEdge", {2, 4, 6, 6}, {0, 0, 10, 10}, true, false},
-                      OverlapCase{"Equal", {0, 0, 10, 10}, {0, 0, 10, 10}, true, false},
-                      OverlapCase{"Containing", {0, 0, 10, 10}, {2, 2, 6, 6}, true, false}),
+    ::testing::Values(
+        OverlapCase{"Apart", {0, 0, 10, 10}, {20, 0, 10, 10}, false, false},
+        OverlapCase{"TouchingEdges", {0, 0, 10, 10}, {10, 0, 10, 10}, false, false},
+        OverlapCase{"Partly", {0, 0, 10, 10}, {5, 5, 10, 10}, true, false},
+        OverlapCase{"StrictlyInside", {2, 2, 6, 6}, {0, 0, 10, 10}, true, true},
+        OverlapCase{"InsideSharingLeftEdge", {0, 2, 6, 6}, {0, 0, 10, 10}, true, false},
+        OverlapCase{"InsideSharingTopEdge", {2, 4, 6, 6}, {0, 0, 10, 10}, true, false},
+        OverlapCase{"Equal", {0, 0, 10, 10}, {0, 0, 10, 10}, true, false},
+        OverlapCase{"Containing", {0, 0, 10, 10}, {2, 2, 6, 6}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutUtilities, OverlappableItemTakesTheCollidersRect) {
@@ -208,7 +208,9 @@ protected:
         group->onActiveTogglesChanged.AddListener([this](Toggle* t) { raised.push_back(t); });
     }
     size_t Listeners(int i) { return toggles[i]->onValueChanged.ListenerCount(); }
-    Engine::UI::ToggleGroup* Group() { return groupObject->GetComponent<Engine::UI::ToggleGroup>(); }
+    Engine::UI::ToggleGroup* Group() {
+        return groupObject->GetComponent<Engine::UI::ToggleGroup>();
+    }
 
     Engine::GameObject* groupObject = nullptr;
     EventToggleGroup* group = nullptr;
@@ -230,11 +232,11 @@ TEST_F(EventToggleGroupTest, OwnsTheListenersOfItsToggles) {
     int foreign = 0;
     toggles[0]->onValueChanged.AddListener([&](bool) { ++foreign; });
     Start();
-    EXPECT_EQ(Listeners(0), 1u);   // the foreign listener is gone
+    EXPECT_EQ(Listeners(0), 1u);  // the foreign listener is gone
     toggles[0]->SetIsOn(true);
     EXPECT_EQ(foreign, 0);
 
-    group->AddToggle(toggles[1]);   // already listed: nothing changes
+    group->AddToggle(toggles[1]);  // already listed: nothing changes
     EXPECT_EQ(group->GetToggles().size(), 2u);
     EXPECT_EQ(Listeners(1), 1u);
     toggles[2]->onValueChanged.AddListener([&](bool) { ++foreign; });
@@ -252,7 +254,7 @@ TEST_F(EventToggleGroupTest, InactiveGroupReleasesItsToggles) {
         EXPECT_EQ(Listeners(i), 0u);
     }
     toggles[0]->SetIsOn(true);
-    toggles[1]->SetIsOn(true);   // no group: both stay on
+    toggles[1]->SetIsOn(true);  // no group: both stay on
     EXPECT_TRUE(toggles[0]->IsOn() && toggles[1]->IsOn());
     EXPECT_TRUE(raised.empty());
     groupObject->SetActive(true);
@@ -260,7 +262,7 @@ TEST_F(EventToggleGroupTest, InactiveGroupReleasesItsToggles) {
     // Rejoining in list order: the later toggle that is on switches the earlier one off.
     EXPECT_EQ(Group()->GetFirstActiveToggle(), toggles[1]);
     EXPECT_FALSE(toggles[0]->IsOn());
-    EXPECT_TRUE(raised.empty());   // only switch-offs happened while rejoining
+    EXPECT_TRUE(raised.empty());  // only switch-offs happened while rejoining
 }
 
 TEST_F(EventToggleGroupTest, ClearKeepsMembersAttachedRemoveAllDetaches) {
@@ -269,7 +271,7 @@ TEST_F(EventToggleGroupTest, ClearKeepsMembersAttachedRemoveAllDetaches) {
     EXPECT_TRUE(group->GetToggles().empty());
     EXPECT_EQ(toggles[0]->group, Group());
     EXPECT_EQ(Listeners(0), 1u);
-    groupObject->SetActive(false);   // later removals no longer reach former members
+    groupObject->SetActive(false);  // later removals no longer reach former members
     EXPECT_EQ(Listeners(0), 1u);
     groupObject->SetActive(true);
 

@@ -18,7 +18,11 @@ void LayoutGroup::Fields(FieldVisitor& v) {
     v.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
-void LayoutGroup::OnEnable() { LayoutSystem::AddController(this); }
-void LayoutGroup::OnDisable() { LayoutSystem::RemoveController(this); }
+void LayoutGroup::OnEnable() {
+    LayoutSystem::AddController(this);
+}
+void LayoutGroup::OnDisable() {
+    LayoutSystem::RemoveController(this);
+}
 
 }  // namespace Engine::UI

@@ -63,8 +63,12 @@ Sprite* FromJson(const nlohmann::json& j, std::string& why) {
 
 }  // namespace
 
-void SpriteCache::SetRoot(std::string folder) { RootRef() = std::move(folder); }
-const std::string& SpriteCache::Root() { return RootRef(); }
+void SpriteCache::SetRoot(std::string folder) {
+    RootRef() = std::move(folder);
+}
+const std::string& SpriteCache::Root() {
+    return RootRef();
+}
 
 std::string SpriteCache::FullPath(std::string_view file) {
     std::string root = RootRef();
@@ -72,7 +76,9 @@ std::string SpriteCache::FullPath(std::string_view file) {
     return root + std::string(file);
 }
 
-Sprite* SpriteCache::Get(std::string_view file) { return Get(file, {}, {}); }
+Sprite* SpriteCache::Get(std::string_view file) {
+    return Get(file, {}, {});
+}
 
 Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) {
     auto& sprites = Sprites();
@@ -130,8 +136,10 @@ void SpriteField(FieldVisitor& v, const char* name, Sprite*& sprite) {
     v.JsonField(name, j);
     if (j.is_null() || j == before) return;
     std::string why;
-    if (Sprite* s = FromJson(j, why)) sprite = s;
-    else Log::Error(std::string("Sprite field \"") + name + "\": " + why);
+    if (Sprite* s = FromJson(j, why))
+        sprite = s;
+    else
+        Log::Error(std::string("Sprite field \"") + name + "\": " + why);
 }
 
 void SpriteField(FieldVisitor& v, const char* name, const Sprite*& sprite) {

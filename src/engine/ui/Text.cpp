@@ -88,6 +88,8 @@ std::string Text::LinkId(int index) const {
     return rich.links[index];
 }
 
-int Text::LinkCount() const { return static_cast<int>(Parsed().links.size()); }
+int Text::LinkCount() const {
+    return static_cast<int>(Parsed().links.size());
+}
 
 }  // namespace Engine::UI

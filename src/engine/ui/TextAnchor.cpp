@@ -5,14 +5,17 @@
 namespace Engine::UI {
 
 namespace {
-constexpr EnumName kAnchors[] = {
-    {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
-    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-    {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+constexpr EnumName kAnchors[] = {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                                 {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 }
 
-float HorizontalFraction(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
-float VerticalFraction(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
+float HorizontalFraction(TextAnchor a) {
+    return (static_cast<int>(a) % 3) * 0.5f;
+}
+float VerticalFraction(TextAnchor a) {
+    return (static_cast<int>(a) / 3) * 0.5f;
+}
 
 void AnchorField(FieldVisitor& v, const char* name, TextAnchor& anchor) {
     int a = static_cast<int>(anchor);
