@@ -22,7 +22,7 @@ menu_title menu_mods menu_instructions menu_privacy menu_language menu_sound mod
 desc_versions desc_install versions_title versions_instruction
 watch_ad_title watch_ad_text watch_ad_yes watch_ad_no
 install_title install_text install_auto install_manual install_back install_rate_us install_wait
-result_title result_text result_back result_back_to_mods result_rate_us saving_text message_ok
+result_title result_text result_failed_title result_failed_text result_back result_back_to_mods result_rate_us saving_text message_ok
 help_title help_p1 help_p2 help_p3 help_p4 help_policy
 privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 privacy_accept
 language_title age_title age_continue

@@ -68,6 +68,8 @@ protected:
         auto* view = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
         return view && view->MessageText() ? view->MessageText()->text : "<no message view>";
     }
+    std::string ResultTitle() { return ResultView()->TitleText()->GetText(); }
+    std::string ResultText() { return ResultView()->ResultText()->GetText(); }
     std::filesystem::path CachePath(const std::string& file) {
         return std::filesystem::path(options.dataDir) / "addons" / file;
     }
@@ -160,6 +162,7 @@ struct ManualCase {
     const char* pluginLine;  // null: the real desktop plugin saves the file
     bool breakCache;         // the cache folder cannot be made: the copy fails
     const char* messageKey;
+    bool saveFailed;         // the result screen must not claim success
     friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -180,6 +183,10 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     EXPECT_TRUE(Visible("InstallResultScreen"));
     EXPECT_TRUE(Visible("UniversalMessage"));
     EXPECT_EQ(MessageText(), Localized(c.messageKey));
+    EXPECT_EQ(ResultTitle(), Localized(c.saveFailed ? "result_failed_title" : "result_title"));
+    EXPECT_EQ(ResultText(), Localized(c.saveFailed ? "result_failed_text" : "result_text"));
+    EXPECT_EQ(ResultView()->FailedBadge()->ActiveInHierarchy(), c.saveFailed);
+    EXPECT_EQ(ResultView()->Badge()->ActiveInHierarchy(), !c.saveFailed);
     if (!c.breakCache) {
         // "ApplyMod" got the cached path, the save name and our provider authority.
         nlohmann::json apply;
@@ -194,11 +201,36 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ManualInstallTest,
-    ::testing::Values(ManualCase{"Saved", nullptr, false, "file_saved"},
-                      ManualCase{"PluginSuccess", "plugin success", false, "file_saved"},
-                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed"},
-                      ManualCase{"CopyFails", nullptr, true, "file_save_failed"}),
+    ::testing::Values(ManualCase{"Saved", nullptr, false, "file_saved", false},
+                      ManualCase{"PluginSuccess", "plugin success", false, "file_saved", false},
+                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed", true},
+                      ManualCase{"CopyFails", nullptr, true, "file_save_failed", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShowsTheUsualResult) {
+    Command("plugin error Disk full");
+    Command("game installed");
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModManuallyButton());
+    Wait(0.5f);
+    ASSERT_EQ(ResultTitle(), Localized("result_failed_title"));
+    // The failure texts follow a language change like any other label.
+    auto& localization = *Services().localization;
+    localization.SetSelectedLocale(localization.GetLocale("de"));
+    Frames(1);
+    EXPECT_EQ(ResultTitle(), Localized("result_failed_title"));
+    Windows()->HideUniversalMessage();
+    Find<InstallScreenResultController>("InstallResultScreen")->GoBack();
+    Wait(5.1f);
+    ASSERT_TRUE(Visible("InstallScreen"));
+    Press(View()->InstallModButton());
+    ASSERT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_EQ(ResultTitle(), Localized("result_title"));
+    EXPECT_EQ(ResultText(), Localized("result_text"));
+    EXPECT_TRUE(ResultView()->Badge()->ActiveInHierarchy());
+    EXPECT_FALSE(ResultView()->FailedBadge()->ActiveInHierarchy());
+}
 
 TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUp) {
     Command("plugin silent");

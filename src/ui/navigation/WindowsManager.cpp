@@ -98,8 +98,13 @@ void WindowsManager::HideInstallModScreen() {
     if (auto* s = VANTOR_SCREEN(installModScreenController)) s->HideThis();
 }
 
-void WindowsManager::ShowInstallModResultScreen() {
-    if (auto* s = VANTOR_SCREEN(installModResultScreenController)) s->ShowThis(false);
+void WindowsManager::ShowInstallModResultScreen() { ShowResultScreen(false); }
+
+void WindowsManager::ShowResultScreen(bool saveFailed) {
+    auto* s = VANTOR_SCREEN(installModResultScreenController);
+    if (!s) return;
+    s->SetSaveFailed(saveFailed);
+    s->ShowThis(false);
 }
 
 void WindowsManager::HideInstallModResultScreen() {
@@ -170,7 +175,7 @@ void WindowsManager::ShowSavingPopup() {
 
 void WindowsManager::HideSavingPopup(bool saved) {
     if (auto* s = VANTOR_SCREEN(savingScreenController)) s->HideThis();
-    ShowInstallModResultScreen();
+    ShowResultScreen(!saved);
     ShowUniversalMessage(saved ? "file_saved" : "file_save_failed");
 }
 

@@ -55,8 +55,8 @@ public:
     void HideInstructionScreen(bool withAds = true);
     void HidePrevious();
     void ShowSavingPopup();
-    // Hides the saving popup, shows the result screen and the message "file_saved", or
-    // "file_save_failed" when the file could not be saved.
+    // Hides the saving popup, shows the result screen and the message "file_saved", or, when
+    // the file could not be saved, the result screen's failure texts and "file_save_failed".
     void HideSavingPopup(bool saved = true);
     void ShowVersionsPopup(int id);
     void HideVersionsPopup();
@@ -70,6 +70,7 @@ public:
     bool HasPolicyScreenCloseCallback() const { return static_cast<bool>(onPolicyScreenClose); }
 
 private:
+    void ShowResultScreen(bool saveFailed);
     void GoAfterHelpScreen();
     Engine::Routine AfterPolicyAdsJob(bool withCallback);
     // A screen the scene did not wire: reported, and the operation does nothing.

@@ -1,5 +1,7 @@
 #pragma once
 // The page after an install: back, back to the mods (lands on the main menu) and rate us.
+#include <string>
+
 #include "engine/Routine.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
 
@@ -10,6 +12,8 @@ class InstallResultScreenView;
 class InstallScreenResultController : public InstallScreenBaseController {
 public:
     void OnCreate() override;
+    // Title and text say the file could not be saved, or (false) the usual "all done".
+    void SetSaveFailed(bool failed);
 
 protected:
     void Subscribe() override;
@@ -19,7 +23,12 @@ protected:
 private:
     void OnBackToModsButtonClick();
 
+    InstallResultScreenView* ResultView();
+
     InstallResultScreenView* currentView = nullptr;
+    // The scene's own keys, for going back from the failure texts.
+    std::string titleKey;
+    std::string textKey;
 };
 
 }  // namespace Vantor::UI::InstallScreen
