@@ -218,12 +218,7 @@ private:
         onBannerAdLoaded.Invoke();
     }
 
-    void RemoveStrip() {
-        if (!strip) return;
-        Engine::GameObject* object = std::exchange(strip, nullptr);
-        if (auto* marker = object->GetComponent<SimBannerStrip>()) marker->onDestroyed = nullptr;
-        object->Destroy();
-    }
+    void RemoveStrip() { SimAdScreen::Remove(std::exchange(strip, nullptr)); }
 
     std::weak_ptr<AdmobSim*> sim;
     std::string adUnitId;
@@ -239,9 +234,7 @@ AdmobSim::AdmobSim() : self(std::make_shared<AdmobSim*>(this)) {}
 
 AdmobSim::~AdmobSim() {
     self.reset();
-    if (shown && shown->object) {
-        if (auto* view = shown->object->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
-    }
+    if (shown) SimAdScreen::Forget(shown->object);
 }
 
 void AdmobSim::Record(const std::string& call, nlohmann::json args) {
@@ -343,10 +336,7 @@ void AdmobSim::OnCloseTapped() {
     loop.Post([this] {
         if (!shown) loop.SetTick(nullptr);
     });
-    if (closing.object) {
-        if (auto* view = closing.object->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
-        closing.object->Destroy();
-    }
+    SimAdScreen::Remove(closing.object);
     Record("CloseAd", {closing.format});
     closing.ad->OnClosedByUser();
 }

@@ -15,12 +15,8 @@ PeloraSim::PeloraSim() : self(std::make_shared<PeloraSim*>(this)) {}
 
 PeloraSim::~PeloraSim() {
     self.reset();
-    if (shown && shown->object) {
-        if (auto* view = shown->object->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
-    }
-    if (bannerStrip) {
-        if (auto* marker = bannerStrip->GetComponent<SimBannerStrip>()) marker->onDestroyed = nullptr;
-    }
+    if (shown) SimAdScreen::Forget(shown->object);
+    SimAdScreen::Forget(bannerStrip);
 }
 
 void PeloraSim::Record(const std::string& call, nlohmann::json args) {
@@ -123,10 +119,7 @@ void PeloraSim::OnCloseTapped() {
     if (!shown) return;
     Shown closing = std::move(*shown);
     shown.reset();
-    if (closing.object) {
-        if (auto* view = closing.object->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
-        closing.object->Destroy();
-    }
+    SimAdScreen::Remove(closing.object);
     double onScreen = loop.Now() - closing.shownAt;
     auto state = onScreen + 1e-6 >= settings.length ? PeloraShowCompletionState::Completed
                                                      : PeloraShowCompletionState::Skipped;
@@ -200,10 +193,7 @@ void PeloraSim::HideBanner(bool destroy) {
 }
 
 void PeloraSim::RemoveBannerStrip() {
-    Engine::GameObject* strip = std::exchange(bannerStrip, nullptr);
-    if (!strip) return;
-    if (auto* marker = strip->GetComponent<SimBannerStrip>()) marker->onDestroyed = nullptr;
-    strip->Destroy();
+    SimAdScreen::Remove(std::exchange(bannerStrip, nullptr));
 }
 
 std::optional<std::string> PeloraSim::ShownFormat() const {

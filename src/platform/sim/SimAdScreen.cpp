@@ -182,6 +182,18 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
     return ad;
 }
 
+void SimAdScreen::Forget(GameObject* adOrStrip) {
+    if (!adOrStrip) return;
+    if (auto* view = adOrStrip->GetComponent<SimAdView>()) view->onDestroyed = nullptr;
+    if (auto* marker = adOrStrip->GetComponent<SimBannerStrip>()) marker->onDestroyed = nullptr;
+}
+
+void SimAdScreen::Remove(GameObject* adOrStrip) {
+    if (!adOrStrip) return;
+    Forget(adOrStrip);
+    adOrStrip->Destroy();
+}
+
 GameObject* SimAdScreen::MakeBanner(const std::string& network) {
     GameObject* canvas = CanvasRoot();
     if (!canvas) return nullptr;

@@ -64,6 +64,10 @@ public:
     static Engine::GameObject* MakeBanner(const std::string& network);
     // Keeps the full-screen ad over everything else.
     static void RaiseAd();
+    // The owner of an ad or strip stops hearing of its end; null is ignored.
+    static void Forget(Engine::GameObject* adOrStrip);
+    // Forget, then take the object away.
+    static void Remove(Engine::GameObject* adOrStrip);
     static std::string Localized(const std::string& key);
 };
 
