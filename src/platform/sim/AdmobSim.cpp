@@ -204,14 +204,11 @@ private:
     void Loaded() {
         if (destroyed || loaded) return;
         loaded = true;
-        strip = SimAdScreen::MakeBanner("AdMob");
+        auto token = std::weak_ptr<BannerView>(shared_from_this());
+        strip = SimAdScreen::MakeBanner("AdMob", [token] {
+            if (auto me = token.lock()) me->strip = nullptr;
+        });
         if (strip) {
-            auto token = std::weak_ptr<BannerView>(shared_from_this());
-            if (auto* marker = strip->GetComponent<SimBannerStrip>()) {
-                marker->onDestroyed = [token] {
-                    if (auto me = token.lock()) me->strip = nullptr;
-                };
-            }
             strip->SetActive(!hidden);
             SimAdScreen::RaiseAd();
         }

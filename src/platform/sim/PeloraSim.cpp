@@ -162,15 +162,10 @@ void PeloraSim::ShowBanner(const std::string& placementId, PeloraBannerShowOptio
     Record("ShowBanner", {placementId});
     if (!bannerLoaded) return;
     if (!bannerStrip) {
-        bannerStrip = SimAdScreen::MakeBanner("Pelora");
-        if (bannerStrip) {
-            std::weak_ptr<PeloraSim*> token = self;
-            if (auto* marker = bannerStrip->GetComponent<SimBannerStrip>()) {
-                marker->onDestroyed = [token] {
-                    if (auto sim = token.lock()) (*sim)->bannerStrip = nullptr;
-                };
-            }
-        }
+        std::weak_ptr<PeloraSim*> token = self;
+        bannerStrip = SimAdScreen::MakeBanner("Pelora", [token] {
+            if (auto sim = token.lock()) (*sim)->bannerStrip = nullptr;
+        });
     }
     if (bannerStrip) {
         bannerStrip->SetActive(true);

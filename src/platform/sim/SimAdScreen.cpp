@@ -194,7 +194,7 @@ void SimAdScreen::Remove(GameObject* adOrStrip) {
     adOrStrip->Destroy();
 }
 
-GameObject* SimAdScreen::MakeBanner(const std::string& network) {
+GameObject* SimAdScreen::MakeBanner(const std::string& network, std::function<void()> onGone) {
     GameObject* canvas = CanvasRoot();
     if (!canvas) return nullptr;
     Engine::Scene& scene = canvas->GetScene();
@@ -204,7 +204,7 @@ GameObject* SimAdScreen::MakeBanner(const std::string& network) {
     auto* image = strip->AddComponent<UI::Image>();
     image->color = Color::FromRgba(0xfff3c4ff);
     image->raycastTarget = true;
-    strip->AddComponent<SimBannerStrip>();
+    strip->AddComponent<SimBannerStrip>()->onDestroyed = std::move(onGone);
     auto* label = Label(strip, "Label", Localized("ad_banner") + "  ·  " + network, 36, {0, 0}, {1, 1}, {0, 0},
                         {0, 0});
     label->color = Color::FromRgba(0x5d4300ff);

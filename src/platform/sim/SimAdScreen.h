@@ -60,8 +60,8 @@ public:
     static Engine::GameObject* ShowAd(const SimAdContent& content, std::function<void()> onClose,
                                       std::function<void()> onGone);
     static bool IsAdOnScreen();
-    // A strip at the bottom of the screen, inactive until shown.
-    static Engine::GameObject* MakeBanner(const std::string& network);
+    // A strip at the bottom of the screen, inactive until shown; onGone as for ShowAd.
+    static Engine::GameObject* MakeBanner(const std::string& network, std::function<void()> onGone);
     // Keeps the full-screen ad over everything else.
     static void RaiseAd();
     // The owner of an ad or strip stops hearing of its end; null is ignored.
