@@ -5,6 +5,7 @@
 #include "ui/widgets/ImageAutoFit.h"
 #include "ui/widgets/LinkInText.h"
 #include "ui/widgets/SafeZoneFitter.h"
+#include "ui/widgets/ToggleSprite.h"
 
 void RegisterWidgetComponents() {
     auto& r = Engine::ComponentRegistry::Instance();
@@ -12,4 +13,5 @@ void RegisterWidgetComponents() {
     r.Register<ImageAutoFit>("ImageAutoFit");
     r.Register<LinkInText>("LinkInText");
     r.Register<EventToggleGroup>("EventToggleGroup");
+    r.Register<ToggleSprite>("ToggleSprite");
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Shows `onSprite` (default: the Image's own sprite) on the Image of its object while `toggle` is
+// on and `offSprite` while it is off (the speaker next to the sound switch). Checked every frame, so a value set without
+// notifying is followed as well.
+#include "engine/Component.h"
+
+namespace Engine::UI {
+class Image;
+class Toggle;
+struct Sprite;
+}  // namespace Engine::UI
+
+class ToggleSprite : public Engine::Component {
+public:
+    Engine::UI::Toggle* toggle = nullptr;
+    const Engine::UI::Sprite* onSprite = nullptr;
+    const Engine::UI::Sprite* offSprite = nullptr;
+
+    void Fields(Engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnFrame() override;
+
+private:
+    void Refresh();
+
+    Engine::UI::Image* image = nullptr;
+};
