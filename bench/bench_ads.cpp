@@ -15,9 +15,9 @@
 #include "engine/Scene.h"
 #include "main/AppHost.h"
 #include "platform/IPreferences.h"
-#include "render/FontLibrary.h"
 #include "platform/sim/AdmobSim.h"
 #include "platform/sim/PeloraSim.h"
+#include "render/FontLibrary.h"
 
 namespace Vantor::Ads {
 // Stops the pacing clock, to tell its own cost from the rest of the ads manager's.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/TestServer.h"
+#include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "installer/TestServer.h"
-#include "common/TestSupport.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileOps.h"
 #include "platform/desktop/JavaBridge.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/TestServer.h"
+#include "common/TestServer.h"
 #include "common/TestSupport.h"
 
 using namespace TestSupport;

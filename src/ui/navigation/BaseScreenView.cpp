@@ -1,13 +1,13 @@
 #include "ui/navigation/BaseScreenView.h"
 
 #include "ads/AdsManager.h"
+#include "app/SoundsManager.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "ui/navigation/UIPage.h"
 #include "ui/navigation/WindowsManager.h"
-#include "app/SoundsManager.h"
 
 namespace Vantor::UI {
 
