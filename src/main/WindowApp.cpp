@@ -7,6 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/TweenRunner.h"
 #include "main/AppHost.h"
 #include "render/FontLibrary.h"
 #include "render/Renderer.h"
@@ -15,6 +17,9 @@ namespace Vantor::Host {
 
 namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
+// An unchanged screen is still drawn this often, for a value some code wrote into a widget
+// without telling the layout.
+constexpr Uint32 kIdleRedrawMilliseconds = 1000;
 
 Engine::Vec2 MousePosition() {
     int x = 0, y = 0;
@@ -59,11 +64,20 @@ int WindowApp::Run() {
             Engine::Render::Renderer draw(renderer, fonts);
             bool pressed = false;
             bool running = true;
+            // What the last picture was drawn from: the layout's change counter and its time.
+            uint64_t drawnVersion = 0;
+            bool drawnOnce = false;
+            bool wasAnimating = false;
+            Uint32 drawnAt = 0;
             while (running) {
                 Uint32 frameStart = SDL_GetTicks();
                 auto& events = Engine::UI::EventSystem::Current();
+                bool sawEvent = false;
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
+                    // A mouse merely passing over the window changes nothing; anything else
+                    // (input, the window exposed again) gets a fresh picture.
+                    if (e.type != SDL_MOUSEMOTION || pressed) sawEvent = true;
                     switch (e.type) {
                     case SDL_QUIT:
                         running = false;
@@ -100,8 +114,23 @@ int WindowApp::Run() {
                 // flash on screen; the first picture a user sees is the second frame's.
                 if (host.Runtime().FrameCount() >= 2) {
                     host.UpdateLayout();
-                    draw.Draw(host.Runtime().GetScene());
-                    SDL_RenderPresent(renderer);
+                    // A full software redraw costs a core or two at 60 fps, so an idle screen is
+                    // not drawn again. Setters, text changes and (de)activation bump the layout's
+                    // counter; tweens may write fields directly, so they redraw while they run
+                    // and once after, for their last value.
+                    uint64_t version = Engine::UI::LayoutSystem::Version();
+                    bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0;
+                    Uint32 now = SDL_GetTicks();
+                    bool changed = !drawnOnce || sawEvent || version != drawnVersion;
+                    if (changed || animating || wasAnimating ||
+                        now - drawnAt >= kIdleRedrawMilliseconds) {
+                        draw.Draw(host.Runtime().GetScene());
+                        SDL_RenderPresent(renderer);
+                        drawnOnce = true;
+                        drawnVersion = version;
+                        drawnAt = now;
+                    }
+                    wasAnimating = animating;
                 }
                 // Without vsync, keep to about 60 frames a second.
                 Uint32 spent = SDL_GetTicks() - frameStart;
