@@ -1,7 +1,7 @@
 #pragma once
 // Shows `onSprite` (default: the Image's own sprite) on the Image of its object while `toggle` is
-// on and `offSprite` while it is off (the speaker next to the sound switch). Checked every frame, so a value set without
-// notifying is followed as well.
+// on and `offSprite` while it is off (the speaker next to the sound switch). Checked every frame,
+// so a value set without notifying is followed as well.
 #include "engine/Component.h"
 
 namespace Engine::UI {
