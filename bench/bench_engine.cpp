@@ -15,7 +15,8 @@ using Engine::Routine;
 
 // Per-item figure: seconds per item (shown as ns) from a per-iteration item count.
 benchmark::Counter PerItem(double items) {
-    return benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 class Ticker : public Engine::Component {
@@ -26,7 +27,9 @@ public:
 
 class Quiet : public Engine::Component {};
 
-Routine LongWait() { co_await Engine::WaitSeconds(1e6f); }
+Routine LongWait() {
+    co_await Engine::WaitSeconds(1e6f);
+}
 Routine OneStep(int& counter) {
     ++counter;
     co_return;
@@ -119,12 +122,15 @@ std::string GeneratedScene() {
     std::string rows;
     for (int r = 0; r < 49; ++r) {
         if (r) rows += ",";
-        rows += R"({"name":"Row)" + std::to_string(r) + R"(","components":[)"
-                R"({"type":"BenchLabel","text":"${title}_)" + std::to_string(r) +
+        rows += R"({"name":"Row)" + std::to_string(r) +
+                R"(","components":[)"
+                R"({"type":"BenchLabel","text":"${title}_)" +
+                std::to_string(r) +
                 R"(","index":"${k}","size":[100,20],"color":"#336699FF"},)"
                 R"({"type":"BenchLink","label":".","parent":".."}]})";
     }
-    std::string s = R"({"templates":{"Screen":{"name":"Screen${k}","active":false,"children":[)" + rows + "]}},";
+    std::string s = R"({"templates":{"Screen":{"name":"Screen${k}","active":false,"children":[)" +
+                    rows + "]}},";
     s += R"("objects":[)";
     for (int k = 0; k < 40; ++k) {
         if (k) s += ",";

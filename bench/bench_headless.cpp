@@ -22,9 +22,9 @@ void RunIdle(benchmark::State& state, const std::string& scene) {
     }
     fs::path data = fs::temp_directory_path() / "vantor-bench-headless";
     fs::remove_all(data);
-    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", data.string(), "--downloads",
-                                              (data / "dl").string(), "--assets", VANTOR_ASSETS,
-                                              "--scene", scene});
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", data.string(),
+                                              "--downloads", (data / "dl").string(), "--assets",
+                                              VANTOR_ASSETS, "--scene", scene});
     Engine::Render::FontLibrary fonts;
     Vantor::Host::AppHost host(parsed.options, fonts);
     if (!host.Start()) {
@@ -37,8 +37,9 @@ void RunIdle(benchmark::State& state, const std::string& scene) {
     // Simulated seconds per real second.
     state.counters["speedup"] =
         benchmark::Counter(60.0 * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["hour_s"] = benchmark::Counter(
-        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hour_s"] =
+        benchmark::Counter(double(state.iterations()) / 60.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_IdleGallery(benchmark::State& state) {

@@ -21,18 +21,20 @@ namespace fs = std::filesystem;
 namespace {
 
 nlohmann::json Rect(float x, float y, float w, float h) {
-    return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}},
-            {"pivot", {0, 0}}, {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
+    return {{"type", "RectTransform"}, {"anchorMin", {0, 0}},        {"anchorMax", {0, 0}},
+            {"pivot", {0, 0}},         {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
 }
 
 // A list-like screen: a background, 59 cards and buttons (sliced sprites, icons, plain
 // rectangles), 20 labels.
 std::string MakeScene() {
     nlohmann::json children = nlohmann::json::array();
-    children.push_back({{"name", "Background"},
-                        {"components", {Rect(0, 0, 1080, 1920),
-                                        {{"type", "Image"}, {"sprite", "sprites/ui/bg.png"}}}}});
-    const char* sprites[] = {"sprites/ui/panel.png", "sprites/ui/button.png", "sprites/ui/star.png"};
+    children.push_back(
+        {{"name", "Background"},
+         {"components",
+          {Rect(0, 0, 1080, 1920), {{"type", "Image"}, {"sprite", "sprites/ui/bg.png"}}}}});
+    const char* sprites[] = {"sprites/ui/panel.png", "sprites/ui/button.png",
+                             "sprites/ui/star.png"};
     for (int i = 0; i < 59; ++i) {
         float x = 40 + (i % 4) * 255, y = 60 + (i / 4) * 122;
         nlohmann::json image = {{"type", "Image"}, {"color", {0.2 + 0.01 * i, 0.5, 0.8, 1}}};
@@ -55,13 +57,15 @@ std::string MakeScene() {
                 {"bold", i % 2 == 0},
                 {"color", "#1F2A37"}}}}});
     }
-    nlohmann::json scene = {
-        {"objects",
-         {{{"name", "Canvas"},
-           {"components",
-            {{{"type", "Canvas"}},
-             {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
-           {"children", children}}}}};
+    nlohmann::json scene = {{"objects",
+                             {{{"name", "Canvas"},
+                               {"components",
+                                {{{"type", "Canvas"}},
+                                 {{"type", "RectTransform"},
+                                  {"anchorMin", {0, 0}},
+                                  {"anchorMax", {1, 1}},
+                                  {"sizeDelta", {0, 0}}}}},
+                               {"children", children}}}}};
     return scene.dump();
 }
 
@@ -69,9 +73,9 @@ void BM_RenderFrame540x960(benchmark::State& state) {
     fs::path folder = fs::temp_directory_path() / "vantor-bench-render";
     fs::create_directories(folder);
     std::ofstream(folder / "scene.json") << MakeScene();
-    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", (folder / "data").string(),
-                                              "--assets", VANTOR_ASSETS, "--scene",
-                                              (folder / "scene.json").string()});
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
+                                              (folder / "data").string(), "--assets", VANTOR_ASSETS,
+                                              "--scene", (folder / "scene.json").string()});
     Engine::Render::FontLibrary fonts;
     Vantor::Host::AppHost host(parsed.options, fonts);
     if (!host.Start()) {
@@ -86,7 +90,6 @@ void BM_RenderFrame540x960(benchmark::State& state) {
 
     for (auto _ : state) {
         renderer.Draw(host.Runtime().GetScene());
-
     }
     state.counters["images"] = renderer.LastFrame().images;
     state.counters["texts"] = renderer.LastFrame().texts;

@@ -24,7 +24,8 @@ constexpr float CheckStep = 0.1f;
 // Default decimal text form of a float: six significant digits, as a stream prints it.
 void AppendNumber(std::string& out, float value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     out.append(buffer, result.ptr);
 }
 
@@ -44,7 +45,8 @@ void FromJson(const nlohmann::json& json, AdmobKeysModel& keys) {
         if (it->is_string()) {
             field = it->get<std::string>();
         } else {
-            Engine::Log::Error(std::string("AdsManager.admobAppKeys.") + name + ": expected a string");
+            Engine::Log::Error(std::string("AdsManager.admobAppKeys.") + name +
+                               ": expected a string");
         }
     };
     read("AppId", keys.AppId);
@@ -91,13 +93,16 @@ void AdsManager::OnFirstFrame() {
     admob->SetRaiseAdEventsOnMainLoop(true);
     peloraAdsManager = std::make_unique<PeloraAdsManager>(pelora, peloraAdsId, false);
 
-    isAdmobNpa = preferences->HasKey(IsAdmobNpaKey) && preferences->GetString(IsAdmobNpaKey) == "0" ? "0" : "1";
-    bool isPeloraPersonalized =
-        preferences->HasKey(IsPeloraAdsConsentKey) && preferences->GetString(IsPeloraAdsConsentKey) == "true";
+    isAdmobNpa = preferences->HasKey(IsAdmobNpaKey) && preferences->GetString(IsAdmobNpaKey) == "0"
+                     ? "0"
+                     : "1";
+    bool isPeloraPersonalized = preferences->HasKey(IsPeloraAdsConsentKey) &&
+                                preferences->GetString(IsPeloraAdsConsentKey) == "true";
     UpdateMetaDataPersonalizeAds(isPeloraPersonalized);
 
     StartAdsTimer();
-    admob->Initialize([this](Platform::AdmobInitializationStatus status) { HandleInitCompleteAction(status); });
+    admob->Initialize(
+        [this](Platform::AdmobInitializationStatus status) { HandleInitCompleteAction(status); });
 }
 
 void AdsManager::OnDestroyed() {
@@ -109,7 +114,8 @@ void AdsManager::OnDestroyed() {
     if (bannerView) {
         bannerView->onBannerAdLoaded.RemoveListener(this, &AdsManager::HandleOnBannerLoaded);
         bannerView->onBannerAdLoadFailed.RemoveListener(this, &AdsManager::HandleOnBannerFailed);
-        bannerView->onAdFullScreenContentClosed.RemoveListener(this, &AdsManager::HandleOnBannerClosed);
+        bannerView->onAdFullScreenContentClosed.RemoveListener(this,
+                                                               &AdsManager::HandleOnBannerClosed);
     }
     alive.reset();
 }
@@ -199,7 +205,8 @@ void AdsManager::HideBannerAd() {
 void AdsManager::RequestAdmobBanner() {
     std::string adUnitId = admobAppKeys.BannerId;
     CheckBannerAndUnsubscribe();
-    bannerView = admob->CreateBannerView(adUnitId, Platform::AdmobAdSize::Banner(), Platform::AdmobAdPosition::Bottom);
+    bannerView = admob->CreateBannerView(adUnitId, Platform::AdmobAdSize::Banner(),
+                                         Platform::AdmobAdPosition::Bottom);
     bannerView->onBannerAdLoaded.AddListener(this, &AdsManager::HandleOnBannerLoaded);
     bannerView->onAdFullScreenContentClosed.AddListener(this, &AdsManager::HandleOnBannerClosed);
     bannerView->onBannerAdLoadFailed.AddListener(this, &AdsManager::HandleOnBannerFailed);
@@ -267,9 +274,12 @@ bool AdsManager::IsInterstitialLoaded() const {
 
 void AdsManager::DetachInterstitial() {
     if (!interstitialAd) return;
-    interstitialAd->onAdFullScreenContentClosed.RemoveListener(this, &AdsManager::HandleOnInterstitialAdClosed);
-    interstitialAd->onAdFullScreenContentOpened.RemoveListener(this, &AdsManager::HandleOnInterstitialAdOpened);
-    interstitialAd->onAdFullScreenContentFailed.RemoveListener(this, &AdsManager::HandleOnInterstitialAdFailedToShow);
+    interstitialAd->onAdFullScreenContentClosed.RemoveListener(
+        this, &AdsManager::HandleOnInterstitialAdClosed);
+    interstitialAd->onAdFullScreenContentOpened.RemoveListener(
+        this, &AdsManager::HandleOnInterstitialAdOpened);
+    interstitialAd->onAdFullScreenContentFailed.RemoveListener(
+        this, &AdsManager::HandleOnInterstitialAdFailedToShow);
     interstitialAd->Destroy();
     interstitialAd.reset();
 }
@@ -286,10 +296,12 @@ void AdsManager::CreateAndLoadAdInterstitial() {
             }
             DetachInterstitial();  // a load that overtook another one
             interstitialAd = std::move(ad);
-            interstitialAd->onAdFullScreenContentClosed.AddListener(this, &AdsManager::HandleOnInterstitialAdClosed);
-            interstitialAd->onAdFullScreenContentOpened.AddListener(this, &AdsManager::HandleOnInterstitialAdOpened);
-            interstitialAd->onAdFullScreenContentFailed.AddListener(this,
-                                                                   &AdsManager::HandleOnInterstitialAdFailedToShow);
+            interstitialAd->onAdFullScreenContentClosed.AddListener(
+                this, &AdsManager::HandleOnInterstitialAdClosed);
+            interstitialAd->onAdFullScreenContentOpened.AddListener(
+                this, &AdsManager::HandleOnInterstitialAdOpened);
+            interstitialAd->onAdFullScreenContentFailed.AddListener(
+                this, &AdsManager::HandleOnInterstitialAdFailedToShow);
         }));
 }
 
@@ -322,7 +334,8 @@ void AdsManager::ShowAdmobInterstitial(Engine::Callback<> onFinish) {
 // Any completion state, a failed show included, counts as shown.
 void AdsManager::ShowPeloraInterstitial() {
     peloraAdsManager->ShowPeloraAd(
-        PeloraAdsManager::InterstitialPlacement, [this](PeloraAdsShowCompletion) { InvokeAdsShown(true); },
+        PeloraAdsManager::InterstitialPlacement,
+        [this](PeloraAdsShowCompletion) { InvokeAdsShown(true); },
         [this] { ShowAdsOverlay(false); });
 }
 
@@ -387,7 +400,8 @@ void AdsManager::StartLoadingJob(const std::function<Engine::Routine(int jobId)>
     loadingJob.Start();
 }
 
-Engine::Routine AdsManager::LoadInterstitialsAdmob(bool withShow, Engine::Callback<> onFinish, int jobId) {
+Engine::Routine AdsManager::LoadInterstitialsAdmob(bool withShow, Engine::Callback<> onFinish,
+                                                   int jobId) {
     if (onFinish) OnAdsShown = std::move(onFinish);
 
     if (!FirstAdRun()) {
@@ -398,7 +412,8 @@ Engine::Routine AdsManager::LoadInterstitialsAdmob(bool withShow, Engine::Callba
                 InvokeAdsShown(false);
             }
         } else {
-            StartLoadingJob([this, withShow](int id) { return LoadInterstititalsPelora(withShow, id); });
+            StartLoadingJob(
+                [this, withShow](int id) { return LoadInterstititalsPelora(withShow, id); });
         }
         co_return;
     }
@@ -431,8 +446,9 @@ Engine::Routine AdsManager::LoadInterstititalsPelora(bool withShow, int /*jobId*
     const float step = CheckStep;
 
     if (!FirstAdRun()) {
-        if (peloraAdsManager && peloraAdsManager->IsVideoAdReady(PeloraAdsManager::InterstitialPlacement) &&
-            withShow && CheckTimeDelay()) {
+        if (peloraAdsManager &&
+            peloraAdsManager->IsVideoAdReady(PeloraAdsManager::InterstitialPlacement) && withShow &&
+            CheckTimeDelay()) {
             // The overlay is not raised on this path.
             ShowPeloraInterstitial();
         } else {
@@ -442,7 +458,8 @@ Engine::Routine AdsManager::LoadInterstititalsPelora(bool withShow, int /*jobId*
     }
 
     for (;;) {
-        if (peloraAdsManager && peloraAdsManager->IsVideoAdReady(PeloraAdsManager::InterstitialPlacement)) {
+        if (peloraAdsManager &&
+            peloraAdsManager->IsVideoAdReady(PeloraAdsManager::InterstitialPlacement)) {
             // Nothing is shown: the second network being ready ends the first wait.
             InvokeAdsShown(true);
             SetFirstAdRun(false);
@@ -464,8 +481,10 @@ Engine::Routine AdsManager::LoadInterstititalsPelora(bool withShow, int /*jobId*
 void AdsManager::DetachRewarded() {
     if (!rewardedAd) return;
     rewardedAd->onAdPaid.RemoveListener(this, &AdsManager::HandleUserEarnedReward);
-    rewardedAd->onAdFullScreenContentClosed.RemoveListener(this, &AdsManager::HandleOnRewardedAdClosed);
-    rewardedAd->onAdFullScreenContentFailed.RemoveListener(this, &AdsManager::HandleOnRewardedAdFailedToShow);
+    rewardedAd->onAdFullScreenContentClosed.RemoveListener(this,
+                                                           &AdsManager::HandleOnRewardedAdClosed);
+    rewardedAd->onAdFullScreenContentFailed.RemoveListener(
+        this, &AdsManager::HandleOnRewardedAdFailedToShow);
     rewardedAd->Destroy();
     rewardedAd.reset();
 }
@@ -473,27 +492,29 @@ void AdsManager::DetachRewarded() {
 void AdsManager::CreateAndLoadRewardedAd() {
     std::string adUnitId = admobAppKeys.RewardedAdId;
     DetachRewarded();
-    admob->LoadRewarded(adUnitId, CreateAdRequest(),
-                        Guard([this](std::shared_ptr<Platform::IAdmobRewardedAd> ad, std::string error) {
-                            if (!ad) {
-                                Engine::Log::Warning("Load rewarded error -> " + error);
-                                return;
-                            }
-                            DetachRewarded();
-                            rewardedAd = std::move(ad);
-                            rewardedAd->onAdPaid.AddListener(this, &AdsManager::HandleUserEarnedReward);
-                            rewardedAd->onAdFullScreenContentClosed.AddListener(
-                                this, &AdsManager::HandleOnRewardedAdClosed);
-                            rewardedAd->onAdFullScreenContentFailed.AddListener(
-                                this, &AdsManager::HandleOnRewardedAdFailedToShow);
-                        }));
+    admob->LoadRewarded(
+        adUnitId, CreateAdRequest(),
+        Guard([this](std::shared_ptr<Platform::IAdmobRewardedAd> ad, std::string error) {
+            if (!ad) {
+                Engine::Log::Warning("Load rewarded error -> " + error);
+                return;
+            }
+            DetachRewarded();
+            rewardedAd = std::move(ad);
+            rewardedAd->onAdPaid.AddListener(this, &AdsManager::HandleUserEarnedReward);
+            rewardedAd->onAdFullScreenContentClosed.AddListener(
+                this, &AdsManager::HandleOnRewardedAdClosed);
+            rewardedAd->onAdFullScreenContentFailed.AddListener(
+                this, &AdsManager::HandleOnRewardedAdFailedToShow);
+        }));
 }
 
 bool AdsManager::IsRewardedAdLoaded() const {
     return rewardedAd && rewardedAd->CanShowAd();
 }
 
-void AdsManager::ShowRewarded(Engine::Callback<> callbackEarned, Engine::Callback<> onFailCallback) {
+void AdsManager::ShowRewarded(Engine::Callback<> callbackEarned,
+                              Engine::Callback<> onFailCallback) {
     if (onFailCallback) OnRewardedFailed = std::move(onFailCallback);
     OnRewardEarned = std::move(callbackEarned);
     if (!IsRewardedAdLoaded()) {
@@ -535,15 +556,19 @@ void AdsManager::InvokeRewardedFailed() {
     if (callback) callback();
 }
 
-void AdsManager::ShowRewardedAdsCombined(Engine::Callback<> onResultCallback, Engine::Callback<> onFailCallback) {
+void AdsManager::ShowRewardedAdsCombined(Engine::Callback<> onResultCallback,
+                                         Engine::Callback<> onFailCallback) {
     if (onFailCallback) OnRewardedFailed = onFailCallback;
 
     if (IsRewardedAdLoaded()) {
         rewardedShowFailCallback = onFailCallback;
         // Its failure callback takes the caller's place in the failure slot and ends at the
         // emptied slot.
-        ShowRewarded([onResultCallback] { if (onResultCallback) onResultCallback(); },
-                     [this] { InvokeRewardedFailed(); });
+        ShowRewarded(
+            [onResultCallback] {
+                if (onResultCallback) onResultCallback();
+            },
+            [this] { InvokeRewardedFailed(); });
         return;
     }
     if (peloraAdsManager && peloraAdsManager->IsVideoAdReady(PeloraAdsManager::RewardedPlacement)) {

@@ -75,7 +75,8 @@ public:
     // Start-of-run wait for the first interstitial (the loading screen's call).
     void LoadAdmobInterstitial(bool withShow = true, Engine::Callback<> onFinish = {});
 
-    void ShowRewardedAdsCombined(Engine::Callback<> onResultCallback, Engine::Callback<> onFailCallback = {});
+    void ShowRewardedAdsCombined(Engine::Callback<> onResultCallback,
+                                 Engine::Callback<> onFailCallback = {});
 
     // Authored configuration (defaults apply when the scene does not set them).
     float popupDelay = 3.0f;

@@ -4,7 +4,8 @@
 
 #include "engine/Log.h"
 
-PeloraAdsManager::PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string& androidAdsID, bool isTestMode)
+PeloraAdsManager::PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string& androidAdsID,
+                                   bool isTestMode)
     : sdk(sdk) {
     sdk->Initialize(androidAdsID, isTestMode, this);
     loadJob = Engine::Job::Make(LoadAdJob(1.0f));
@@ -26,7 +27,8 @@ bool PeloraAdsManager::IsVideoAdReady(const std::string& /*type*/) const {
     return sdk->IsInitialized() && isAdsReady;
 }
 
-void PeloraAdsManager::ShowPeloraAd(const std::string& type, Engine::Callback<PeloraAdsShowCompletion> callback,
+void PeloraAdsManager::ShowPeloraAd(const std::string& type,
+                                    Engine::Callback<PeloraAdsShowCompletion> callback,
                                     Engine::Callback<> showStartCallback) {
     showAdsCallback = callback;
     showStartedCallback = std::move(showStartCallback);
@@ -65,13 +67,15 @@ void PeloraAdsManager::OnLoadBannerFail(const std::string& message) {
 void PeloraAdsManager::OnInitializationComplete() {}
 
 // The SDK then reports itself not initialised, which keeps IsVideoAdReady false.
-void PeloraAdsManager::OnInitializationFailed(Platform::PeloraInitializationError, const std::string&) {}
+void PeloraAdsManager::OnInitializationFailed(Platform::PeloraInitializationError,
+                                              const std::string&) {}
 
 void PeloraAdsManager::OnAdLoaded(const std::string&) {
     isAdsReady = true;
 }
 
-void PeloraAdsManager::OnFailedToLoad(const std::string& placementId, Platform::PeloraLoadError, const std::string&) {
+void PeloraAdsManager::OnFailedToLoad(const std::string& placementId, Platform::PeloraLoadError,
+                                      const std::string&) {
     if (placementId == InterstitialPlacement) {
         sdk->Load(InterstitialPlacement, this);
     } else if (placementId == RewardedPlacement) {
@@ -79,7 +83,8 @@ void PeloraAdsManager::OnFailedToLoad(const std::string& placementId, Platform::
     }
 }
 
-void PeloraAdsManager::OnShowFailure(const std::string&, Platform::PeloraShowError, const std::string&) {
+void PeloraAdsManager::OnShowFailure(const std::string&, Platform::PeloraShowError,
+                                     const std::string&) {
     // Taken out first so a callback that starts another show keeps its own.
     auto callback = std::exchange(showAdsCallback, {});
     if (callback) callback(PeloraAdsShowCompletion::Completed);
@@ -93,7 +98,8 @@ void PeloraAdsManager::OnShowStart(const std::string&) {
 
 void PeloraAdsManager::OnShowClick(const std::string&) {}
 
-void PeloraAdsManager::OnShowComplete(const std::string& placementId, PeloraAdsShowCompletion state) {
+void PeloraAdsManager::OnShowComplete(const std::string& placementId,
+                                      PeloraAdsShowCompletion state) {
     sdk->Load(placementId, this);
     auto callback = std::exchange(showAdsCallback, {});
     if (callback) callback(state);

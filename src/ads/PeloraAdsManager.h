@@ -19,7 +19,8 @@ public:
     static constexpr const char* RewardedPlacement = "Rewarded_Android";
 
     // Starts the SDK and, one second later, the first loads of both full-screen placements.
-    PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string& androidAdsID, bool isTestMode = false);
+    PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string& androidAdsID,
+                     bool isTestMode = false);
     ~PeloraAdsManager() override;
     PeloraAdsManager(const PeloraAdsManager&) = delete;
     PeloraAdsManager& operator=(const PeloraAdsManager&) = delete;
@@ -28,15 +29,18 @@ public:
     // The placement is not consulted: one flag covers both.
     bool IsVideoAdReady(const std::string& type) const;
     // callback runs exactly once per call: at once with Completed when not ready, else when the
-    // show ends (a failed show also reports Completed). showStartCallback runs when the ad comes up.
-    void ShowPeloraAd(const std::string& type, Engine::Callback<PeloraAdsShowCompletion> callback = {},
+    // show ends (a failed show also reports Completed). showStartCallback runs when the ad comes
+    // up.
+    void ShowPeloraAd(const std::string& type,
+                      Engine::Callback<PeloraAdsShowCompletion> callback = {},
                       Engine::Callback<> showStartCallback = {});
     void ShowBanner();
     void HideBanner();
 
     // Listener roles.
     void OnInitializationComplete() override;
-    void OnInitializationFailed(Platform::PeloraInitializationError error, const std::string& message) override;
+    void OnInitializationFailed(Platform::PeloraInitializationError error,
+                                const std::string& message) override;
     void OnAdLoaded(const std::string& placementId) override;
     void OnFailedToLoad(const std::string& placementId, Platform::PeloraLoadError error,
                         const std::string& message) override;

@@ -12,7 +12,9 @@
 
 namespace Vantor::Core {
 
-void AppCore::Fields(Engine::FieldVisitor& v) { v.Field("modDescriptions", modDescriptions); }
+void AppCore::Fields(Engine::FieldVisitor& v) {
+    v.Field("modDescriptions", modDescriptions);
+}
 
 void AppCore::Inject(Engine::Injector& in) {
     in.Field("windowsManager", windowsManager);
@@ -22,9 +24,13 @@ void AppCore::Inject(Engine::Injector& in) {
     in.Field("files", files);
 }
 
-void AppCore::OnCreate() { Catalogue(); }
+void AppCore::OnCreate() {
+    Catalogue();
+}
 
-void AppCore::OnFirstFrame() { StartRoutine(StartJob()); }
+void AppCore::OnFirstFrame() {
+    StartRoutine(StartJob());
+}
 
 const ModDescriptionsSO& AppCore::Catalogue() {
     if (!catalogueLoaded) {
@@ -35,13 +41,18 @@ const ModDescriptionsSO& AppCore::Catalogue() {
     return catalogue;
 }
 
-const ModDescription& AppCore::GetModDescription(int id) { return Catalogue().GetByID(id); }
+const ModDescription& AppCore::GetModDescription(int id) {
+    return Catalogue().GetByID(id);
+}
 
-const ModDescription& AppCore::GetSubModDescription(int id) { return Catalogue().GetSubModByID(id); }
+const ModDescription& AppCore::GetSubModDescription(int id) {
+    return Catalogue().GetSubModByID(id);
+}
 
 Engine::Routine AppCore::StartJob() {
     float level = 1.0f;
-    if (preferences->HasKey(SoundsManager::SoundLevelKey)) level = preferences->GetFloat(SoundsManager::SoundLevelKey);
+    if (preferences->HasKey(SoundsManager::SoundLevelKey))
+        level = preferences->GetFloat(SoundsManager::SoundLevelKey);
     soundsManager->SetSoundLevel(level);
 
     if (preferences->HasKey(LocaleKey)) {
@@ -58,15 +69,19 @@ Engine::Routine AppCore::StartJob() {
     co_await Engine::WaitSeconds(0.5f);
 
     if (auto* plugin = MinecraftPlugin::Instance())
-        plugin->SetCallbacks([this] { SavingSucceful(); }, [this](std::string error) { SavingUnssucceful(std::move(error)); });
+        plugin->SetCallbacks([this] { SavingSucceful(); },
+                             [this](std::string error) { SavingUnssucceful(std::move(error)); });
 }
 
 void AppCore::SetSavingResult(SavingResult status) {
-    // The plugin's reports reach us on the main loop (the bridge routes them through the dispatcher).
+    // The plugin's reports reach us on the main loop (the bridge routes them through the
+    // dispatcher).
     windowsManager->HideSavingPopup(status != SavingResult::Unsuccessful);
 }
 
-void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }
+void AppCore::SavingSucceful() {
+    SetSavingResult(SavingResult::Successful);
+}
 
 void AppCore::SavingUnssucceful(std::string /*error*/) {
     // The bridge has logged the reason already.

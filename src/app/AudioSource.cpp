@@ -8,7 +8,9 @@ namespace Vantor {
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
-void AudioSource::Inject(Engine::Injector& in) { in.Field("audio", audio); }
+void AudioSource::Inject(Engine::Injector& in) {
+    in.Field("audio", audio);
+}
 
 Platform::IAudioSource* AudioSource::Source() const {
     if (!source && audio) {
@@ -23,7 +25,9 @@ void AudioSource::SetVolume(float value) {
     if (auto* s = Source()) s->SetVolume(value);
 }
 
-float AudioSource::Volume() const { return volume; }
+float AudioSource::Volume() const {
+    return volume;
+}
 
 bool AudioSource::IsPlaying() const {
     auto* s = Source();

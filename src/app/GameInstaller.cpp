@@ -16,7 +16,8 @@ void BindFrom(Engine::Container& container, Engine::GameObject* object, const ch
     T* instance = object ? object->GetComponent<T>() : nullptr;
     if (!instance) {
         // Left unbound: start-up then names every field that needed it.
-        Engine::Log::Error(std::string("GameInstaller: no ") + std::string(Engine::TypeName<T>()) + " on " + field);
+        Engine::Log::Error(std::string("GameInstaller: no ") + std::string(Engine::TypeName<T>()) +
+                           " on " + field);
         return;
     }
     container.BindInstance<T>(instance);

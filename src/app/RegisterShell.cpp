@@ -60,7 +60,8 @@ void RegisterShellComponents() {
     r.Register<UI::Items::PaginationBar>("PaginationBar");
     r.Register<UI::Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
     r.Register<UI::Items::ModListFilter>("ModListFilter");
-    r.Register<UI::AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");
+    r.Register<UI::AppDescriptionScreen::AppDescriptionScreenController>(
+        "AppDescriptionScreenController");
     r.Register<UI::AppDescriptionScreen::AppDescriptionScreenView>("AppDescriptionScreenView");
     r.Register<UI::VersionsPopup::VersionsPopupController>("VersionsPopupController");
     r.Register<UI::VersionsPopup::VersionsPopupView>("VersionsPopupView");

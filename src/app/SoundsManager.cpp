@@ -12,14 +12,21 @@ namespace Vantor {
 bool SoundsManager::soundOn = false;
 
 namespace {
-const int resetSoundFlag = Engine::ProcessStatics::Register([] { SoundsManager::ResetForNewRun(); });
+const int resetSoundFlag =
+    Engine::ProcessStatics::Register([] { SoundsManager::ResetForNewRun(); });
 }
 
-void SoundsManager::Fields(Engine::FieldVisitor& v) { v.Field("clickClip", clickClip); }
+void SoundsManager::Fields(Engine::FieldVisitor& v) {
+    v.Field("clickClip", clickClip);
+}
 
-void SoundsManager::Inject(Engine::Injector& in) { in.Field("preferences", preferences); }
+void SoundsManager::Inject(Engine::Injector& in) {
+    in.Field("preferences", preferences);
+}
 
-void SoundsManager::OnCreate() { mainSource = GetComponent<AudioSource>(); }
+void SoundsManager::OnCreate() {
+    mainSource = GetComponent<AudioSource>();
+}
 
 void SoundsManager::SetSoundLevel(float value) {
     soundLevel = value;
@@ -32,7 +39,8 @@ Platform::AudioClip* SoundsManager::Clip() {
     if (!clipLoaded && mainSource && mainSource->Audio()) {
         clipLoaded = true;
         loadedClip = mainSource->Audio()->LoadClip(clickClip);
-        if (!loadedClip) Engine::Log::Error("SoundsManager: cannot load the click clip " + clickClip);
+        if (!loadedClip)
+            Engine::Log::Error("SoundsManager: cannot load the click clip " + clickClip);
     }
     return loadedClip;
 }

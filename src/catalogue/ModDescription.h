@@ -5,8 +5,8 @@
 #include <vector>
 
 struct ModDescription {
-    std::string fileName;   // "prefix_name.ext", as it lies in <packaged files>/addons/
-    std::string title;      // translation keys and a sprite path, for the scene
+    std::string fileName;  // "prefix_name.ext", as it lies in <packaged files>/addons/
+    std::string title;     // translation keys and a sprite path, for the scene
     std::string picture;
     std::vector<std::string> paragraphs;
 

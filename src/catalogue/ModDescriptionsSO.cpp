@@ -52,8 +52,9 @@ ModDescription ReadEntry(const nlohmann::json& entry, std::string& problem) {
     return md;
 }
 
-std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key, const std::string& file,
-                                     const std::string& addonsFolder, std::vector<bool>* offered) {
+std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key,
+                                     const std::string& file, const std::string& addonsFolder,
+                                     std::vector<bool>* offered) {
     std::vector<ModDescription> list;
     auto it = root.find(key);
     if (it == root.end()) return list;
@@ -65,11 +66,12 @@ std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key
         std::string problem;
         ModDescription md = ReadEntry((*it)[k], problem);
         if (problem.empty()) problem = ModDescriptionsSO::CheckFileName(md.fileName);
-        if (problem.empty() && !std::filesystem::is_regular_file(std::filesystem::path(addonsFolder) / md.fileName))
+        if (problem.empty() &&
+            !std::filesystem::is_regular_file(std::filesystem::path(addonsFolder) / md.fileName))
             problem = "the file is missing from " + addonsFolder;
         if (!problem.empty())
-            Engine::Log::Error("Catalogue " + file + ": " + key + "[" + std::to_string(k) + "] \"" + md.fileName +
-                               "\" is not offered: " + problem);
+            Engine::Log::Error("Catalogue " + file + ": " + key + "[" + std::to_string(k) + "] \"" +
+                               md.fileName + "\" is not offered: " + problem);
         if (offered) offered->push_back(problem.empty());
         list.push_back(std::move(md));
     }
@@ -78,7 +80,9 @@ std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key
 
 }  // namespace
 
-const ModDescription& ModDescriptionsSO::GetByID(int id) const { return At(data, id, "ModDescriptionsSO::GetByID"); }
+const ModDescription& ModDescriptionsSO::GetByID(int id) const {
+    return At(data, id, "ModDescriptionsSO::GetByID");
+}
 
 const ModDescription& ModDescriptionsSO::GetSubModByID(int id) const {
     return At(subMods, id, "ModDescriptionsSO::GetSubModByID");
@@ -86,20 +90,23 @@ const ModDescription& ModDescriptionsSO::GetSubModByID(int id) const {
 
 std::string ModDescriptionsSO::CheckFileName(const std::string& name) {
     if (name.empty()) return "the file name is empty";
-    if (name == "." || name == ".." || name.find("..") != std::string::npos) return "the file name contains \"..\"";
+    if (name == "." || name == ".." || name.find("..") != std::string::npos)
+        return "the file name contains \"..\"";
     for (char c : name) {
         if (c == '/' || c == '\\') return "the file name contains a path separator";
-        if (static_cast<unsigned char>(c) < 0x20) return "the file name contains a control character";
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "the file name contains a control character";
     }
     size_t underscore = name.find('_');
     size_t dot = name.rfind('.');
-    if (underscore == std::string::npos || underscore == 0 || dot == std::string::npos || dot < underscore + 2 ||
-        dot + 1 == name.size())
+    if (underscore == std::string::npos || underscore == 0 || dot == std::string::npos ||
+        dot < underscore + 2 || dot + 1 == name.size())
         return "the file name is not of the form prefix_name.ext";
     return {};
 }
 
-ModDescriptionsSO ModDescriptionsSO::Load(const std::string& file, const std::string& addonsFolder) {
+ModDescriptionsSO ModDescriptionsSO::Load(const std::string& file,
+                                          const std::string& addonsFolder) {
     ModDescriptionsSO so;
     std::ifstream in(file, std::ios::binary);
     if (!in) {

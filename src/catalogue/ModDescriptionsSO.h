@@ -12,13 +12,15 @@
 struct ModDescriptionsSO {
     std::vector<ModDescription> data;
     std::vector<ModDescription> subMods;
-    std::vector<bool> offered;   // per entry of `data`
+    std::vector<bool> offered;  // per entry of `data`
 
     // Throw std::out_of_range for an id outside the list.
     const ModDescription& GetByID(int id) const;
     const ModDescription& GetSubModByID(int id) const;
 
-    bool IsOffered(int id) const { return id >= 0 && id < static_cast<int>(offered.size()) && offered[id]; }
+    bool IsOffered(int id) const {
+        return id >= 0 && id < static_cast<int>(offered.size()) && offered[id];
+    }
 
     // Reads `file`; add-on files are looked for under `addonsFolder`. Problems are logged at the
     // error level, naming the entry and the reason; a file that cannot be read gives an empty

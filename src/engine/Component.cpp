@@ -51,6 +51,8 @@ void Component::StopAllRoutines() {
     for (RoutineRef ref : list) rt->Scheduler().Kill(ref);
 }
 
-size_t Component::RunningRoutineCount() const { return routines.size(); }
+size_t Component::RunningRoutineCount() const {
+    return routines.size();
+}
 
 }  // namespace Engine

@@ -29,7 +29,7 @@ public:
     template <class T>
     T* GetComponent() const;
     bool Enabled() const { return enabled; }
-    void SetEnabled(bool enabled);   // disabling runs OnDisable, enabling OnEnable
+    void SetEnabled(bool enabled);  // disabling runs OnDisable, enabling OnEnable
     bool IsActiveAndEnabled() const { return active; }
     // The concrete type's name, as given at AddComponent ("Vantor::UI::MainMenuView").
     std::string_view TypeName() const { return typeName; }
@@ -66,8 +66,8 @@ private:
     int frameSlot = -1;       // index in the runtime's OnFrame list
     int firstFrameSlot = -1;  // index in the waiting-for-OnFirstFrame list
     bool enabled = true;
-    bool active = false;      // OnEnable ran and OnDisable did not since
-    bool created = false;     // OnCreate ran
+    bool active = false;   // OnEnable ran and OnDisable did not since
+    bool created = false;  // OnCreate ran
     bool firstFrameDone = false;
     bool destroyed = false;
     bool hasOnFrame = false;

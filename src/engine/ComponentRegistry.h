@@ -17,7 +17,8 @@ public:
 
     template <class T>
     void Register(std::string name) {
-        static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
+        static_assert(std::is_default_constructible_v<T>,
+                      "registered components need a default constructor");
         Add(std::move(name), std::type_index(typeid(T)),
             [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
     }

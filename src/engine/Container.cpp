@@ -4,11 +4,13 @@ namespace Engine {
 
 Container::Container() = default;
 
-Container::~Container() { Clear(); }
+Container::~Container() {
+    Clear();
+}
 
 void Container::Clear() {
     bindings.clear();
-    while (!owner.empty()) owner.pop_back();   // reverse order of binding
+    while (!owner.empty()) owner.pop_back();  // reverse order of binding
 }
 
 Injector::Injector(const Container& container, const Component& component)

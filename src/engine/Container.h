@@ -62,7 +62,7 @@ private:
         return &tag;
     }
     std::unordered_map<const void*, void*> bindings;
-    std::vector<std::shared_ptr<void>> owner;   // container-made, freed in reverse order
+    std::vector<std::shared_ptr<void>> owner;  // container-made, freed in reverse order
 };
 
 class Injector {

@@ -20,12 +20,12 @@ public:
     MainThreadDispatcher& operator=(const MainThreadDispatcher&) = delete;
 
     void Enqueue(std::function<void()> action);
-    void Enqueue(Routine routine);   // started at the dispatcher step; first step runs at once
+    void Enqueue(Routine routine);  // started at the dispatcher step; first step runs at once
 
     // Runs what was queued before this call (the frame loop calls it once per frame).
     void Drain();
     size_t Pending() const;
-    void Clear();   // drops what is queued, unrun
+    void Clear();  // drops what is queued, unrun
 
 private:
     using Item = std::variant<std::function<void()>, Routine>;

@@ -23,9 +23,9 @@ struct ComponentSlot {
     void* slot;
     std::string_view typeName;
     Component* (*get)(const void* slot);
-    void (*set)(void* slot, Component* c);          // c is null or found by findOn
-    Component* (*findOn)(const GameObject& object); // object.GetComponent<T>()
-    bool (*isA)(const Component* c);                // dynamic_cast<const T*>(c) != null
+    void (*set)(void* slot, Component* c);           // c is null or found by findOn
+    Component* (*findOn)(const GameObject& object);  // object.GetComponent<T>()
+    bool (*isA)(const Component* c);                 // dynamic_cast<const T*>(c) != null
 };
 
 // Type-erased access to a `std::vector<T*>` field.
@@ -66,9 +66,10 @@ public:
     virtual void ComponentListField(const char* name, const ComponentListSlot& slot);
 
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     void Field(const char* name, T*& v) {
-        ComponentSlot s{&v, Engine::TypeName<T>(),
+        ComponentSlot s{&v,
+                        Engine::TypeName<T>(),
                         [](const void* p) -> Component* { return *static_cast<T* const*>(p); },
                         [](void* p, Component* c) { *static_cast<T**>(p) = dynamic_cast<T*>(c); },
                         [](const GameObject& o) -> Component* { return o.GetComponent<T>(); },
@@ -76,10 +77,11 @@ public:
         ComponentField(name, s);
     }
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     void Field(const char* name, std::vector<T*>& v) {
         ComponentListSlot s{
-            &v, Engine::TypeName<T>(),
+            &v,
+            Engine::TypeName<T>(),
             [](const void* p) { return static_cast<const std::vector<T*>*>(p)->size(); },
             [](const void* p, size_t i) -> Component* {
                 return (*static_cast<const std::vector<T*>*>(p))[i];
@@ -93,7 +95,7 @@ public:
         ComponentListField(name, s);
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& v, std::initializer_list<EnumName> names) {
         int value = static_cast<int>(v);
         EnumField(name, value, std::span<const EnumName>(names.begin(), names.size()));

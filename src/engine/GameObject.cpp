@@ -58,7 +58,8 @@ void GameObject::SetParent(GameObject* newParent, int index) {
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
     parent = newParent;
     auto& newList = parent ? parent->children : scene->roots;
-    if (index < 0 || static_cast<size_t>(index) > newList.size()) index = static_cast<int>(newList.size());
+    if (index < 0 || static_cast<size_t>(index) > newList.size())
+        index = static_cast<int>(newList.size());
     newList.insert(newList.begin() + index, this);
     Propagate(parent ? parent->activeInHierarchy : true);
 }
@@ -78,7 +79,9 @@ void GameObject::SetSiblingIndex(int i) {
     list.insert(list.begin() + i, this);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active || destroyed) return;
@@ -92,7 +95,7 @@ void GameObject::Propagate(bool parentActive) {
     activeInHierarchy = now;
     if (Lifecycle::HooksLive(*scene)) {
         for (size_t i = 0; i < components.size(); ++i) {
-            if (activeInHierarchy != now) return;   // a hook switched us back; that call finished
+            if (activeInHierarchy != now) return;  // a hook switched us back; that call finished
             if (now)
                 Lifecycle::Up(*components[i]);
             else
@@ -166,7 +169,8 @@ void GameObject::Destroy() {
         if (o->activeInHierarchy) {
             o->activeInHierarchy = false;
             if (live)
-                for (size_t k = 0; k < o->components.size(); ++k) Lifecycle::Down(*o->components[k], true);
+                for (size_t k = 0; k < o->components.size(); ++k)
+                    Lifecycle::Down(*o->components[k], true);
         }
         for (GameObject* c : o->children) order.push_back(c);
     }

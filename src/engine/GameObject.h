@@ -21,7 +21,9 @@ constexpr bool OverridesOnFirstFrame() {
     return !std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>;
 }
 template <class T>
-concept HasRequires = requires { typename T::Requires; };
+concept HasRequires = requires {
+    typename T::Requires;
+};
 }  // namespace Detail
 
 class GameObject {
@@ -34,7 +36,7 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string n) { name = std::move(n); }
     GameObject* Parent() const { return parent; }
-    void SetParent(GameObject* parent, int index = -1);   // -1 = last; null = a root
+    void SetParent(GameObject* parent, int index = -1);  // -1 = last; null = a root
     const std::vector<GameObject*>& Children() const { return children; }
     size_t ChildCount() const { return children.size(); }
     GameObject* GetChild(size_t i) const { return i < children.size() ? children[i] : nullptr; }
@@ -43,7 +45,7 @@ public:
     void SetAsLastSibling();
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
-    void SetActive(bool active);    // no-op when unchanged; runs OnCreate/OnEnable down the tree
+    void SetActive(bool active);  // no-op when unchanged; runs OnCreate/OnEnable down the tree
     bool IsDestroyed() const { return destroyed; }
 
     template <class T>
@@ -85,8 +87,10 @@ public:
     // scene has started; OnCreate/OnEnable at once if the object is active.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Component");
-        if constexpr (Detail::HasRequires<T>) AddRequired(static_cast<typename T::Requires*>(nullptr));
+        static_assert(std::is_base_of_v<Component, T>,
+                      "AddComponent<T>: T must derive from Component");
+        if constexpr (Detail::HasRequires<T>)
+            AddRequired(static_cast<typename T::Requires*>(nullptr));
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
         Attach(std::move(owned), Engine::TypeName<T>(), Detail::OverridesOnFrame<T>(),
@@ -95,8 +99,8 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    GameObject* Find(std::string_view relativePath) const;   // "Header/CloseButton", ".", ".."
-    std::string Path() const;                                 // "/Canvas/MainMenu/Header"
+    GameObject* Find(std::string_view relativePath) const;  // "Header/CloseButton", ".", ".."
+    std::string Path() const;                               // "/Canvas/MainMenu/Header"
     Scene& GetScene() const { return *scene; }
 
     // OnDisable (if active), OnDestroyed for it and its children, then removed from the tree;

@@ -28,12 +28,14 @@ void Job::Start() {
 
 void Job::Kill() {
     if (!state) return;
-    state->routine = Routine();   // an unstarted job never runs
+    state->routine = Routine();  // an unstarted job never runs
     if (!state->running) return;
     state->running = false;
     if (state->scheduler) state->scheduler->Kill(state->ref);
 }
 
-bool Job::IsRunning() const { return state && state->running; }
+bool Job::IsRunning() const {
+    return state && state->running;
+}
 
 }  // namespace Engine

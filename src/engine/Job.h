@@ -15,10 +15,10 @@ struct JobState;
 class Job {
 public:
     Job() = default;
-    static Job Make(Routine routine);   // nothing runs
-    void Start();                       // is-running from now; first step on the next frame
-    void Kill();                        // immediate and silent; harmless twice / empty / finished
-    bool IsRunning() const;             // from Start until the last step ran or Kill
+    static Job Make(Routine routine);  // nothing runs
+    void Start();                      // is-running from now; first step on the next frame
+    void Kill();                       // immediate and silent; harmless twice / empty / finished
+    bool IsRunning() const;            // from Start until the last step ran or Kill
     explicit operator bool() const { return static_cast<bool>(state); }
 
 private:

@@ -6,7 +6,7 @@
 namespace Engine::Detail {
 
 struct JobState {
-    Routine routine;          // until started
+    Routine routine;  // until started
     RoutineRef ref;
     RoutineScheduler* scheduler = nullptr;
     bool running = false;

@@ -17,7 +17,7 @@ namespace Engine {
 namespace {
 
 struct LogState {
-    std::recursive_mutex mutex;   // a capture may log again
+    std::recursive_mutex mutex;  // a capture may log again
     LogSink* sink = nullptr;
     std::map<int, Log::Capture> captures;
     int lastId = 0;
@@ -39,18 +39,30 @@ std::string Demangle(const char* name) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "debug";
 }
 
-void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Exception(std::string_view text) { Write(LogLevel::Exception, text); }
+void Log::Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Exception(std::string_view text) {
+    Write(LogLevel::Exception, text);
+}
 
 void Log::Exception(const std::exception& e) {
     Write(LogLevel::Exception, Demangle(typeid(e).name()) + ": " + e.what());
@@ -66,7 +78,7 @@ void Log::Write(LogLevel level, std::string_view text) {
                      text.data());
     }
     if (s.captures.empty()) return;
-    auto captures = s.captures;   // a capture may remove itself
+    auto captures = s.captures;  // a capture may remove itself
     for (auto& [id, capture] : captures) {
         try {
             capture(level, text);
@@ -108,7 +120,9 @@ void LogException(std::exception_ptr e) {
     }
 }
 
-void LogListenerException(std::exception_ptr e) { LogException(std::move(e)); }
+void LogListenerException(std::exception_ptr e) {
+    LogException(std::move(e));
+}
 
 }  // namespace Detail
 

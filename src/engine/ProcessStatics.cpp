@@ -8,7 +8,7 @@ namespace Engine {
 
 namespace {
 std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> resets;   // built on first use: static-init safe
+    static std::vector<std::function<void()>> resets;  // built on first use: static-init safe
     return resets;
 }
 }  // namespace

@@ -9,7 +9,7 @@ namespace Engine {
 class ProcessStatics {
 public:
     static int Register(std::function<void()> reset);
-    static void ResetAll();   // in registration order; Runtime's destructor calls it
+    static void ResetAll();  // in registration order; Runtime's destructor calls it
 };
 
 }  // namespace Engine

@@ -19,7 +19,9 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-bool Routine::Done() const { return !handle || handle.done(); }
+bool Routine::Done() const {
+    return !handle || handle.done();
+}
 
 namespace {
 Routine RunAction(std::function<void()> action) {
@@ -28,20 +30,25 @@ Routine RunAction(std::function<void()> action) {
 }
 }  // namespace
 
-Routine Routine::FromAction(std::function<void()> action) { return RunAction(std::move(action)); }
+Routine Routine::FromAction(std::function<void()> action) {
+    return RunAction(std::move(action));
+}
 
-bool Routine::Awaiter::await_ready() const noexcept { return !child || child.done(); }
+bool Routine::Awaiter::await_ready() const noexcept {
+    return !child || child.done();
+}
 
 std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
     auto& p = child.promise();
     p.run = parent.promise().run;
     p.continuation = parent;
     if (p.run) p.run->current = child;
-    return child;   // start the nested routine at once
+    return child;  // start the nested routine at once
 }
 
 void Routine::Awaiter::await_resume() {
-    if (child && child.promise().exception) std::rethrow_exception(std::exchange(child.promise().exception, {}));
+    if (child && child.promise().exception)
+        std::rethrow_exception(std::exchange(child.promise().exception, {}));
 }
 
 namespace Detail {

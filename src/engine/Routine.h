@@ -75,7 +75,7 @@ private:
 namespace Detail {
 
 struct RoutinePromise {
-    RoutineRun* run = nullptr;                 // the top-level run this frame belongs to
+    RoutineRun* run = nullptr;                           // the top-level run this frame belongs to
     std::coroutine_handle<RoutinePromise> continuation;  // awaiting parent, if nested
     std::exception_ptr exception;
 

@@ -20,7 +20,9 @@ bool Later(const auto& a, const auto& b) {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { KillAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    KillAll();
+}
 
 RoutineRef RoutineScheduler::Allocate() {
     uint32_t index;
@@ -79,13 +81,19 @@ void RoutineScheduler::NoteWait(Detail::RoutineRun& run, WaitKind kind, float se
 void RoutineScheduler::Enqueue(Detail::RoutineRun& run, uint32_t index) {
     RoutineRef ref{index, run.generation};
     switch (run.wait) {
-        case WaitKind::NextFrame: nextFrame.push_back(ref); break;
-        case WaitKind::EndOfFrame: endOfFrame.push_back(ref); break;
+        case WaitKind::NextFrame:
+            nextFrame.push_back(ref);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame.push_back(ref);
+            break;
         case WaitKind::Seconds:
             timed.push_back({run.resumeAt, timedOrder++, ref});
-            std::push_heap(timed.begin(), timed.end(), [](auto& a, auto& b) { return Later(a, b); });
+            std::push_heap(timed.begin(), timed.end(),
+                           [](auto& a, auto& b) { return Later(a, b); });
             break;
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
     }
 }
 
@@ -94,7 +102,7 @@ void RoutineScheduler::Step(RoutineRef ref) {
     if (!run || run->killed || run->executing) return;
     run->wait = WaitKind::None;
     run->executing = true;
-    run->current.resume();   // exceptions are caught by the promise
+    run->current.resume();  // exceptions are caught by the promise
     run->executing = false;
     if (run->killed || run->top.done()) {
         if (!run->killed && run->top.promise().exception)
@@ -114,7 +122,7 @@ void RoutineScheduler::Kill(RoutineRef ref) {
     auto* run = Get(ref);
     if (!run || run->killed) return;
     if (run->executing) {
-        run->killed = true;   // its frame is destroyed as soon as the running step suspends
+        run->killed = true;  // its frame is destroyed as soon as the running step suspends
         return;
     }
     if (run->wait == WaitKind::Seconds) ++killedInTimed;
@@ -148,7 +156,7 @@ void RoutineScheduler::Finish(Detail::RoutineRun& run, uint32_t index) {
         }
     }
     if (job) job->running = false;
-    if (top) top.destroy();   // may run destructors of the routine's locals
+    if (top) top.destroy();  // may run destructors of the routine's locals
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -176,7 +184,7 @@ void RoutineScheduler::ResumeDue() {
             if (killedInTimed > 0) --killedInTimed;
             continue;
         }
-        if (run->queuedFrame >= frameNumber) {   // began waiting this frame: at least one frame
+        if (run->queuedFrame >= frameNumber) {  // began waiting this frame: at least one frame
             deferred.push_back(t);
             continue;
         }

@@ -16,13 +16,13 @@ namespace Detail {
 struct JobState;
 
 struct RoutineRun {
-    Routine::Handle top;       // owned frame
-    Routine::Handle current;   // innermost frame, resumed next
+    Routine::Handle top;      // owned frame
+    Routine::Handle current;  // innermost frame, resumed next
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;       // scaled time, for WaitKind::Seconds
-    int queuedFrame = 0;       // frame in which the wait began
+    double resumeAt = 0;  // scaled time, for WaitKind::Seconds
+    int queuedFrame = 0;  // frame in which the wait began
     Component* owner = nullptr;
-    std::shared_ptr<JobState> job;   // keeps a started job's state alive without handles
+    std::shared_ptr<JobState> job;  // keeps a started job's state alive without handles
     uint32_t generation = 0;
     bool live = false;
     bool executing = false;
@@ -53,7 +53,10 @@ public:
     bool IsAlive(RoutineRef ref) const;
     void KillAll();
 
-    void SetClock(double time, int frame) { now = time; frameNumber = frame; }
+    void SetClock(double time, int frame) {
+        now = time;
+        frameNumber = frame;
+    }
     double Now() const { return now; }
     int Frame() const { return frameNumber; }
     void ResumeDue();         // one-frame and elapsed timed waits
@@ -79,7 +82,7 @@ private:
     std::vector<uint32_t> freeList;
     std::vector<RoutineRef> nextFrame, nextFrameSwap;
     std::vector<RoutineRef> endOfFrame, endOfFrameSwap;
-    std::vector<Timed> timed;   // min-heap on (at, order)
+    std::vector<Timed> timed;  // min-heap on (at, order)
     uint64_t timedOrder = 0;
     size_t killedInTimed = 0;
     size_t liveCount = 0;

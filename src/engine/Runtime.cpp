@@ -32,7 +32,8 @@ float MeasuredClock::NextDelta() {
 }
 
 Runtime::Runtime(std::unique_ptr<FrameClock> c) : clock(std::move(c)) {
-    if (current) throw std::logic_error("a Runtime is already live; destroy it before making another");
+    if (current)
+        throw std::logic_error("a Runtime is already live; destroy it before making another");
     if (!clock) clock = std::make_unique<FixedClock>();
     scene = std::make_unique<Scene>(this);
     current = this;
@@ -42,7 +43,7 @@ Runtime::~Runtime() {
     Shutdown();
     scene.reset();
     scheduler.KillAll();
-    dispatcher.Clear();   // queued work may point into the scene that is gone
+    dispatcher.Clear();  // queued work may point into the scene that is gone
     container.Clear();
     hooks.clear();
     current = nullptr;
@@ -54,7 +55,9 @@ Runtime& Runtime::Current() {
     return *current;
 }
 
-bool Runtime::HasCurrent() { return current != nullptr; }
+bool Runtime::HasCurrent() {
+    return current != nullptr;
+}
 
 void Runtime::Start() {
     if (scene->Started()) return;
@@ -64,7 +67,8 @@ void Runtime::Start() {
         GameObject* o = stack.back();
         stack.pop_back();
         all.push_back(o);
-        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(*it);
     }
     for (GameObject* o : all)
         for (auto& c : o->Components())
@@ -72,7 +76,8 @@ void Runtime::Start() {
                 try {
                     installer->InstallBindings(container);
                 } catch (const std::exception& e) {
-                    throw StartupError(std::string(installer->TypeName()) + ".InstallBindings: " + e.what());
+                    throw StartupError(std::string(installer->TypeName()) +
+                                       ".InstallBindings: " + e.what());
                 }
             }
     std::vector<std::string> errors;
@@ -165,7 +170,7 @@ void Runtime::RunOnFrames() {
 void Runtime::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].phase != phase || !hooks[i].hook) continue;
-        auto hook = hooks[i].hook;   // may remove itself
+        auto hook = hooks[i].hook;  // may remove itself
         try {
             hook();
         } catch (...) {

@@ -48,11 +48,11 @@ enum class FramePhase { Input, SdkExecutor, Render };  // steps 3, 7, 8
 class Runtime {
 public:
     explicit Runtime(std::unique_ptr<FrameClock> clock = std::make_unique<FixedClock>());
-    ~Runtime();   // tears the scene down if still up, then resets the process statics
+    ~Runtime();  // tears the scene down if still up, then resets the process statics
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();      // the live runtime (one at a time; a restart makes a new one)
+    static Runtime& Current();  // the live runtime (one at a time; a restart makes a new one)
     static bool HasCurrent();
 
     Scene& GetScene() { return *scene; }
@@ -79,8 +79,8 @@ public:
     void RemovePhaseHook(int id);
 
     // Used by components and objects.
-    void Inject(Component& component);     // logs a missing binding (after start-up)
-    void RegisterActive(Component& c);     // became active: OnFirstFrame / OnFrame lists
+    void Inject(Component& component);  // logs a missing binding (after start-up)
+    void RegisterActive(Component& c);  // became active: OnFirstFrame / OnFrame lists
     void UnregisterActive(Component& c);
 
 private:
@@ -101,8 +101,8 @@ private:
     std::unique_ptr<Scene> scene;
     std::vector<PhaseHook> hooks;
     int lastHookId = 0;
-    std::vector<Component*> frameList;        // active components overriding OnFrame
-    std::vector<Component*> firstFrameList;   // active components waiting for OnFirstFrame
+    std::vector<Component*> frameList;       // active components overriding OnFrame
+    std::vector<Component*> firstFrameList;  // active components waiting for OnFirstFrame
     size_t frameListHoles = 0;
     bool iteratingFrameList = false;
     float deltaTime = 0;

@@ -21,8 +21,12 @@ Scene::~Scene() {
     objects.clear();
 }
 
-Scene::Batch::Batch(Scene& s) : scene(s) { ++scene.batchDepth; }
-Scene::Batch::~Batch() { --scene.batchDepth; }
+Scene::Batch::Batch(Scene& s) : scene(s) {
+    ++scene.batchDepth;
+}
+Scene::Batch::~Batch() {
+    --scene.batchDepth;
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     if (parent && (parent->IsDestroyed() || &parent->GetScene() != this)) {
@@ -54,7 +58,7 @@ void Scene::FreeDestroyed() {
     while (!destroyedObjects.empty()) {
         auto batch = std::move(destroyedObjects);
         destroyedObjects.clear();
-        batch.clear();   // destructors may destroy more
+        batch.clear();  // destructors may destroy more
     }
 }
 
@@ -83,7 +87,9 @@ GameObject* FindByNameIn(const std::vector<GameObject*>& list, std::string_view 
 }
 }  // namespace
 
-GameObject* Scene::FindByName(std::string_view name) const { return FindByNameIn(roots, name); }
+GameObject* Scene::FindByName(std::string_view name) const {
+    return FindByNameIn(roots, name);
+}
 
 void Scene::Teardown() {
     if (tearingDown) return;
@@ -144,7 +150,8 @@ public:
         }
         Component* c = nullptr;
         if (next < values.size())
-            if (auto* stored = std::any_cast<Component*>(&values[next])) c = remapComponent(*stored);
+            if (auto* stored = std::any_cast<Component*>(&values[next]))
+                c = remapComponent(*stored);
         ++next;
         slot.set(slot.slot, c && slot.isA(c) ? c : nullptr);
     }
@@ -171,7 +178,7 @@ public:
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, int index) {
     std::unordered_map<const GameObject*, GameObject*> objectMap;
     std::unordered_map<const Component*, Component*> componentMap;
-    std::vector<std::pair<Component*, Component*>> pairs;   // original, copy
+    std::vector<std::pair<Component*, Component*>> pairs;  // original, copy
     auto& registry = ComponentRegistry::Instance();
     GameObject* root = nullptr;
     {
@@ -186,8 +193,8 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, i
                     std::string_view name = registry.NameOf(*c);
                     Component* made = name.empty() ? nullptr : Detail::AddRegistered(*to, name);
                     if (!made) {
-                        Log::Error("Instantiate: component " + std::string(c->TypeName()) + " of '" +
-                                   from.Path() + "' is not registered; not copied");
+                        Log::Error("Instantiate: component " + std::string(c->TypeName()) +
+                                   " of '" + from.Path() + "' is not registered; not copied");
                         continue;
                     }
                     made->SetEnabled(c->Enabled());

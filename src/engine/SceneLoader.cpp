@@ -1,10 +1,10 @@
 #include "engine/SceneLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <fstream>
 #include <map>
-#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -20,11 +20,12 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr int kMaxDepth = 128;   // objects, templates and includes; bounds recursion on hostile input
+constexpr int kMaxDepth =
+    128;  // objects, templates and includes; bounds recursion on hostile input
 
 struct Source {
-    std::string file;   // as shown in messages
-    fs::path dir;       // for relative includes
+    std::string file;  // as shown in messages
+    fs::path dir;      // for relative includes
 };
 
 [[noreturn]] void Fail(const Source& src, const std::string& path, const std::string& what) {
@@ -43,18 +44,24 @@ std::string Quote(const json& v) {
 
 std::string KindOf(const json& v) {
     switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return v.is_number() ? "a number" : "a value";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return v.is_number() ? "a number" : "a value";
     }
 }
 
 std::optional<double> Number(const json& v) {
     if (v.is_number()) return v.get<double>();
-    if (v.is_string()) {   // a whole-string "${param}" yields text
+    if (v.is_string()) {  // a whole-string "${param}" yields text
         const std::string& s = v.get_ref<const std::string&>();
         double d = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
@@ -65,7 +72,7 @@ std::optional<double> Number(const json& v) {
 
 struct Deferred {
     enum Kind { Object, ObjectList, ComponentRef, ComponentList } kind;
-    const Source* src;   // owned by the loader or the caller, alive until resolution
+    const Source* src;  // owned by the loader or the caller, alive until resolution
     std::string path;
     GameObject* base;
     std::string ref;
@@ -79,18 +86,21 @@ class Loader;
 
 class BindVisitor : public FieldVisitor {
 public:
-    BindVisitor(Loader& loader, const Source& src, const json& data, std::string path, GameObject* base)
+    BindVisitor(Loader& loader, const Source& src, const json& data, std::string path,
+                GameObject* base)
         : loader(loader), src(src), data(data), path(std::move(path)), base(base) {}
 
-    std::vector<const char*> known;   // field names are literals in Fields()
+    std::vector<const char*> known;  // field names are literals in Fields()
     std::vector<std::string_view> used;
-    bool Used(std::string_view key) const { return std::find(used.begin(), used.end(), key) != used.end(); }
+    bool Used(std::string_view key) const {
+        return std::find(used.begin(), used.end(), key) != used.end();
+    }
 
     void Field(const char* name, bool& v) override {
         if (auto* j = Get(name)) {
             if (j->is_boolean()) {
                 v = j->get<bool>();
-            } else if (j->is_string() && (*j == "true" || *j == "false")) {   // from "${flag}"
+            } else if (j->is_string() && (*j == "true" || *j == "false")) {  // from "${flag}"
                 v = *j == "true";
             } else {
                 Expect(name, "a boolean", *j);
@@ -189,7 +199,8 @@ private:
         return std::string(name) + "[" + std::to_string(i) + "]";
     }
     Color ParseColor(const char* name, const json& j) {
-        const char* what = "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+        const char* what =
+            "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < j.size(); ++i) {
@@ -234,7 +245,7 @@ public:
     std::map<std::string, std::pair<json, Source>, std::less<>> templates;
     std::vector<Deferred> deferred;
     std::vector<fs::path> includeStack;
-    std::deque<Source> includedSources;   // stable addresses for deferred references
+    std::deque<Source> includedSources;  // stable addresses for deferred references
 
     void LoadText(const std::string& text, const Source& src, GameObject* parent,
                   std::vector<GameObject*>& made, int depth) {
@@ -249,9 +260,11 @@ public:
             if (key != "templates" && key != "objects")
                 Fail(src, key, "only \"templates\" and \"objects\" at the top level");
         if (auto it = doc.find("templates"); it != doc.end()) {
-            if (!it->is_object()) Fail(src, "templates", "an object of named templates, got " + KindOf(*it));
+            if (!it->is_object())
+                Fail(src, "templates", "an object of named templates, got " + KindOf(*it));
             for (auto& [name, value] : it->items()) {
-                if (!value.is_object()) Fail(src, "templates." + name, "an object, got " + KindOf(value));
+                if (!value.is_object())
+                    Fail(src, "templates." + name, "an object, got " + KindOf(value));
                 templates[name] = {value, src};
             }
         }
@@ -264,7 +277,8 @@ public:
 
     void Object(const json& j, const Source& src, const std::string& path, GameObject* parent,
                 std::vector<GameObject*>& made, int depth) {
-        if (depth > kMaxDepth) Fail(src, path, "objects, templates and includes nested at most 128 deep");
+        if (depth > kMaxDepth)
+            Fail(src, path, "objects, templates and includes nested at most 128 deep");
         if (!j.is_object()) Fail(src, path, "an object, got " + KindOf(j));
         if (j.contains("include")) return Include(j, src, path, parent, made, depth);
         if (j.contains("template")) return Instance(j, src, path, parent, made, depth);
@@ -284,9 +298,11 @@ public:
             o->SetActive(it->get<bool>());
         }
         if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array()) Fail(src, Join(path, "components"), "an array, got " + KindOf(*it));
+            if (!it->is_array())
+                Fail(src, Join(path, "components"), "an array, got " + KindOf(*it));
             for (size_t i = 0; i < it->size(); ++i)
-                ComponentEntry((*it)[i], src, Join(path, "components[" + std::to_string(i) + "]"), *o);
+                ComponentEntry((*it)[i], src, Join(path, "components[" + std::to_string(i) + "]"),
+                               *o);
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) Fail(src, Join(path, "children"), "an array, got " + KindOf(*it));
@@ -307,7 +323,8 @@ public:
         try {
             c = Detail::AddRegistered(o, type);
         } catch (const std::exception& e) {
-            Fail(src, Join(path, "type"), "a component that can be made, " + type + " threw: " + e.what());
+            Fail(src, Join(path, "type"),
+                 "a component that can be made, " + type + " threw: " + e.what());
         }
         if (!c) Fail(src, Join(path, "type"), "a registered component type, got '" + type + "'");
         BindVisitor v(*this, src, j, path, &o);
@@ -322,26 +339,31 @@ public:
             if (key == "type" || v.Used(key)) continue;
             std::string list;
             for (const char* k : v.known) list += (list.empty() ? "" : ", ") + std::string(k);
-            Fail(src, Join(path, key), "a field of " + type + (list.empty() ? " (it has none)" : " (" + list + ")"));
+            Fail(src, Join(path, key),
+                 "a field of " + type + (list.empty() ? " (it has none)" : " (" + list + ")"));
         }
     }
 
     void Include(const json& j, const Source& src, const std::string& path, GameObject* parent,
                  std::vector<GameObject*>& made, int depth) {
         const json& inc = j["include"];
-        if (!inc.is_string()) Fail(src, Join(path, "include"), "a file name (string), got " + KindOf(inc));
+        if (!inc.is_string())
+            Fail(src, Join(path, "include"), "a file name (string), got " + KindOf(inc));
         if (j.size() != 1) Fail(src, path, "nothing but \"include\" in an include entry");
         fs::path file = src.dir / inc.get<std::string>();
         std::error_code ec;
         fs::path canonical = fs::weakly_canonical(file, ec);
         if (ec) canonical = file;
         for (auto& p : includeStack)
-            if (p == canonical) Fail(src, Join(path, "include"), "a file that does not include itself, " + Quote(inc));
+            if (p == canonical)
+                Fail(src, Join(path, "include"),
+                     "a file that does not include itself, " + Quote(inc));
         std::string text;
         if (!ReadFile(file, text))
             Fail(src, Join(path, "include"), "a readable scene file at '" + file.string() + "'");
         includeStack.push_back(canonical);
-        const Source& included = includedSources.emplace_back(Source{file.string(), file.parent_path()});
+        const Source& included =
+            includedSources.emplace_back(Source{file.string(), file.parent_path()});
         LoadText(text, included, parent, made, depth + 1);
         includeStack.pop_back();
     }
@@ -350,7 +372,8 @@ public:
                   std::vector<GameObject*>& made, int depth) {
         for (auto& [key, value] : j.items())
             if (key != "template" && key != "params" && key != "name" && key != "active")
-                Fail(src, Join(path, key), "one of template, params, name, active in a template instance");
+                Fail(src, Join(path, key),
+                     "one of template, params, name, active in a template instance");
         const json& nameJ = j["template"];
         if (!nameJ.is_string()) Fail(src, Join(path, "template"), "a template name (string)");
         auto it = templates.find(nameJ.get<std::string>());
@@ -358,14 +381,16 @@ public:
             Fail(src, Join(path, "template"), "a known template, got " + Quote(nameJ));
         std::map<std::string, std::string> params;
         if (auto p = j.find("params"); p != j.end()) {
-            if (!p->is_object()) Fail(src, Join(path, "params"), "an object of parameters, got " + KindOf(*p));
+            if (!p->is_object())
+                Fail(src, Join(path, "params"), "an object of parameters, got " + KindOf(*p));
             for (auto& [key, value] : p->items()) {
                 if (value.is_string())
                     params[key] = value.get<std::string>();
                 else if (value.is_number() || value.is_boolean())
                     params[key] = value.dump();
                 else
-                    Fail(src, Join(path, "params." + key), "a string or number, got " + KindOf(value));
+                    Fail(src, Join(path, "params." + key),
+                         "a string or number, got " + KindOf(value));
             }
         }
         std::string instancePath = path + "<" + it->first + ">";
@@ -384,7 +409,8 @@ public:
 
     void Substitute(json& v, const std::map<std::string, std::string>& params, const Source& src,
                     const std::string& path, int depth = 0) {
-        if (depth > 4 * kMaxDepth) Fail(src, path, "a template nested at most " + std::to_string(4 * kMaxDepth) + " deep");
+        if (depth > 4 * kMaxDepth)
+            Fail(src, path, "a template nested at most " + std::to_string(4 * kMaxDepth) + " deep");
         if (v.is_object()) {
             for (auto& [key, value] : v.items()) Substitute(value, params, src, path, depth + 1);
         } else if (v.is_array()) {
@@ -422,19 +448,26 @@ public:
             GameObject* o = d.ref.front() == '/' ? scene.Find(d.ref) : d.base->Find(d.ref);
             if (!o)
                 Fail(*d.src, d.path,
-                     "a path to an existing object, '" + d.ref + "' not found from '" + d.base->Path() + "'");
+                     "a path to an existing object, '" + d.ref + "' not found from '" +
+                         d.base->Path() + "'");
             switch (d.kind) {
-                case Deferred::Object: *d.objectSlot = o; break;
-                case Deferred::ObjectList: d.objectList->push_back(o); break;
+                case Deferred::Object:
+                    *d.objectSlot = o;
+                    break;
+                case Deferred::ObjectList:
+                    d.objectList->push_back(o);
+                    break;
                 case Deferred::ComponentRef:
                 case Deferred::ComponentList: {
-                    auto findOn = d.kind == Deferred::ComponentRef ? d.slot.findOn : d.listSlot.findOn;
+                    auto findOn =
+                        d.kind == Deferred::ComponentRef ? d.slot.findOn : d.listSlot.findOn;
                     Component* c = findOn(*o);
                     if (!c) {
-                        auto type = d.kind == Deferred::ComponentRef ? d.slot.typeName : d.listSlot.typeName;
+                        auto type = d.kind == Deferred::ComponentRef ? d.slot.typeName
+                                                                     : d.listSlot.typeName;
                         Fail(*d.src, d.path,
-                             "an object with a " + std::string(type) + " component at '" + d.ref + "' (" +
-                                 o->Path() + ")");
+                             "an object with a " + std::string(type) + " component at '" + d.ref +
+                                 "' (" + o->Path() + ")");
                     }
                     if (d.kind == Deferred::ComponentRef)
                         d.slot.set(d.slot.slot, c);
@@ -527,7 +560,7 @@ void LoadSceneFromString(Scene& scene, const std::string& text, const fs::path& 
             loader.LoadText(text, src, parent, made, 0);
             loader.Resolve();
         } catch (const SceneLoadError&) {
-            for (GameObject* o : made) o->Destroy();   // a bad file leaves nothing half-made
+            for (GameObject* o : made) o->Destroy();  // a bad file leaves nothing half-made
             throw;
         } catch (const std::exception& e) {
             for (GameObject* o : made) o->Destroy();

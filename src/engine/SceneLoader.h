@@ -18,7 +18,7 @@ struct SceneLoadError : std::runtime_error {
 // objects are injected and get their hooks once all of them are bound.
 void LoadScene(Scene& scene, const std::filesystem::path& file, GameObject* parent = nullptr);
 // Same from text; `fileName` is used for messages and relative includes.
-void LoadSceneFromString(Scene& scene, const std::string& text, const std::filesystem::path& fileName,
-                         GameObject* parent = nullptr);
+void LoadSceneFromString(Scene& scene, const std::string& text,
+                         const std::filesystem::path& fileName, GameObject* parent = nullptr);
 
 }  // namespace Engine

@@ -48,8 +48,10 @@ AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_, S
     if (window) SDL_GetWindowSize(window, &screenWidth, &screenHeight);
     // The runtime first: services (the simulated SDKs) attach to the live runtime.
     std::unique_ptr<Engine::FrameClock> clock;
-    if (window) clock = std::make_unique<Engine::MeasuredClock>();
-    else clock = std::make_unique<Engine::FixedClock>(1.f / 60);
+    if (window)
+        clock = std::make_unique<Engine::MeasuredClock>();
+    else
+        clock = std::make_unique<Engine::FixedClock>(1.f / 60);
     runtime = std::make_unique<Engine::Runtime>(std::move(clock));
     MakeServices();
 }
@@ -157,7 +159,11 @@ bool AppHost::Shot(const std::string& file, std::string& shotError) {
     return target.SavePng(file, shotError);
 }
 
-Engine::Runtime& AppHost::Runtime() { return *runtime; }
-Platform::Services& AppHost::Services() { return *services; }
+Engine::Runtime& AppHost::Runtime() {
+    return *runtime;
+}
+Platform::Services& AppHost::Services() {
+    return *services;
+}
 
 }  // namespace Vantor::Host

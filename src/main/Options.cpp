@@ -29,8 +29,9 @@ std::string DefaultAssetsDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path candidate : {exe.parent_path().parent_path() / "share" / "vantor-addons" / "assets",
-                                   exe.parent_path() / "assets"})
+        for (fs::path candidate :
+             {exe.parent_path().parent_path() / "share" / "vantor-addons" / "assets",
+              exe.parent_path() / "assets"})
             if (fs::is_directory(candidate, ec)) return candidate.string();
     }
     return "assets";
@@ -63,7 +64,9 @@ bool ParseSafeArea(const std::string& text, Engine::Rect& out) {
 }
 }  // namespace
 
-int Options::ScreenWidth() const { return std::max(1, int(std::lround(kReferenceWidth * scale))); }
+int Options::ScreenWidth() const {
+    return std::max(1, int(std::lround(kReferenceWidth * scale)));
+}
 int Options::ScreenHeight() const {
     return std::max(1, int(std::lround(kReferenceHeight * scale)));
 }

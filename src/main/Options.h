@@ -10,13 +10,13 @@ namespace Vantor::Host {
 
 struct Options {
     bool headless = false;
-    std::string script;          // file, or "-" for standard input; empty = no script
-    std::string dataDir;         // persistent data folder
-    std::string assetsDir;       // packaged files folder
-    std::string downloadsDir;    // where the installer plugin saves files; empty = platform default
+    std::string script;        // file, or "-" for standard input; empty = no script
+    std::string dataDir;       // persistent data folder
+    std::string assetsDir;     // packaged files folder
+    std::string downloadsDir;  // where the installer plugin saves files; empty = platform default
     std::string logFile;
-    std::string sceneFile;       // empty = the assets' main scene (or the gallery)
-    float scale = 0.5f;          // window size = 1080x1920 x scale
+    std::string sceneFile;                 // empty = the assets' main scene (or the gallery)
+    float scale = 0.5f;                    // window size = 1080x1920 x scale
     std::optional<Engine::Rect> safeArea;  // pixels, y up from the bottom; none = whole screen
 
     int ScreenWidth() const;
@@ -25,7 +25,7 @@ struct Options {
 
 struct OptionsResult {
     Options options;
-    std::string error;     // non-empty: bad command line
+    std::string error;  // non-empty: bad command line
     bool showHelp = false;
 };
 

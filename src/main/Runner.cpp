@@ -62,7 +62,10 @@ void MergeInto(nlohmann::json& into, nlohmann::json part) {
 }  // namespace
 
 Runner::Runner(const Options& options_, std::ostream& out_, std::ostream& err_)
-    : options(options_), out(out_), err(err_), fonts(std::make_unique<Engine::Render::FontLibrary>()) {
+    : options(options_),
+      out(out_),
+      err(err_),
+      fonts(std::make_unique<Engine::Render::FontLibrary>()) {
     logCapture = Engine::Log::AddCapture([this](Engine::LogLevel level, std::string_view text) {
         std::lock_guard lock(logMutex);
         log.push_back({Engine::LogLevelName(level), std::string(text)});
@@ -99,13 +102,14 @@ int Runner::RunFromOptions() {
 
 int Runner::Run(const std::string& source, const std::string& baseFolder_) {
     baseFolder = baseFolder_;
-    ScriptParseResult parsed = ParseScript(
-        source, [](const std::string& name,
-                   const std::vector<std::string>& args) -> std::optional<std::string> {
-            const RunnerCommand* command = RunnerHooks::FindCommand(name);
-            if (!command) return std::nullopt;
-            return command->validate ? command->validate(args) : std::string();
-        });
+    ScriptParseResult parsed =
+        ParseScript(source,
+                    [](const std::string& name,
+                       const std::vector<std::string>& args) -> std::optional<std::string> {
+                        const RunnerCommand* command = RunnerHooks::FindCommand(name);
+                        if (!command) return std::nullopt;
+                        return command->validate ? command->validate(args) : std::string();
+                    });
     if (!parsed.error.empty()) {
         err << "vantor-addons: script " << parsed.error << "\n";
         return 2;
@@ -162,8 +166,8 @@ bool Runner::Execute(const ScriptLine& line) {
         if (!why.empty()) PrintRefusal("swipe", a[0], why);
         RunFrames(1);
     } else if (c == "scroll") {
-        std::string why = RunnerInput::Scroll(*host, ResolveTarget(a[0]),
-                                              {std::stof(a[1]), std::stof(a[2])});
+        std::string why =
+            RunnerInput::Scroll(*host, ResolveTarget(a[0]), {std::stof(a[1]), std::stof(a[2])});
         if (!why.empty()) PrintRefusal("scroll", a[0], why);
         RunFrames(1);
     } else if (c == "shot") {
@@ -242,8 +246,10 @@ std::string Runner::TapRefusal(const std::string& target, Engine::GameObject** o
 void Runner::Tap(const std::string& target) {
     Engine::GameObject* object = nullptr;
     std::string why = TapRefusal(target, &object);
-    if (why.empty()) RunnerInput::Tap(*host, *object);
-    else PrintRefusal("tap", target, why);
+    if (why.empty())
+        RunnerInput::Tap(*host, *object);
+    else
+        PrintRefusal("tap", target, why);
     RunFrames(1);
 }
 

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace Vantor::Host {
 
 namespace {
-nlohmann::json Strings(const std::vector<std::string>& v) { return nlohmann::json(v); }
+nlohmann::json Strings(const std::vector<std::string>& v) {
+    return nlohmann::json(v);
+}
 
 nlohmann::json ScreensKey(RunnerContext& c) {
     nlohmann::json names = nlohmann::json::array();
@@ -59,7 +61,8 @@ void RegisterBuiltInDumpKeys() {
         return nlohmann::json{{"state", "None"}, {"visible", false}};
     });
     RegisterDumpKey("texts", [](RunnerContext& c) { return RunnerInput::VisibleTexts(c.runtime); });
-    RegisterDumpKey("toggles", [](RunnerContext& c) { return RunnerInput::VisibleToggles(c.runtime); });
+    RegisterDumpKey("toggles",
+                    [](RunnerContext& c) { return RunnerInput::VisibleToggles(c.runtime); });
     RegisterDumpKey("progress", [](RunnerContext&) { return nlohmann::json(); });
     RegisterDumpKey("sound", [](RunnerContext& c) {
         return nlohmann::json{{"clicks", c.services.records.clicks}};

@@ -32,7 +32,9 @@ void RegisterDumpKey(std::string key, DumpKeyFunction fn) {
     }
 }
 
-void RegisterTargetResolver(TargetResolver fn) { TheRegistry().resolvers.push_back(std::move(fn)); }
+void RegisterTargetResolver(TargetResolver fn) {
+    TheRegistry().resolvers.push_back(std::move(fn));
+}
 
 namespace RunnerHooks {
 const RunnerCommand* FindCommand(const std::string& name) {
@@ -40,6 +42,10 @@ const RunnerCommand* FindCommand(const std::string& name) {
     auto it = commands.find(name);
     return it == commands.end() ? nullptr : &it->second;
 }
-const std::vector<DumpKey>& DumpKeys() { return TheRegistry().dumpKeys; }
-const std::vector<TargetResolver>& TargetResolvers() { return TheRegistry().resolvers; }
+const std::vector<DumpKey>& DumpKeys() {
+    return TheRegistry().dumpKeys;
+}
+const std::vector<TargetResolver>& TargetResolvers() {
+    return TheRegistry().resolvers;
+}
 }  // namespace RunnerHooks

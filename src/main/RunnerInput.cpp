@@ -107,13 +107,13 @@ std::string Scroll(AppHost& host, Engine::GameObject* target, Engine::Vec2 posit
 }
 
 nlohmann::json VisibleTexts(Engine::Runtime& runtime) {
-    return Visible<Engine::UI::Text>(runtime,
-                                     [](Engine::UI::Text& t) { return nlohmann::json(t.GetText()); });
+    return Visible<Engine::UI::Text>(
+        runtime, [](Engine::UI::Text& t) { return nlohmann::json(t.GetText()); });
 }
 
 nlohmann::json VisibleToggles(Engine::Runtime& runtime) {
-    return Visible<Engine::UI::Toggle>(runtime,
-                                       [](Engine::UI::Toggle& t) { return nlohmann::json(t.IsOn()); });
+    return Visible<Engine::UI::Toggle>(
+        runtime, [](Engine::UI::Toggle& t) { return nlohmann::json(t.IsOn()); });
 }
 
 }  // namespace Vantor::Host::RunnerInput

@@ -72,9 +72,12 @@ bool SplitKeyPath(const std::string& rest, std::string& path, std::string& json)
     size_t i = 0;
     for (; i < rest.size(); ++i) {
         char c = rest[i];
-        if (c == '"') quoted = !quoted;
-        else if (c == '\\' && quoted) ++i;
-        else if (!quoted && std::isspace(static_cast<unsigned char>(c))) break;
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\\' && quoted)
+            ++i;
+        else if (!quoted && std::isspace(static_cast<unsigned char>(c)))
+            break;
     }
     if (quoted) return false;
     path = rest.substr(0, i);
@@ -222,13 +225,15 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
             if (need(1, "key back") && a[0] != "back") why = "key: only `key back` exists";
         } else if (c == "swipe") {
             if (need(2, "swipe TARGET N")) {
-                if (!IsTargetSyntax(a[0])) why = "swipe: bad target";
+                if (!IsTargetSyntax(a[0]))
+                    why = "swipe: bad target";
                 else if (!IsInt(a[1], k) || k < 0 || k > kMaxFrames)
                     why = "swipe: N must be a panel index >= 0";
             }
         } else if (c == "scroll") {
             if (need(3, "scroll TARGET X Y")) {
-                if (!IsTargetSyntax(a[0])) why = "scroll: bad target";
+                if (!IsTargetSyntax(a[0]))
+                    why = "scroll: bad target";
                 else if (!IsNumber(a[1], x) || !IsNumber(a[2], y))
                     why = "scroll: X and Y must be numbers";
             }
@@ -266,8 +271,10 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
         } else {
             std::optional<std::string> verdict =
                 extensions ? extensions(c, a) : std::optional<std::string>{};
-            if (!verdict) why = "unknown command \"" + c + "\"";
-            else why = *verdict;
+            if (!verdict)
+                why = "unknown command \"" + c + "\"";
+            else
+                why = *verdict;
             line.extension = true;
         }
         if (!why.empty()) {

@@ -10,7 +10,8 @@
 
 namespace Vantor::Host {
 
-// A dot/bracket path into a dump: `sound.on`, `screens[0]`, `texts["UniversalMessage.messageText"]`.
+// A dot/bracket path into a dump: `sound.on`, `screens[0]`,
+// `texts["UniversalMessage.messageText"]`.
 class KeyPath {
 public:
     using Step = std::variant<std::string, size_t>;
@@ -24,15 +25,15 @@ private:
 };
 
 struct ScriptLine {
-    int number = 0;             // 1-based line in the file
-    std::string text;           // the line as written, without the comment
-    std::string command;        // first word
+    int number = 0;       // 1-based line in the file
+    std::string text;     // the line as written, without the comment
+    std::string command;  // first word
     std::vector<std::string> args;
     // expect / expect-log
     std::optional<KeyPath> keyPath;
     nlohmann::json expected;
     std::string logLevel, logText;
-    bool extension = false;     // registered through RunnerHooks
+    bool extension = false;  // registered through RunnerHooks
 };
 
 struct Script {

@@ -14,10 +14,12 @@ namespace Vantor::Host {
 
 namespace {
 constexpr std::array<std::string_view, 16> kScreenNames = {
-    "LoadingScreen", "ConsentScreen",   "MainMenu",      "ModList",
-    "VersionsPopup", "WatchAdPopup",    "InstallScreen", "InstallResultScreen",
-    "SavingPopup",   "UniversalMessage", "HelpScreen",   "PrivacyScreen",
-    "LanguagePopup", "AgeSelectorPage", "Ad",            "AdsOverlay"};
+    "LoadingScreen",    "ConsentScreen",       "MainMenu",
+    "ModList",          "VersionsPopup",       "WatchAdPopup",
+    "InstallScreen",    "InstallResultScreen", "SavingPopup",
+    "UniversalMessage", "HelpScreen",          "PrivacyScreen",
+    "LanguagePopup",    "AgeSelectorPage",     "Ad",
+    "AdsOverlay"};
 
 // Collects references; leaves every value untouched.
 class ReferenceCollector : public Engine::FieldVisitor {
@@ -36,7 +38,8 @@ public:
     }
     void Field(const char* name, std::vector<Engine::GameObject*>& v) override {
         for (size_t i = 0; i < v.size(); ++i)
-            if (v[i]) out.push_back({std::string(name) + "[" + std::to_string(i) + "]", v[i], nullptr});
+            if (v[i])
+                out.push_back({std::string(name) + "[" + std::to_string(i) + "]", v[i], nullptr});
     }
     void EnumField(const char*, int&, std::span<const Engine::EnumName>) override {}
     void JsonField(const char*, nlohmann::json&) override {}
@@ -63,8 +66,10 @@ void CollectRoots(Engine::GameObject& object, std::vector<Engine::GameObject*>& 
 bool SplitField(const std::string& target, std::string& screen, std::string& field) {
     int depth = 0;
     for (size_t i = 0; i < target.size(); ++i) {
-        if (target[i] == '[') ++depth;
-        else if (target[i] == ']') --depth;
+        if (target[i] == '[')
+            ++depth;
+        else if (target[i] == ']')
+            --depth;
         else if (target[i] == '.' && depth == 0) {
             screen = target.substr(0, i);
             field = target.substr(i + 1);
@@ -84,7 +89,8 @@ std::vector<FieldTarget> FieldTargetsOf(Engine::GameObject& object) {
 
 bool IsScreenObject(const Engine::GameObject& object) {
     const std::string& name = object.Name();
-    if (std::find(kScreenNames.begin(), kScreenNames.end(), name) != kScreenNames.end()) return true;
+    if (std::find(kScreenNames.begin(), kScreenNames.end(), name) != kScreenNames.end())
+        return true;
     if (name.rfind("ModDescription[", 0) == 0) return true;
     auto& registry = Engine::ComponentRegistry::Instance();
     for (auto& component : object.Components()) {

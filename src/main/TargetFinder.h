@@ -19,9 +19,9 @@ class Scene;
 namespace Vantor::Host {
 
 struct FieldTarget {
-    std::string field;            // "modsButton", "items[2]"
-    Engine::GameObject* object;   // the object the field refers to (never null)
-    Engine::Component* component; // the referenced component, null for a GameObject field
+    std::string field;             // "modsButton", "items[2]"
+    Engine::GameObject* object;    // the object the field refers to (never null)
+    Engine::Component* component;  // the referenced component, null for a GameObject field
 };
 
 // Every component/object reference among the authored fields of `object`'s components.

@@ -36,9 +36,9 @@ int WindowApp::Run() {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Vantor Add-ons", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.ScreenWidth(),
-                                          options.ScreenHeight(), SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("Vantor Add-ons", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN);
     if (!window) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -79,33 +79,34 @@ int WindowApp::Run() {
                     // (input, the window exposed again) gets a fresh picture.
                     if (e.type != SDL_MOUSEMOTION || pressed) sawEvent = true;
                     switch (e.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT) {
-                            pressed = true;
-                            events.QueuePointerDown({float(e.button.x), float(e.button.y)});
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (pressed) events.QueuePointerMove({float(e.motion.x), float(e.motion.y)});
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && pressed) {
-                            pressed = false;
-                            events.QueuePointerUp({float(e.button.x), float(e.button.y)});
-                        }
-                        break;
-                    case SDL_MOUSEWHEEL:
-                        events.QueueWheel(MousePosition(), float(e.wheel.y));
-                        break;
-                    case SDL_KEYDOWN:
-                        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-                            host.Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
-                        break;
-                    default:
-                        break;
+                        case SDL_QUIT:
+                            running = false;
+                            break;
+                        case SDL_MOUSEBUTTONDOWN:
+                            if (e.button.button == SDL_BUTTON_LEFT) {
+                                pressed = true;
+                                events.QueuePointerDown({float(e.button.x), float(e.button.y)});
+                            }
+                            break;
+                        case SDL_MOUSEMOTION:
+                            if (pressed)
+                                events.QueuePointerMove({float(e.motion.x), float(e.motion.y)});
+                            break;
+                        case SDL_MOUSEBUTTONUP:
+                            if (e.button.button == SDL_BUTTON_LEFT && pressed) {
+                                pressed = false;
+                                events.QueuePointerUp({float(e.button.x), float(e.button.y)});
+                            }
+                            break;
+                        case SDL_MOUSEWHEEL:
+                            events.QueueWheel(MousePosition(), float(e.wheel.y));
+                            break;
+                        case SDL_KEYDOWN:
+                            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                                host.Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+                            break;
+                        default:
+                            break;
                     }
                 }
                 if (!running) break;

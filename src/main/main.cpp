@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         if (options.script.empty()) {
-            std::cerr << "vantor-addons: --headless needs --script FILE (or - for standard input)\n";
+            std::cerr
+                << "vantor-addons: --headless needs --script FILE (or - for standard input)\n";
             return 2;
         }
         RegisterAllRunnerHooks();

@@ -34,7 +34,7 @@ struct AdmobAdRequest {
 };
 
 struct AdmobAdSize {
-    int width = 320;   // density-independent pixels
+    int width = 320;  // density-independent pixels
     int height = 50;
     static constexpr AdmobAdSize Banner() { return {320, 50}; }
 };
@@ -106,8 +106,8 @@ public:
     virtual void ExecuteOnMainLoop(std::function<void()> action) = 0;
 
     virtual std::shared_ptr<IAdmobBannerView> CreateBannerView(const std::string& adUnitId,
-                                                              AdmobAdSize size,
-                                                              AdmobAdPosition position) = 0;
+                                                               AdmobAdSize size,
+                                                               AdmobAdPosition position) = 0;
     virtual void LoadInterstitial(const std::string& adUnitId, const AdmobAdRequest& request,
                                   AdmobInterstitialLoaded onLoaded) = 0;
     virtual void LoadRewarded(const std::string& adUnitId, const AdmobAdRequest& request,

@@ -20,7 +20,14 @@ namespace Platform {
 enum class PeloraShowCompletionState { Skipped, Completed, Unknown };
 
 enum class PeloraInitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
-enum class PeloraLoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
+enum class PeloraLoadError {
+    Unknown,
+    InitializeFailed,
+    InternalError,
+    InvalidArgument,
+    NoFill,
+    Timeout
+};
 enum class PeloraShowError {
     NotInitialized,
     NotReady,
@@ -35,7 +42,8 @@ class IPeloraInitializationListener {
 public:
     virtual ~IPeloraInitializationListener() = default;
     virtual void OnInitializationComplete() = 0;
-    virtual void OnInitializationFailed(PeloraInitializationError error, const std::string& message) = 0;
+    virtual void OnInitializationFailed(PeloraInitializationError error,
+                                        const std::string& message) = 0;
 };
 
 class IPeloraLoadListener {
@@ -53,7 +61,8 @@ public:
                                const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;
     virtual void OnShowClick(const std::string& placementId) = 0;
-    virtual void OnShowComplete(const std::string& placementId, PeloraShowCompletionState state) = 0;
+    virtual void OnShowComplete(const std::string& placementId,
+                                PeloraShowCompletionState state) = 0;
 };
 
 // One metadata record: a category ("gdpr", "privacy") with text entries.
@@ -69,7 +78,15 @@ private:
     std::vector<std::pair<std::string, std::string>> entries;
 };
 
-enum class PeloraBannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
+enum class PeloraBannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
+    Center
+};
 
 struct PeloraBannerLoadOptions {
     Engine::Callback<> loadCallback;

@@ -10,7 +10,8 @@ namespace Engine::Render {
 OffscreenTarget::OffscreenTarget(int width_, int height_) : width(width_), height(height_) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) Engine::Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
+    if (!renderer)
+        Engine::Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -1,6 +1,7 @@
 #pragma once
-// An offscreen picture of the screen: a 32-bit ARGB surface (the blitters' fastest format) with SDL's software renderer on it.
-// Needs no display and no video subsystem, so headless runs can take screenshots.
+// An offscreen picture of the screen: a 32-bit ARGB surface (the blitters' fastest format) with
+// SDL's software renderer on it. Needs no display and no video subsystem, so headless runs can take
+// screenshots.
 #include <cstdint>
 #include <string>
 

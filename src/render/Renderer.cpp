@@ -26,7 +26,9 @@ namespace {
 // Text textures not drawn for this many frames are freed.
 constexpr uint64_t kTextTextureLifetime = 300;
 
-uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+uint8_t Byte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 
 // Multiplies every pixel of an ARGB8888 surface by a colour, once, so that copies need no
 // per-pixel modulation (the software blitter's slowest path).
@@ -35,7 +37,8 @@ void Tint(SDL_Surface* surface, const Color& c) {
     uint32_t mr = Byte(c.r), mg = Byte(c.g), mb = Byte(c.b), ma = Byte(c.a);
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             uint32_t p = row[x];
             uint32_t a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 0xff) * mr + 127) / 255;
@@ -49,11 +52,13 @@ void Tint(SDL_Surface* surface, const Color& c) {
 void Premultiply(SDL_Surface* surface) {
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             uint32_t p = row[x], a = p >> 24;
             if (a == 255) continue;
-            uint32_t r = (((p >> 16) & 0xff) * a + 127) / 255, g = (((p >> 8) & 0xff) * a + 127) / 255;
+            uint32_t r = (((p >> 16) & 0xff) * a + 127) / 255,
+                     g = (((p >> 8) & 0xff) * a + 127) / 255;
             uint32_t b = ((p & 0xff) * a + 127) / 255;
             row[x] = a << 24 | r << 16 | g << 8 | b;
         }
@@ -79,7 +84,8 @@ SDL_FRect ToScreen(const Rect& canvas) {
 
 Renderer::Renderer(SDL_Renderer* target_, FontLibrary& fonts_) : target(target_), fonts(fonts_) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(target, &info) == 0) software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(target, &info) == 0)
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::Renderer(SDL_Surface* surface_, FontLibrary& fonts_)
@@ -91,15 +97,16 @@ void Renderer::FillDirect(int x, int y, int w, int h, const Color& c) {
     int y1 = std::min(y + h, currentClip.y + currentClip.h);
     if (x1 <= x0 || y1 <= y0) return;
     uint32_t a = Byte(c.a);
-    uint32_t pixel = a << 24 | uint32_t(Byte(c.r) * a / 255) << 16 | uint32_t(Byte(c.g) * a / 255) << 8 |
-                     uint32_t(Byte(c.b) * a / 255);
+    uint32_t pixel = a << 24 | uint32_t(Byte(c.r) * a / 255) << 16 |
+                     uint32_t(Byte(c.g) * a / 255) << 8 | uint32_t(Byte(c.b) * a / 255);
     if (a == 255) {
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
         SDL_FillRect(surface, &r, pixel);
         return;
     }
     for (int row = y0; row < y1; ++row) {
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              row * surface->pitch);
         for (int col = x0; col < x1; ++col) d[col] = Over(pixel, d[col]);
     }
 }
@@ -110,9 +117,12 @@ void Renderer::BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque) {
     int y1 = std::min(y + pixels->h, currentClip.y + currentClip.h);
     if (x1 <= x0 || y1 <= y0) return;
     for (int row = y0; row < y1; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) +
-                                                          (row - y) * pixels->pitch) - x;
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch);
+        const auto* s =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) +
+                                              (row - y) * pixels->pitch) -
+            x;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              row * surface->pitch);
         if (opaque) {
             std::memcpy(d + x0, s + x0, size_t(x1 - x0) * 4);
             continue;
@@ -121,13 +131,17 @@ void Renderer::BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque) {
         for (int col = x0; col < x1; ++col) {
             uint32_t p = s[col];
             uint32_t a = p >> 24;
-            if (a == 255) d[col] = p;
-            else if (a) d[col] = Over(p, d[col]);
+            if (a == 255)
+                d[col] = p;
+            else if (a)
+                d[col] = Over(p, d[col]);
         }
     }
 }
 
-Renderer::~Renderer() { DropCaches(); }
+Renderer::~Renderer() {
+    DropCaches();
+}
 
 void Renderer::DropCaches() {
     for (auto& [file, texture] : sprites)
@@ -159,16 +173,19 @@ void Renderer::Draw(Engine::Scene& scene) {
                      0xff000000u | uint32_t(Byte(background.r)) << 16 |
                          uint32_t(Byte(background.g)) << 8 | Byte(background.b));
         SDL_LockSurface(surface);
-        for (Engine::GameObject* root : scene.Roots()) DrawTree(*root, {0, 0, width, height}, false);
+        for (Engine::GameObject* root : scene.Roots())
+            DrawTree(*root, {0, 0, width, height}, false);
         SDL_UnlockSurface(surface);
     } else {
         SDL_GetRendererOutputSize(target, &width, &height);
         SDL_RenderSetClipRect(target, nullptr);
         currentClip = {0, 0, width, height};
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+        SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b),
+                               255);
         SDL_RenderClear(target);
-        for (Engine::GameObject* root : scene.Roots()) DrawTree(*root, {0, 0, width, height}, false);
+        for (Engine::GameObject* root : scene.Roots())
+            DrawTree(*root, {0, 0, width, height}, false);
         SDL_RenderSetClipRect(target, nullptr);
     }
     if (frame % 60 == 0) EvictOldText();
@@ -239,8 +256,10 @@ SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
-    if (!converted) Engine::Log::Error("Cannot draw sprite " + path + ": " + IMG_GetError());
-    else SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    if (!converted)
+        Engine::Log::Error("Cannot draw sprite " + path + ": " + IMG_GetError());
+    else
+        SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
     surfaces.emplace(file, converted);
     return converted;
 }
@@ -254,8 +273,8 @@ const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image
     std::string key = sprite->file;
     char numbers[160];
     const Color& c = image.color;
-    std::snprintf(numbers, sizeof numbers, "|%g,%g,%g,%g|%g,%g,%g,%g|%d|%dx%d|%g|%02x%02x%02x%02x", s.x,
-                  s.y, s.width, s.height, b.left, b.bottom, b.right, b.top, int(sliced), w, h,
+    std::snprintf(numbers, sizeof numbers, "|%g,%g,%g,%g|%g,%g,%g,%g|%d|%dx%d|%g|%02x%02x%02x%02x",
+                  s.x, s.y, s.width, s.height, b.left, b.bottom, b.right, b.top, int(sliced), w, h,
                   sliced ? scale : 0.f, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     key += numbers;
     auto it = composed.find(key);
@@ -277,26 +296,42 @@ const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image
             float fx = std::min(1.f, w / std::max(1e-3f, (b.left + b.right) * scale));
             float fy = std::min(1.f, h / std::max(1e-3f, (b.top + b.bottom) * scale));
             float f = std::min(fx, fy);
-            sx[0] = int(s.x); sx[1] = int(s.x + b.left); sx[2] = int(s.XMax() - b.right); sx[3] = int(s.XMax());
-            sy[0] = int(s.y); sy[1] = int(s.y + b.top); sy[2] = int(s.YMax() - b.bottom); sy[3] = int(s.YMax());
-            dx[0] = 0; dx[1] = int(std::lround(b.left * scale * f));
-            dx[2] = w - int(std::lround(b.right * scale * f)); dx[3] = w;
-            dy[0] = 0; dy[1] = int(std::lround(b.top * scale * f));
-            dy[2] = h - int(std::lround(b.bottom * scale * f)); dy[3] = h;
+            sx[0] = int(s.x);
+            sx[1] = int(s.x + b.left);
+            sx[2] = int(s.XMax() - b.right);
+            sx[3] = int(s.XMax());
+            sy[0] = int(s.y);
+            sy[1] = int(s.y + b.top);
+            sy[2] = int(s.YMax() - b.bottom);
+            sy[3] = int(s.YMax());
+            dx[0] = 0;
+            dx[1] = int(std::lround(b.left * scale * f));
+            dx[2] = w - int(std::lround(b.right * scale * f));
+            dx[3] = w;
+            dy[0] = 0;
+            dy[1] = int(std::lround(b.top * scale * f));
+            dy[2] = h - int(std::lround(b.bottom * scale * f));
+            dy[3] = h;
             n = 3;
         } else {
-            sx[0] = int(s.x); sx[1] = int(s.XMax());
-            sy[0] = int(s.y); sy[1] = int(s.YMax());
-            dx[0] = 0; dx[1] = w;
-            dy[0] = 0; dy[1] = h;
+            sx[0] = int(s.x);
+            sx[1] = int(s.XMax());
+            sy[0] = int(s.y);
+            sy[1] = int(s.YMax());
+            dx[0] = 0;
+            dx[1] = w;
+            dy[0] = 0;
+            dy[1] = h;
         }
         for (int row = 0; row < n; ++row) {
             for (int col = 0; col < n; ++col) {
                 SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 SDL_Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-                if (src.w == dst.w && src.h == dst.h) SDL_BlitSurface(source, &src, canvas, &dst);
-                else SDL_SoftStretchLinear(source, &src, canvas, &dst);
+                if (src.w == dst.w && src.h == dst.h)
+                    SDL_BlitSurface(source, &src, canvas, &dst);
+                else
+                    SDL_SoftStretchLinear(source, &src, canvas, &dst);
             }
         }
         Tint(canvas, c);
@@ -304,7 +339,8 @@ const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image
         entry.opaque = true;
         SDL_LockSurface(canvas);
         for (int y = 0; y < h && entry.opaque; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch);
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch);
             for (int x = 0; x < w; ++x)
                 if ((row[x] >> 24) != 0xff) {
                     entry.opaque = false;
@@ -351,10 +387,12 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
             return;
         }
     }
-    SDL_Texture* texture = sprite && sprite->valid && !surface ? SpriteTexture(sprite->file) : nullptr;
+    SDL_Texture* texture =
+        sprite && sprite->valid && !surface ? SpriteTexture(sprite->file) : nullptr;
     if (!texture && surface) {
         int x = int(std::lround(dst.x)), y = int(std::lround(dst.y));
-        FillDirect(x, y, int(std::lround(dst.x + dst.w)) - x, int(std::lround(dst.y + dst.h)) - y, c);
+        FillDirect(x, y, int(std::lround(dst.x + dst.w)) - x, int(std::lround(dst.y + dst.h)) - y,
+                   c);
         return;
     }
     if (!texture) {
@@ -402,7 +440,7 @@ void Renderer::DrawText(const Engine::UI::Text& text) {
 }
 
 const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, int pixelSize,
-                                              float alpha) {
+                                               float alpha) {
     std::string key;
     key.reserve(run.text.size() + 8);
     key += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
@@ -410,8 +448,8 @@ const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, i
     key += '|';
     if (software) {  // colour baked in, see Tint
         char colour[12];
-        std::snprintf(colour, sizeof colour, "%02x%02x%02x%02x|", Byte(run.color.r), Byte(run.color.g),
-                      Byte(run.color.b), Byte(run.color.a * alpha));
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x%02x|", Byte(run.color.r),
+                      Byte(run.color.g), Byte(run.color.b), Byte(run.color.a * alpha));
         key += colour;
     }
     key += run.text;
@@ -424,7 +462,8 @@ const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, i
     entry.lastUsed = frame;
     if (TTF_Font* font = fonts.Get(run.bold, pixelSize, run.italic)) {
         // White glyphs, tinted per draw, so one texture serves every colour.
-        if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255})) {
+        if (SDL_Surface* rendered =
+                TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255})) {
             SDL_Surface* surface = rendered;
             if (software) {
                 surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -464,8 +503,9 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
             SDL_SetTextureAlphaMod(t->texture, Byte(c.a * alpha));
         }
         // Centre the font's own line box in the laid-out line.
-        SDL_Rect dst{int(std::lround(line.x)), int(std::lround(line.y + (line.h - float(t->height)) / 2)),
-                     t->width, t->height};
+        SDL_Rect dst{int(std::lround(line.x)),
+                     int(std::lround(line.y + (line.h - float(t->height)) / 2)), t->width,
+                     t->height};
         SDL_RenderCopy(target, t->texture, nullptr, &dst);
     }
     if (run.underline) {

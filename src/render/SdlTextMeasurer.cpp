@@ -9,10 +9,11 @@ namespace Engine::Render {
 namespace {
 // Layout measures word by word; the cache keeps that cheap, and is dropped when it gets big.
 constexpr size_t kMaxCachedWidths = 50000;
-}
+}  // namespace
 
 SdlTextMeasurer::SdlTextMeasurer(FontLibrary& fonts_) : fonts(fonts_) {
-    if (TTF_Font* font = fonts.Get(false, kReferencePixels)) lineSkip = float(TTF_FontLineSkip(font));
+    if (TTF_Font* font = fonts.Get(false, kReferencePixels))
+        lineSkip = float(TTF_FontLineSkip(font));
     if (lineSkip <= 0) lineSkip = kReferencePixels * 1.2f;
 }
 
@@ -40,6 +41,8 @@ float SdlTextMeasurer::Width(std::string_view utf8, float size, bool bold) {
     return reference * size / kReferencePixels;
 }
 
-float SdlTextMeasurer::LineHeight(float size) { return lineSkip * size / kReferencePixels; }
+float SdlTextMeasurer::LineHeight(float size) {
+    return lineSkip * size / kReferencePixels;
+}
 
 }  // namespace Engine::Render

@@ -26,7 +26,8 @@ void OnReviewFlowCompleted(Platform::ReviewErrorCode code,
 }  // namespace
 
 void ReviewRequester::RequestReview() {
-    auto* service = Engine::Runtime::Current().GetContainer().TryResolve<Platform::IReviewService>();
+    auto* service =
+        Engine::Runtime::Current().GetContainer().TryResolve<Platform::IReviewService>();
     if (!service) {
         Engine::Log::Warning("Review flow unavailable: no review service");
         return;
@@ -34,16 +35,16 @@ void ReviewRequester::RequestReview() {
     std::shared_ptr<Platform::IReviewClient> client = service->CreateClient();
     if (!client) return;
     // The handler keeps the client alive until the flow is launched with it.
-    client->RequestReviewFlow([client](Platform::ReviewErrorCode code,
-                                       std::shared_ptr<Platform::ReviewInfo> info) {
-        if (code != Platform::ReviewErrorCode::NoError) {
-            Engine::Log::Error(std::string("Review flow info error! -> ") +
-                               Platform::ReviewErrorCodeName(code));
-            return;
-        }
-        Engine::Log::Debug("Review flow info -> " + (info ? info->ToString() : std::string()));
-        client->LaunchReviewFlow(info, &OnReviewFlowCompleted);
-    });
+    client->RequestReviewFlow(
+        [client](Platform::ReviewErrorCode code, std::shared_ptr<Platform::ReviewInfo> info) {
+            if (code != Platform::ReviewErrorCode::NoError) {
+                Engine::Log::Error(std::string("Review flow info error! -> ") +
+                                   Platform::ReviewErrorCodeName(code));
+                return;
+            }
+            Engine::Log::Debug("Review flow info -> " + (info ? info->ToString() : std::string()));
+            client->LaunchReviewFlow(info, &OnReviewFlowCompleted);
+        });
 }
 
 }  // namespace Vantor::Core::Reviewer

@@ -42,20 +42,22 @@ TEST_P(AdsConsentAtStartup, ReadsTheStoredChoicesAndSendsConsentMetadata) {
     ASSERT_GE(pelora.Calls().size(), 3u);
     EXPECT_EQ(pelora.Calls()[0]["call"], "Initialize");
     EXPECT_EQ(pelora.Calls()[0]["args"], nlohmann::json({"pelora-id", false}));
-    auto expected = nlohmann::json::array({nlohmann::json::array({"gdpr", {{"consent", c.peloraConsent}}}),
-                                           nlohmann::json::array({"privacy", {{"consent", c.peloraConsent}}})});
+    auto expected =
+        nlohmann::json::array({nlohmann::json::array({"gdpr", {{"consent", c.peloraConsent}}}),
+                               nlohmann::json::array({"privacy", {{"consent", c.peloraConsent}}})});
     EXPECT_EQ(MetaDataCalls(pelora.Calls()), expected);
-    EXPECT_EQ(admob.Calls()[0], nlohmann::json({{"call", "SetRaiseAdEventsOnMainLoop"}, {"args", {true}}}));
+    EXPECT_EQ(admob.Calls()[0],
+              nlohmann::json({{"call", "SetRaiseAdEventsOnMainLoop"}, {"args", {true}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Store, AdsConsentAtStartup,
-    ::testing::Values(ConsentCase{{}, true, "1", "false"},
-                      ConsentCase{{{"IsAdmobNpa", "0"}}, true, "0", "false"},
-                      ConsentCase{{{"IsAdmobNpa", "0"}, {"IsPeloraAdsConsent", "true"}}, false, "0", "true"},
-                      // Unexpected texts read as the refusing values; present keys still count.
-                      ConsentCase{{{"IsAdmobNpa", "yes"}, {"IsPeloraAdsConsent", "TRUE"}}, false, "1", "false"},
-                      ConsentCase{{{"IsPeloraAdsConsent", "true"}}, true, "1", "true"}));
+    ::testing::Values(
+        ConsentCase{{}, true, "1", "false"}, ConsentCase{{{"IsAdmobNpa", "0"}}, true, "0", "false"},
+        ConsentCase{{{"IsAdmobNpa", "0"}, {"IsPeloraAdsConsent", "true"}}, false, "0", "true"},
+        // Unexpected texts read as the refusing values; present keys still count.
+        ConsentCase{{{"IsAdmobNpa", "yes"}, {"IsPeloraAdsConsent", "TRUE"}}, false, "1", "false"},
+        ConsentCase{{{"IsPeloraAdsConsent", "true"}}, true, "1", "true"}));
 
 TEST_F(AdsManagerTest, ConsentSettersStoreSaveAndResendMetadata) {
     Start();
@@ -135,7 +137,8 @@ TEST_F(AdsManagerTest, TwoBannerRequestsBeforeLoadingLeaveTheLastOne) {
     EXPECT_EQ(ads->CurrentBanner(), ShownBanner::AdMob);
     EXPECT_EQ(canvas->GetScene().FindByName("Banner") != nullptr, true);
     int strips = 0;
-    for (GameObject* child : canvas->Children()) strips += child->Name() == "Banner" && !child->IsDestroyed();
+    for (GameObject* child : canvas->Children())
+        strips += child->Name() == "Banner" && !child->IsDestroyed();
     EXPECT_EQ(strips, 1);
 }
 
@@ -251,7 +254,8 @@ TEST_F(AdsManagerTest, AboveTheDelayTheAdmobAdShowsAndItsCloseRestartsTheClock) 
 }
 
 TEST_F(AdsManagerTest, WithoutAnAdmobAdTheSecondNetworkServesAndAnyEndCounts) {
-    admob.Settings().interstitialLoad = {Platform::Sim::SimLoadSetting::Outcome::Fail, 0, "No fill"};
+    admob.Settings().interstitialLoad = {Platform::Sim::SimLoadSetting::Outcome::Fail, 0,
+                                         "No fill"};
     Start();
     RunSeconds(7.1);
     EXPECT_EQ(Logs("Load interstitial error -> ", LogLevel::Warning),
@@ -385,13 +389,14 @@ TEST_F(AdsManagerTest, FirstRunEndsAtTheFirstCheckAfterTheAdmobLoad) {
     EXPECT_LE(Now() - loadedAt, 0.1 + 1e-6);
     EXPECT_FALSE(appCore.IsFirstAdRun());
     EXPECT_FALSE(admob.ShownFormat());
-    EXPECT_GT(Access::AdsTimer(*ads), 1.0f);  // not restarted
+    EXPECT_GT(Access::AdsTimer(*ads), 1.0f);                // not restarted
     EXPECT_TRUE(Logs("CTD -> ", LogLevel::Debug).empty());  // withShow false: no pacing check
 }
 
 TEST_F(AdsManagerTest, FirstRunEndedByTheSecondNetworkRestartsTheClock) {
     admob.Settings().interstitialLoad.outcome = Platform::Sim::SimLoadSetting::Outcome::Never;
-    pelora.Settings().load.seconds = 3.0f;  // requested at 1 s: ready about 1 s into the second wait
+    pelora.Settings().load.seconds =
+        3.0f;  // requested at 1 s: ready about 1 s into the second wait
     Start();
     int finished = 0;
     ads->LoadAdmobInterstitial(false, [&] { ++finished; });

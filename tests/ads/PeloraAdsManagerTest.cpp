@@ -111,7 +111,8 @@ TEST_F(PeloraAdsManagerTest, SecondShowReplacesTheFirstCallersCallbacks) {
     RunSeconds(2);
     std::vector<State> first;
     wrapper->ShowPeloraAd("Rewarded_Android", [&](State s) { first.push_back(s); });
-    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion, onStart);  // refused: one ad at a time
+    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion,
+                          onStart);  // refused: one ad at a time
     RunFrames(1);
     sdk.CloseShownAd();
     RunFrames(2);

@@ -24,7 +24,8 @@ TEST_F(RewardedTest, AdmobVideoPaidThenClosedRunsTheResultThenThePendingFinish) 
     RunSeconds(2);
     ASSERT_TRUE(Access::IsRewardedAdLoaded(*ads));
     std::vector<std::string> order;
-    ads->ShowRewardedAdsCombined([&] { order.push_back("result"); }, [&] { order.push_back("failure"); });
+    ads->ShowRewardedAdsCombined([&] { order.push_back("result"); },
+                                 [&] { order.push_back("failure"); });
     EXPECT_FALSE(admob.ShownFormat());
     RunFrames(1);
     ASSERT_EQ(admob.ShownFormat(), "rewarded");
@@ -57,7 +58,8 @@ TEST_F(RewardedTest, AdmobCloseRunsAndEmptiesThePendingFinish) {
     pelora.Settings().load.outcome = Outcome::Never;
     Start();
     int finish = 0;
-    ads->LoadAdmobInterstitial(false, [&] { ++finish; });  // the first-run wait fills the finish slot
+    ads->LoadAdmobInterstitial(false,
+                               [&] { ++finish; });  // the first-run wait fills the finish slot
     RunSeconds(1.3);
     ASSERT_TRUE(Access::IsRewardedAdLoaded(*ads));
     ShowCombined();
@@ -78,7 +80,8 @@ struct PeloraOutcomeCase {
     int failures;
 };
 
-class RewardedOnTheSecondNetwork : public RewardedTest, public ::testing::WithParamInterface<PeloraOutcomeCase> {};
+class RewardedOnTheSecondNetwork : public RewardedTest,
+                                   public ::testing::WithParamInterface<PeloraOutcomeCase> {};
 
 TEST_P(RewardedOnTheSecondNetwork, CompletedRunsTheResultOthersTheFailure) {
     const auto& c = GetParam();

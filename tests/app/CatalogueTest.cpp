@@ -10,7 +10,7 @@ namespace {
 
 struct SaveNameCase {
     const char* fileName;
-    const char* saveName;   // null: rejected with out_of_range
+    const char* saveName;  // null: rejected with out_of_range
 };
 
 class SaveName : public ::testing::TestWithParam<SaveNameCase> {};
@@ -23,17 +23,15 @@ TEST_P(SaveName, FollowsTheSaveNameRule) {
         EXPECT_THROW(md.GetSaveName(), std::out_of_range);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SaveName,
-                         ::testing::Values(SaveNameCase{"12_Castle.addon", "Castle .addon"},
-                                           SaveNameCase{"7_Sky_Island.pack", "Sky_Island .pack"},
-                                           SaveNameCase{"x_a.b.c", "a.b .c"},
-                                           SaveNameCase{"1_Castle_Keep.mcpack", "Castle_Keep .mcpack"},
-                                           SaveNameCase{"_Castle.addon", nullptr},
-                                           SaveNameCase{"Castle.addon", nullptr},
-                                           SaveNameCase{"3_Castle", nullptr},
-                                           SaveNameCase{"3_Castle.", "Castle ."},
-                                           SaveNameCase{"a", nullptr},
-                                           SaveNameCase{"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveName,
+    ::testing::Values(SaveNameCase{"12_Castle.addon", "Castle .addon"},
+                      SaveNameCase{"7_Sky_Island.pack", "Sky_Island .pack"},
+                      SaveNameCase{"x_a.b.c", "a.b .c"},
+                      SaveNameCase{"1_Castle_Keep.mcpack", "Castle_Keep .mcpack"},
+                      SaveNameCase{"_Castle.addon", nullptr}, SaveNameCase{"Castle.addon", nullptr},
+                      SaveNameCase{"3_Castle", nullptr}, SaveNameCase{"3_Castle.", "Castle ."},
+                      SaveNameCase{"a", nullptr}, SaveNameCase{"", nullptr}));
 
 TEST(Catalogue, LookupsOutsideTheListsThrow) {
     ModDescriptionsSO so;
@@ -55,7 +53,8 @@ protected:
     void TearDown() override { Engine::Log::RemoveCapture(captureId); }
     ModDescriptionsSO Load(const std::string& json) {
         temp.Write("catalogue.json", json);
-        return ModDescriptionsSO::Load((temp.path / "catalogue.json").string(), (temp.path / "addons").string());
+        return ModDescriptionsSO::Load((temp.path / "catalogue.json").string(),
+                                       (temp.path / "addons").string());
     }
     bool ErrorNames(const std::string& part) const {
         for (auto& e : errors)
@@ -88,8 +87,11 @@ TEST_F(CatalogueLoad, UnofferableEntriesAreReportedAndKeepTheOtherIds) {
     EXPECT_EQ(so.GetByID(7).GetFileName(), "5_Last.mcpack");
     EXPECT_FALSE(so.IsOffered(8));
     EXPECT_TRUE(ErrorNames("data[1] \"../secret_file.mcpack\""));
-    EXPECT_TRUE(ErrorNames("data[2] \"sub/2_Nested.mcpack\" is not offered: the file name contains a path separator"));
-    EXPECT_TRUE(ErrorNames("data[3] \"Plain.mcpack\" is not offered: the file name is not of the form prefix_name.ext"));
+    EXPECT_TRUE(ErrorNames(
+        "data[2] \"sub/2_Nested.mcpack\" is not offered: the file name contains a path separator"));
+    EXPECT_TRUE(
+        ErrorNames("data[3] \"Plain.mcpack\" is not offered: the file name is not of the form "
+                   "prefix_name.ext"));
     EXPECT_TRUE(ErrorNames("data[4] \"4_Missing.mcpack\" is not offered: the file is missing"));
     EXPECT_TRUE(ErrorNames("data[5]"));
     EXPECT_TRUE(ErrorNames("data[6]"));

@@ -23,7 +23,7 @@ protected:
 TEST_F(LanguagePopup, OpensOnTheSelectedLanguageWithoutChangingIt) {
     Start();
     RunFrames(2);
-    localization.SetSelectedLocale(localization.locales[1]);   // es
+    localization.SetSelectedLocale(localization.locales[1]);  // es
     Open();
     EXPECT_TRUE(Shown("LanguagePopup"));
     EXPECT_FALSE(Shown("MainMenu"));
@@ -49,7 +49,7 @@ TEST_F(LanguagePopup, ASwipeSelectsStoresAndSavesAtOnce) {
     Snap()->SettleOnPanel(0);
     EXPECT_EQ(localization.SelectedLocale()->code, "en");
     EXPECT_EQ(Snap()->Panel(2)->Name(), "ru");
-    Press("/Canvas/LanguagePopup/Close");   // closing keeps the choice
+    Press("/Canvas/LanguagePopup/Close");  // closing keeps the choice
     RunFrames(1);
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_EQ(localization.SelectedLocale()->code, "en");
@@ -76,10 +76,14 @@ TEST_F(LanguagePopup, APanelCountMismatchIsLoggedAndStartGoesOn) {
     scene.erase(at, ruPanel.size());
     Start(scene);
     RunFrames(2);
-    EXPECT_TRUE(Logged(Engine::LogLevel::Exception, "Language scroll snap child count not equals lang codes count -> 2 3"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Exception,
+                       "Language scroll snap child count not equals lang codes count -> 2 3"));
     Open();
     EXPECT_TRUE(Shown("LanguagePopup"));
-    EXPECT_EQ(Get<Vantor::UI::LanguagePopup::SettingsPageController>("LanguagePopup")->ContentRects().size(), 2u);
+    EXPECT_EQ(Get<Vantor::UI::LanguagePopup::SettingsPageController>("LanguagePopup")
+                  ->ContentRects()
+                  .size(),
+              2u);
 }
 
 }  // namespace
@@ -101,7 +105,7 @@ TEST_F(LanguagePopup, APaginationItemShowsItsOverlayAndReportsItsId) {
     item->SetId(4);
 
     int clicks = Clicks();
-    item->OnItemBtnClick();   // nobody listens: still the click and the overlay
+    item->OnItemBtnClick();  // nobody listens: still the click and the overlay
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_TRUE(overlay->ActiveSelf());
 
@@ -109,7 +113,7 @@ TEST_F(LanguagePopup, APaginationItemShowsItsOverlayAndReportsItsId) {
     item->OnItemClick = [&reported](int id) { reported = id; };
     dot->GetComponent<Engine::UI::Button>()->Press();
     EXPECT_EQ(reported, 4);
-    EXPECT_TRUE(overlay->ActiveSelf());   // a click keeps it shown; only SetSelected(false) hides it
+    EXPECT_TRUE(overlay->ActiveSelf());  // a click keeps it shown; only SetSelected(false) hides it
     item->SetSelected(false);
     EXPECT_FALSE(overlay->ActiveSelf());
 }

@@ -20,14 +20,14 @@ protected:
 };
 
 TEST_F(PageRegister, TrimsOnlyAfterMoreThanTheThresholdKeepingTheLastEntry) {
-    UIPageController controller;   // default threshold 256
+    UIPageController controller;  // default threshold 256
     UIPage* a = NewPage();
     UIPage* b = NewPage();
     for (int i = 0; i < 256; ++i) controller.Show(a);
-    controller.Show(b);   // the 257th is appended without a trim
+    controller.Show(b);  // the 257th is appended without a trim
     EXPECT_EQ(controller.Showed().size(), 257u);
     UIPage* c = NewPage();
-    controller.Show(c);   // the 258th first cuts the list to its last entry
+    controller.Show(c);  // the 258th first cuts the list to its last entry
     ASSERT_EQ(controller.Showed().size(), 2u);
     EXPECT_EQ(controller.Showed()[0], b);
     EXPECT_EQ(controller.Showed()[1], c);
@@ -65,14 +65,14 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         Start();
-        RunFrames(2);   // start routines done: the pages that hide themselves are hidden
+        RunFrames(2);  // start routines done: the pages that hide themselves are hidden
     }
     size_t Count() const { return pages->Showed().size(); }
 };
 
 TEST_F(Pages, StartRegistersTheMenuAndHidesThePagesMarkedForIt) {
     EXPECT_EQ(ActiveNowName(), "MainMenu");
-    EXPECT_EQ(Count(), 2u);   // the menu's own start and the window manager's
+    EXPECT_EQ(Count(), 2u);  // the menu's own start and the window manager's
     EXPECT_EQ(ShownScreens(), std::vector<std::string>{"MainMenu"});
 }
 
@@ -90,9 +90,9 @@ TEST_F(Pages, ShowOverAnotherPageHidesItAndBackReshowsIt) {
     EXPECT_FALSE(Shown("ModList"));
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_EQ(ActiveNowName(), "MainMenu");
-    EXPECT_EQ(Count(), before + 2);   // going back registers the target again
+    EXPECT_EQ(Count(), before + 2);  // going back registers the target again
 
-    list->Back();   // the back target is never cleared: it is re-shown and registered once more
+    list->Back();  // the back target is never cleared: it is re-shown and registered once more
     EXPECT_FALSE(Shown("ModList"));
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_EQ(Count(), before + 3);
@@ -124,7 +124,7 @@ TEST_F(Pages, APageFirstShownByAShowStaysAndRegistersAtItsStart) {
     size_t before = Count();
     RunFrames(3);
     EXPECT_TRUE(Shown("ModList"));
-    EXPECT_EQ(Count(), before + 1);   // its start routine registered it once more
+    EXPECT_EQ(Count(), before + 1);  // its start routine registered it once more
     EXPECT_EQ(ActiveNowName(), "ModList");
 }
 
@@ -138,7 +138,7 @@ TEST_F(Pages, BackWithoutTargetDoesNothing) {
 TEST_F(Pages, EscapeTakesBackOnlyPagesThatAskForIt) {
     runtime->GetInput().QueueKeyDown(Engine::Key::Escape);
     RunFrames(1);
-    EXPECT_TRUE(Shown("MainMenu"));   // the menu does not go back by the key
+    EXPECT_TRUE(Shown("MainMenu"));  // the menu does not go back by the key
 
     Page("ModList")->ShowThis();
     RunFrames(1);
@@ -146,7 +146,7 @@ TEST_F(Pages, EscapeTakesBackOnlyPagesThatAskForIt) {
     RunFrames(1);
     EXPECT_FALSE(Shown("ModList"));
     EXPECT_TRUE(Shown("MainMenu"));
-    RunFrames(1);   // the key counts in one frame only
+    RunFrames(1);  // the key counts in one frame only
     EXPECT_TRUE(Shown("MainMenu"));
 }
 

@@ -14,7 +14,9 @@ using Vantor::UI::BaseScreenController;
 
 class ScreenFramework : public ShellFixture {
 public:
-    BaseScreenController* Controller(const std::string& name) { return Get<BaseScreenController>(name); }
+    BaseScreenController* Controller(const std::string& name) {
+        return Get<BaseScreenController>(name);
+    }
     size_t Count() const { return pages->Showed().size(); }
 
 protected:
@@ -27,9 +29,9 @@ protected:
 
 struct Case {
     const char* name;
-    std::function<void(ScreenFramework&)> call;   // on the mod list, with the main menu active
+    std::function<void(ScreenFramework&)> call;  // on the mod list, with the main menu active
     bool menuShown, listShown;
-    int registered;           // entries added
+    int registered;  // entries added
     const char* activeNow;
     bool listBackIsMenu;
 };
@@ -50,14 +52,15 @@ TEST_P(ScreenFrameworkTable, MatchesTheShowHideTable) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, ScreenFrameworkTable,
     ::testing::Values(
-        Case{"ShowThis", [](ScreenFramework& f) { f.Controller("ModList")->ShowThis(false); }, false, true, 1,
+        Case{"ShowThis", [](ScreenFramework& f) { f.Controller("ModList")->ShowThis(false); },
+             false, true, 1, "ModList", true},
+        Case{"ShowThisWithoutHide",
+             [](ScreenFramework& f) { f.Controller("ModList")->ShowThis(true); }, true, true, 1,
              "ModList", true},
-        Case{"ShowThisWithoutHide", [](ScreenFramework& f) { f.Controller("ModList")->ShowThis(true); }, true, true,
-             1, "ModList", true},
-        Case{"ShowDirectly", [](ScreenFramework& f) { f.Controller("ModList")->ShowDirectly(); }, true, true, 0,
-             "MainMenu", false},
-        Case{"HideThis", [](ScreenFramework& f) { f.Controller("MainMenu")->HideThis(); }, false, false, 0,
-             "MainMenu", false},
+        Case{"ShowDirectly", [](ScreenFramework& f) { f.Controller("ModList")->ShowDirectly(); },
+             true, true, 0, "MainMenu", false},
+        Case{"HideThis", [](ScreenFramework& f) { f.Controller("MainMenu")->HideThis(); }, false,
+             false, 0, "MainMenu", false},
         Case{"HideThisWithCallbackOnlyRunsIt",
              [](ScreenFramework& f) {
                  bool ran = false;
@@ -65,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_TRUE(ran);
              },
              true, false, 0, "MainMenu", false},
-        Case{"GoBackWithoutTargetChangesNoPage", [](ScreenFramework& f) { f.Controller("MainMenu")->GoBack(); },
-             true, false, 0, "MainMenu", false},
+        Case{"GoBackWithoutTargetChangesNoPage",
+             [](ScreenFramework& f) { f.Controller("MainMenu")->GoBack(); }, true, false, 0,
+             "MainMenu", false},
         Case{"GoBackToTheTarget",
              [](ScreenFramework& f) {
                  f.Controller("ModList")->ShowThis(false);
@@ -78,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenFramework, ADirectShowIsNotWhatTheNextShowHides) {
     Controller("UniversalMessage")->ShowDirectly();
     Controller("ModList")->ShowThis(false);
-    EXPECT_FALSE(Shown("MainMenu"));   // ActiveNow was the menu
+    EXPECT_FALSE(Shown("MainMenu"));  // ActiveNow was the menu
     EXPECT_TRUE(Shown("UniversalMessage"));
     EXPECT_EQ(Page("ModList")->BackTarget(), Page("MainMenu"));
 }
@@ -89,7 +93,8 @@ TEST_F(ScreenFramework, CloseGoesBackOneDispatcherTurnAndAnEndOfFrameLater) {
     int clicks = Clicks();
     Press("/Canvas/ModList/Close");
     EXPECT_EQ(Clicks(), clicks + 1);
-    EXPECT_TRUE(Shown("ModList"));   // no interstitial due, yet the going back waits for the main loop
+    EXPECT_TRUE(
+        Shown("ModList"));  // no interstitial due, yet the going back waits for the main loop
     RunFrames(1);
     EXPECT_FALSE(Shown("ModList"));
     EXPECT_TRUE(Shown("MainMenu"));
@@ -101,11 +106,11 @@ TEST_F(ScreenFramework, ListenersLiveOnlyWhileTheScreenIsActive) {
     EXPECT_EQ(close.ListenerCount(), 0u);
     Controller("ModList")->ShowThis(false);
     EXPECT_EQ(close.ListenerCount(), 1u);
-    close.AddListener([] {});   // also listeners of other code go when the screen hides
+    close.AddListener([] {});  // also listeners of other code go when the screen hides
     Controller("ModList")->HideThis();
     EXPECT_EQ(close.ListenerCount(), 0u);
     Controller("ModList")->ShowThis(false);
-    Controller("ModList")->ShowThis(false);   // no second subscription while active
+    Controller("ModList")->ShowThis(false);  // no second subscription while active
     EXPECT_EQ(close.ListenerCount(), 1u);
 }
 

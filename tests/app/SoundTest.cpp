@@ -17,7 +17,7 @@ TEST_F(Sound, FirstStartTurnsSoundOnAtFullLevelAndStoresIt) {
     EXPECT_EQ(sounds->SoundLevel(), 1.0f);
     EXPECT_EQ(prefs.floats.at("soundLv"), 1.0f);
     EXPECT_TRUE(SoundToggle()->IsOn());
-    EXPECT_EQ(Clicks(), 1);   // the toggle set from the flag raises its event: one click
+    EXPECT_EQ(Clicks(), 1);  // the toggle set from the flag raises its event: one click
 }
 
 TEST_F(Sound, AStoredZeroLevelStartsSilentAndTheToggleOnlyFlipsTheFlag) {
@@ -31,7 +31,7 @@ TEST_F(Sound, AStoredZeroLevelStartsSilentAndTheToggleOnlyFlipsTheFlag) {
 
     SoundToggle()->SetIsOn(true);
     EXPECT_TRUE(Vantor::SoundsManager::IsSoundOn());
-    EXPECT_EQ(Clicks(), 1);   // played, at volume 0
+    EXPECT_EQ(Clicks(), 1);  // played, at volume 0
     EXPECT_EQ(audio.state.volume, 0.0f);
     EXPECT_EQ(sounds->SoundLevel(), 0.0f);
     EXPECT_EQ(prefs.floats.at("soundLv"), 0.0f);
@@ -46,7 +46,7 @@ TEST_F(Sound, OffIsSilentOnIsConfirmedAndBusyClicksAreDropped) {
     SoundToggle()->SetIsOn(true);
     EXPECT_EQ(Clicks(), clicks + 1);
 
-    audio.state.playing = true;   // the last click still sounds: a new one is dropped, not queued
+    audio.state.playing = true;  // the last click still sounds: a new one is dropped, not queued
     sounds->PlayClick();
     audio.state.playing = false;
     EXPECT_EQ(Clicks(), clicks + 1);
@@ -61,7 +61,7 @@ TEST_F(Sound, TheLevelSetsVolumeFlagAndStoreTogether) {
     EXPECT_EQ(prefs.floats.at("soundLv"), 0.25f);
     sounds->SetSoundLevel(0);
     EXPECT_FALSE(Vantor::SoundsManager::IsSoundOn());
-    Vantor::SoundsManager::SetIsSoundOn(true);   // the flag alone leaves level and store
+    Vantor::SoundsManager::SetIsSoundOn(true);  // the flag alone leaves level and store
     EXPECT_EQ(sounds->SoundLevel(), 0.0f);
     EXPECT_EQ(prefs.floats.at("soundLv"), 0.0f);
 }
@@ -70,13 +70,13 @@ TEST_F(Sound, TheFlagStartsOffInEveryRun) {
     Start();
     RunFrames(1);
     ASSERT_TRUE(Vantor::SoundsManager::IsSoundOn());
-    runtime.reset();   // a restart resets the app's statics
+    runtime.reset();  // a restart resets the app's statics
     EXPECT_FALSE(Vantor::SoundsManager::IsSoundOn());
 }
 
 struct LocaleCase {
-    const char* stored;     // null: no "locale" key
-    const char* selected;   // null: no locale selected
+    const char* stored;    // null: no "locale" key
+    const char* selected;  // null: no locale selected
 };
 
 class StartLocale : public ShellFixture, public ::testing::WithParamInterface<LocaleCase> {};

@@ -30,22 +30,27 @@ protected:
 TEST_F(WindowsManagerOps, UnknownDescriptionIdsAreLoggedAndShowNothing) {
     for (int id : {-1, 2}) {
         windows->ShowAppDescriptionScreen(id);
-        EXPECT_TRUE(Logged(Engine::LogLevel::Error, "Unknown description screen ID -> " + std::to_string(id)));
+        EXPECT_TRUE(Logged(Engine::LogLevel::Error,
+                           "Unknown description screen ID -> " + std::to_string(id)));
         EXPECT_EQ(windows->LastAppDescrScreen(), nullptr);
         EXPECT_TRUE(Shown("MainMenu"));
     }
     windows->ShowAppDescriptionScreen(1);
     EXPECT_TRUE(Shown("ModDescription[1]"));
-    EXPECT_EQ(windows->LastAppDescrScreen(), Get<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController>("ModDescription[1]"));
+    EXPECT_EQ(
+        windows->LastAppDescrScreen(),
+        Get<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController>("ModDescription[1]"));
     windows->ShowAppDescriptionScreen(2);
-    EXPECT_EQ(windows->LastAppDescrScreen(), Get<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController>("ModDescription[1]"));
+    EXPECT_EQ(
+        windows->LastAppDescrScreen(),
+        Get<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController>("ModDescription[1]"));
 }
 
 TEST_F(WindowsManagerOps, AMessageShowsOverTheScreenWithoutTouchingTheRegister) {
     size_t before = Count();
     windows->ShowUniversalMessage("file_saved");
     EXPECT_EQ(Text("/Canvas/UniversalMessage/Text"), "Saved!");
-    windows->ShowUniversalMessage("no_such_key");   // replaces the text with the service's fallback
+    windows->ShowUniversalMessage("no_such_key");  // replaces the text with the service's fallback
     EXPECT_EQ(Text("/Canvas/UniversalMessage/Text"), "no_such_key");
     EXPECT_TRUE(Shown("UniversalMessage"));
     EXPECT_TRUE(Shown("MainMenu"));
@@ -69,7 +74,8 @@ TEST_F(WindowsManagerOps, TheSavingWaitEndsWithItsOwnMessage) {
         windows->HideUniversalMessage();
     }
     // This scene wires no result screen: reported, and the rest still runs.
-    EXPECT_TRUE(Logged(Engine::LogLevel::Error, "WindowsManager: the scene sets no installModResultScreenController"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error,
+                       "WindowsManager: the scene sets no installModResultScreenController"));
 }
 
 TEST_F(WindowsManagerOps, ThePluginsReportsEndTheSavingWait) {
@@ -90,7 +96,7 @@ TEST_F(WindowsManagerOps, ThePolicyCallbackIsKeptUntilAClosingWithCallbackRunsIt
     EXPECT_TRUE(Shown("PrivacyScreen"));
     EXPECT_FALSE(Shown("MainMenu"));
     windows->HidePolicyScreen(false);
-    EXPECT_TRUE(Shown("PrivacyScreen"));   // only after the main loop's next turn
+    EXPECT_TRUE(Shown("PrivacyScreen"));  // only after the main loop's next turn
     RunFrames(1);
     EXPECT_FALSE(Shown("PrivacyScreen"));
     EXPECT_TRUE(Shown("MainMenu"));
@@ -101,7 +107,7 @@ TEST_F(WindowsManagerOps, ThePolicyCallbackIsKeptUntilAClosingWithCallbackRunsIt
     RunFrames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(windows->HasPolicyScreenCloseCallback());
-    windows->HidePolicyScreen(true);   // without a stored callback it only goes back
+    windows->HidePolicyScreen(true);  // without a stored callback it only goes back
     RunFrames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(Shown("MainMenu"));
@@ -147,7 +153,8 @@ TEST_F(WindowsManagerOps, TheVersionsTextBelongsToTheLatestMod) {
     EXPECT_EQ(Text("/Canvas/VersionsPopup/Text"), "v one");
     windows->ShowVersionsPopup(1);
     EXPECT_EQ(Text("/Canvas/VersionsPopup/Text"), "v two");
-    windows->ShowVersionsPopup(8);   // a missing key shows the service's fallback, and the popup still shows
+    windows->ShowVersionsPopup(
+        8);  // a missing key shows the service's fallback, and the popup still shows
     EXPECT_EQ(Text("/Canvas/VersionsPopup/Text"), "versions_9");
     EXPECT_TRUE(Shown("VersionsPopup"));
     EXPECT_EQ(Vantor::UI::VersionsPopup::VersionsPopupController::VersionsKey(9), "versions_10");
@@ -183,25 +190,27 @@ TEST_F(WindowsManagerOps, AgreeingWithNoVideoAvailableGoesOnToTheInstallScreen) 
     RunFrames(1);
     Press("/Canvas/ModDescription[1]/Install");
     Press("/Canvas/WatchAdPopup/Yes");
-    EXPECT_TRUE(Shown("ModDescription[1]"));   // the popup went back; the install waits for the main loop
+    EXPECT_TRUE(
+        Shown("ModDescription[1]"));  // the popup went back; the install waits for the main loop
     RunFrames(1);
     // The description is hidden for the install screen, which this scene does not wire.
     EXPECT_FALSE(Shown("ModDescription[1]"));
-    EXPECT_TRUE(Logged(Engine::LogLevel::Error, "WindowsManager: the scene sets no installModScreenController"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error,
+                       "WindowsManager: the scene sets no installModScreenController"));
 }
 
 TEST_F(WindowsManagerOps, TheListOffersOnlyWhatTheCatalogueCan) {
     windows->ShowModsScreen();
-    RunFrames(1);   // entries listen from their first frame on
+    RunFrames(1);  // entries listen from their first frame on
     EXPECT_TRUE(Shown("Item0"));
     EXPECT_TRUE(Shown("Item1"));
-    EXPECT_FALSE(Shown("Item5"));   // no catalogue entry 5
+    EXPECT_FALSE(Shown("Item5"));  // no catalogue entry 5
 
     int clicks = Clicks();
     Press("/Canvas/ModList/Item1");
     EXPECT_TRUE(Shown("ModDescription[1]"));
     windows->ShowModsScreen();
-    Press("/Canvas/ModList/Item1");   // one listener however often the list is shown
+    Press("/Canvas/ModList/Item1");  // one listener however often the list is shown
     EXPECT_EQ(Clicks(), clicks + 2);
     EXPECT_EQ(Get<Engine::UI::Button>("Item1")->onClick.ListenerCount(), 1u);
 }

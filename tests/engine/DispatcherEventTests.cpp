@@ -57,7 +57,8 @@ TEST_F(DispatcherTest, QueuedWhileDrainingWaitsAndRoutineFirstStepRunsAtOnce) {
     }(order));
     LogCapture log;
     Frames(2);
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "routine", "frame", "routine end", "late", "frame"}))
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"a", "routine", "frame", "routine end", "late", "frame"}))
         << "drained before OnFrame; the action queued while draining waits a frame";
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception), 1);
 }
@@ -75,8 +76,8 @@ TEST(EventTest, AddAndRemoveDuringInvokeAndThrowingListener) {
     Engine::ListenerId third = 0;
     ev.AddListener(&a, &Listener::OnEvent);
     ev.AddListener([&](int) {
-        ev.RemoveListener(third);                 // removed: not called in this invoke
-        ev.AddListener([&](int v) { calls.push_back(900 + v); });   // added: next invoke
+        ev.RemoveListener(third);  // removed: not called in this invoke
+        ev.AddListener([&](int v) { calls.push_back(900 + v); });  // added: next invoke
         throw std::logic_error("listener failed");
     });
     third = ev.AddListener(&b, &Listener::OnEvent);
@@ -95,7 +96,10 @@ TEST(EventTest, AddAndRemoveDuringInvokeAndThrowingListener) {
 TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
     Engine::Event<> ev;
     int called = 0;
-    ev.AddListener([&] { ev.RemoveAllListeners(); ++called; });
+    ev.AddListener([&] {
+        ev.RemoveAllListeners();
+        ++called;
+    });
     ev.AddListener([&] { ++called; });
     ev.Invoke();
     ev.Invoke();

@@ -98,7 +98,8 @@ TEST(RuntimeRestartTest, NewRuntimeAfterTheOldOneIsFresh) {
         first.GetContainer().BindSingle<Settings>();
         first.Start();
         for (int i = 0; i < 10; ++i) first.RunFrame();
-        auto job = Engine::Job::Make([]() -> Engine::Routine { co_await Engine::WaitSeconds(100); }());
+        auto job =
+            Engine::Job::Make([]() -> Engine::Routine { co_await Engine::WaitSeconds(100); }());
         job.Start();
         processWide = 42;
     }

@@ -161,7 +161,7 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsAfterThatStep) {
         FrameGuard guard{&d};
         co_await NextFrame();
         o->SetActive(false);
-        ++a;   // the step goes on to its next wait
+        ++a;  // the step goes on to its next wait
         co_await NextFrame();
         ++a;
     }(object, destroyed, after));
@@ -224,7 +224,8 @@ TEST_F(RoutineTest, JobFirstStepRunsOnTheNextFrameAndIsRunningUntilTheEnd) {
     EXPECT_TRUE(log.empty());
     Frames(3);
     EXPECT_EQ(log, (std::vector<int>{3, 4, 5}));
-    EXPECT_TRUE(job.IsRunning()) << "the last step has not run yet (it resumes after the last wait)";
+    EXPECT_TRUE(job.IsRunning())
+        << "the last step has not run yet (it resumes after the last wait)";
     Frames(1);
     EXPECT_FALSE(job.IsRunning());
     job.Kill();
@@ -247,7 +248,7 @@ TEST_F(RoutineTest, JobKilledBeforeItsFirstStepNeverRuns) {
     EXPECT_FALSE(job.IsRunning());
     Frames(3);
     EXPECT_TRUE(log.empty());
-    job.Start();   // a killed job stays dead
+    job.Start();  // a killed job stays dead
     Frames(2);
     EXPECT_TRUE(log.empty());
 }

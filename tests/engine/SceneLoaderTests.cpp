@@ -73,8 +73,9 @@ struct Registration {
 
 class SceneLoaderTest : public EngineFixture {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("vantor_loader_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("vantor_loader_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
     fs::path Write(const std::string& name, const std::string& text) {
@@ -145,8 +146,9 @@ TEST_F(SceneLoaderTest, TemplatesIncludesAndReferencesBuildTheTree) {
 TEST_F(SceneLoaderTest, LoadingIntoAStartedSceneInjectsAndRunsHooks) {
     runtime->Start();
     GameObject* parent = scene.CreateObject("Parent");
-    Engine::LoadSceneFromString(scene, R"({"objects":[{"name":"A","components":[{"type":"Label","text":"x"}]}]})",
-                                dir / "inline.json", parent);
+    Engine::LoadSceneFromString(
+        scene, R"({"objects":[{"name":"A","components":[{"type":"Label","text":"x"}]}]})",
+        dir / "inline.json", parent);
     auto* label = scene.Find("/Parent/A")->GetComponent<Label>();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->IsActiveAndEnabled());
@@ -155,7 +157,7 @@ TEST_F(SceneLoaderTest, LoadingIntoAStartedSceneInjectsAndRunsHooks) {
 struct BadScene {
     const char* what;
     const char* json;
-    const char* expected;   // substrings of the message, '|'-separated
+    const char* expected;  // substrings of the message, '|'-separated
 };
 
 class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadScene> {};
@@ -163,7 +165,7 @@ class BadSceneTest : public SceneLoaderTest, public ::testing::WithParamInterfac
 TEST_P(BadSceneTest, FailsWithFileJsonPathAndWhatWasExpectedAndLeavesNothing) {
     const BadScene& bad = GetParam();
     std::string text = bad.json ? bad.json : "";
-    if (!bad.json) {   // 500 levels of children
+    if (!bad.json) {  // 500 levels of children
         std::string open, close;
         for (int i = 0; i < 500; ++i) {
             open += R"({"name":"N","children":[)";
@@ -183,8 +185,10 @@ TEST_P(BadSceneTest, FailsWithFileJsonPathAndWhatWasExpectedAndLeavesNothing) {
         std::string parts = bad.expected;
         for (size_t at = 0; at <= parts.size();) {
             size_t bar = parts.find('|', at);
-            std::string part = parts.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
-            EXPECT_NE(msg.find(part), std::string::npos) << bad.what << ": '" << part << "' not in: " << msg;
+            std::string part =
+                parts.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+            EXPECT_NE(msg.find(part), std::string::npos)
+                << bad.what << ": '" << part << "' not in: " << msg;
             if (bar == std::string::npos) break;
             at = bar + 1;
         }
@@ -196,16 +200,20 @@ const BadScene kBadScenes[] = {
     {"not json", "{ \"objects\": [ ", "$: expected valid JSON"},
     {"root not object", "[1, 2]", "$: expected an object"},
     {"objects missing", "{}", "objects: expected an array"},
-    {"objects not array", R"({"objects": {}})", "objects: expected an array of objects, got an object"},
+    {"objects not array", R"({"objects": {}})",
+     "objects: expected an array of objects, got an object"},
     {"unknown top key", R"({"objects": [], "extra": 1})", "extra: expected only"},
     {"object not object", R"({"objects": [3]})", "objects[0]: expected an object, got a number"},
     {"name not string", R"({"objects": [{"name": 5}]})", "objects[0].name: expected a string"},
-    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour: expected one of"},
-    {"active not bool", R"({"objects": [{"active": "yes"}]})", "objects[0].active: expected a boolean"},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+     "objects[0].colour: expected one of"},
+    {"active not bool", R"({"objects": [{"active": "yes"}]})",
+     "objects[0].active: expected a boolean"},
     {"unknown component type",
      R"({"objects": [{"children": [{}, {"components": [{"type": "Label"}, {"type": "Nope"}]}]}]})",
      "objects[0].children[1].components[1].type: expected a registered component type, got 'Nope'"},
-    {"type missing", R"({"objects": [{"components": [{"text": "x"}]}]})", "components[0].type: expected"},
+    {"type missing", R"({"objects": [{"components": [{"text": "x"}]}]})",
+     "components[0].type: expected"},
     {"unknown field", R"({"objects": [{"components": [{"type": "Label", "txet": "x"}]}]})",
      "components[0].txet: expected a field of Label|text"},
     {"wrong type int", R"({"objects": [{"components": [{"type": "Label", "count": 1.5}]}]})",
@@ -222,14 +230,17 @@ const BadScene kBadScenes[] = {
      "components[0].keys[1]: expected a string"},
     {"bad enum", R"({"objects": [{"components": [{"type": "Label", "align": "Right"}]}]})",
      "components[0].align: expected one of Left, Center"},
-    {"unresolved reference", R"({"objects": [{"name": "A", "components": [{"type": "Link", "target": "B/C"}]}]})",
-     "objects[0].components[0].target: expected a path to an existing object, 'B/C' not found from '/A'"},
+    {"unresolved reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Link", "target": "B/C"}]}]})",
+     "objects[0].components[0].target: expected a path to an existing object, 'B/C' not found from "
+     "'/A'"},
     {"reference without component",
      R"({"objects": [{"name": "A", "components": [{"type": "Link", "label": "/A"}]}]})",
      "components[0].label: expected an object with a|Label component at '/A'"},
     {"reference not string", R"({"objects": [{"components": [{"type": "Link", "target": 4}]}]})",
      "components[0].target: expected a path to an object"},
-    {"unknown template", R"({"objects": [{"template": "Ghost"}]})", "objects[0].template: expected a known template"},
+    {"unknown template", R"({"objects": [{"template": "Ghost"}]})",
+     "objects[0].template: expected a known template"},
     {"missing param", R"({"templates": {"T": {"name": "${who}"}}, "objects": [{"template": "T"}]})",
      "objects[0]<T>: expected a value for template parameter 'who'"},
     {"error inside template",
@@ -249,13 +260,15 @@ const BadScene kBadScenes[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadScenes));
 
 TEST_F(SceneLoaderTest, ErrorsInsideAnIncludedFileNameThatFile) {
-    auto inner = Write("screens/inner.json", R"({"objects": [{"components": [{"type": "Label", "bold": 1}]}]})");
+    auto inner = Write("screens/inner.json",
+                       R"({"objects": [{"components": [{"type": "Label", "bold": 1}]}]})");
     auto main = Write("main.json", R"({"objects": [{"include": "screens/inner.json"}]})");
     try {
         Engine::LoadScene(scene, main);
         FAIL();
     } catch (const Engine::SceneLoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("inner.json: objects[0].components[0].bold: expected a boolean"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "inner.json: objects[0].components[0].bold: expected a boolean"),
                   std::string::npos)
             << e.what();
     }

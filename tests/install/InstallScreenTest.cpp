@@ -43,7 +43,9 @@ protected:
     }
     Vantor::WindowsManager* Windows() { return Find<Vantor::WindowsManager>("App"); }
     InstallScreenView* View() { return Find<InstallScreenView>("InstallScreen"); }
-    InstallResultScreenView* ResultView() { return Find<InstallResultScreenView>("InstallResultScreen"); }
+    InstallResultScreenView* ResultView() {
+        return Find<InstallResultScreenView>("InstallResultScreen");
+    }
     bool WaitPageShown() { return View()->WaitPage()->ActiveInHierarchy(); }
     void Press(Engine::UI::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -162,7 +164,7 @@ struct ManualCase {
     const char* pluginLine;  // null: the real desktop plugin saves the file
     bool breakCache;         // the cache folder cannot be made: the copy fails
     const char* messageKey;
-    bool saveFailed;         // the result screen must not claim success
+    bool saveFailed;  // the result screen must not claim success
     friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -203,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ManualInstallTest,
     ::testing::Values(ManualCase{"Saved", nullptr, false, "file_saved", false},
                       ManualCase{"PluginSuccess", "plugin success", false, "file_saved", false},
-                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed", true},
+                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed",
+                                 true},
                       ManualCase{"CopyFails", nullptr, true, "file_save_failed", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

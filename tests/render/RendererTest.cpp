@@ -59,9 +59,9 @@ protected:
 };
 
 TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
-    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", (folder / "data").string(),
-                                              "--assets", VANTOR_ASSETS, "--scene",
-                                              (folder / "scene.json").string()});
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
+                                              (folder / "data").string(), "--assets", VANTOR_ASSETS,
+                                              "--scene", (folder / "scene.json").string()});
     Engine::Render::FontLibrary fonts;
     Vantor::Host::AppHost host(parsed.options, fonts);
     ASSERT_TRUE(host.Start()) << host.Error();

@@ -19,14 +19,30 @@ namespace {
 std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                          uint32_t dataBytes, size_t actualData) {
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-    tag("LIST"); u32(3); b.insert(b.end(), {'a', 'b', 'c', 0});  // odd chunk, padded
-    tag("fmt "); u32(16); u16(format); u16(channels); u32(rate);
-    u32(rate * channels * bits / 8); u16(uint16_t(channels * bits / 8)); u16(bits);
-    tag("data"); u32(dataBytes);
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("LIST");
+    u32(3);
+    b.insert(b.end(), {'a', 'b', 'c', 0});  // odd chunk, padded
+    tag("fmt ");
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * bits / 8);
+    u16(uint16_t(channels * bits / 8));
+    u16(bits);
+    tag("data");
+    u32(dataBytes);
     b.resize(b.size() + actualData, 0);
     return b;
 }
@@ -83,8 +99,8 @@ TEST(HeadlessAudio, ClipPlaysForItsLengthInScaledTimeAndIsCounted) {
 }
 
 TEST(Options, CommandLineValuesAndMistakes) {
-    auto good = Vantor::Host::ParseOptions({"--headless", "--scale", "0.25", "--safe-area",
-                                            "0,40,270,400", "--script", "-"});
+    auto good = Vantor::Host::ParseOptions(
+        {"--headless", "--scale", "0.25", "--safe-area", "0,40,270,400", "--script", "-"});
     ASSERT_EQ(good.error, "");
     EXPECT_TRUE(good.options.headless);
     EXPECT_EQ(good.options.ScreenWidth(), 270);
@@ -93,11 +109,17 @@ TEST(Options, CommandLineValuesAndMistakes) {
     EXPECT_EQ(*good.options.safeArea, (Engine::Rect{0, 40, 270, 400}));
     Platform::Desktop::HeadlessScreen screen(270, 480, good.options.safeArea);
     EXPECT_EQ(screen.SafeArea(), (Engine::Rect{0, 40, 270, 400}));
-    EXPECT_EQ(Platform::Desktop::HeadlessScreen(270, 480).SafeArea(), (Engine::Rect{0, 0, 270, 480}));
+    EXPECT_EQ(Platform::Desktop::HeadlessScreen(270, 480).SafeArea(),
+              (Engine::Rect{0, 0, 270, 480}));
 
     const std::vector<std::string> bad[] = {
-        {"--scale"}, {"--scale", "big"}, {"--scale", "0"}, {"--safe-area", "1,2,3"},
-        {"--safe-area", "1,2,3,4,5"}, {"--safe-area", "0,0,-5,10"}, {"--frobnicate"},
+        {"--scale"},
+        {"--scale", "big"},
+        {"--scale", "0"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,4,5"},
+        {"--safe-area", "0,0,-5,10"},
+        {"--frobnicate"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -28,14 +28,14 @@ protected:
 TEST_F(HitTest, LaterSiblingsAndChildrenAreOnTop) {
     auto* a = Panel("A", nullptr, 0, 0, 200, 200);
     auto* b = Panel("B", nullptr, 100, 100, 200, 200);
-    auto* child = Panel("AChild", &a->Object(), 150, 150, 40, 40);   // inside A, under B
+    auto* child = Panel("AChild", &a->Object(), 150, 150, 40, 40);  // inside A, under B
     Start();
     EXPECT_EQ(HitAt(50, 50), &a->Object());
-    EXPECT_EQ(HitAt(150, 150), &b->Object());   // overlap: B drawn later
+    EXPECT_EQ(HitAt(150, 150), &b->Object());  // overlap: B drawn later
     EXPECT_EQ(HitAt(250, 250), &b->Object());
     EXPECT_EQ(HitAt(500, 500), nullptr);
     b->Object().SetAsLastSibling();
-    a->Object().SetAsLastSibling();   // order changes are not layout changes: refresh
+    a->Object().SetAsLastSibling();  // order changes are not layout changes: refresh
     Events().Refresh();
     EXPECT_EQ(HitAt(170, 170), &child->Object());
     EXPECT_EQ(HitAt(120, 120), &a->Object());
@@ -61,8 +61,8 @@ TEST_F(HitTest, ScrollViewportClipsItsContent) {
     auto* scroll = view->Object().AddComponent<ScrollRect>();
     auto* content = Box("Content", &view->Object(), 0, -700, 400, 1000);
     scroll->content = content;
-    auto* item = Panel("Item", &content->Object(), 0, 700, 400, 100);   // world y 500..600
-    auto* below = Panel("Below", nullptr, 0, 0, 400, 500);              // under the viewport
+    auto* item = Panel("Item", &content->Object(), 0, 700, 400, 100);  // world y 500..600
+    auto* below = Panel("Below", nullptr, 0, 0, 400, 500);             // under the viewport
     Start();
     EXPECT_EQ(HitAt(200, 550), &item->Object());
     // Moved below the viewport (world 200..300): clipped away, the panel beneath gets the hit.
@@ -80,17 +80,17 @@ TEST_F(HitTest, ScrollViewportClipsItsContent) {
 TEST_F(HitTest, TapsReachTheNearestInteractableButtonAboveTheHit) {
     int clicks = 0, otherClicks = 0;
     auto* button = MakeButton("Button", nullptr, 100, 100, 300, 100, &clicks);
-    auto* icon = Panel("Icon", &button->Object(), 10, 10, 50, 50);   // child graphic on top
+    auto* icon = Panel("Icon", &button->Object(), 10, 10, 50, 50);  // child graphic on top
     MakeButton("Other", nullptr, 600, 100, 100, 100, &otherClicks);
     Start();
     EXPECT_EQ(Events().ClickTargetAt(Px(120, 120)), &button->Object());
-    Tap(120, 120);   // on the icon
+    Tap(120, 120);  // on the icon
     Tap(300, 150);
     EXPECT_EQ(clicks, 2);
     button->interactable = false;
     Tap(300, 150);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(Events().TopmostTargetAt(Px(300, 150)), button);   // still the target, just inert
+    EXPECT_EQ(Events().TopmostTargetAt(Px(300, 150)), button);  // still the target, just inert
     // Press on one button, release on another: no tap.
     Events().QueuePointerDown(Px(650, 150));
     Events().QueuePointerUp(Px(300, 150));
@@ -114,7 +114,7 @@ TEST_F(HitTest, BlockerCoversEverythingDrawnBeneathIt) {
     Tap(200, 150);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(HitAt(200, 150), overlay);
-    Tap(950, 1850);   // drawn after the blocker: still reachable
+    Tap(950, 1850);  // drawn after the blocker: still reachable
     EXPECT_EQ(adClicks, 1);
     overlay->SetActive(false);
     Tap(200, 150);
@@ -127,7 +127,7 @@ TEST_F(HitTest, DragBeyondTheSlopScrollsInsteadOfTapping) {
     auto* scroll = view->Object().AddComponent<ScrollRect>();
     auto* content = Box("Content", &view->Object(), 0, -600, 400, 1000);
     scroll->content = content;
-    MakeButton("Item", &content->Object(), 0, 800, 400, 200, &clicks);   // world 200..400
+    MakeButton("Item", &content->Object(), 0, 800, 400, 200, &clicks);  // world 200..400
     Start();
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.f);
     // Small wobble: still a tap.

@@ -36,8 +36,8 @@ protected:
         header->Object().AddComponent<LayoutElement>()->preferredHeight = 100;
         auto* body = Box("Body", &column->Object(), 0, 0, 1, 1);
         text = body->Object().AddComponent<Text>();
-        text->fontSize = 20;   // 10 per char, 25 per line
-        text->SetText("aaaa bbbb cccc dddd eeee ffff");   // 29 chars
+        text->fontSize = 20;                             // 10 per char, 25 per line
+        text->SetText("aaaa bbbb cccc dddd eeee ffff");  // 29 chars
     }
     void Rebuild() { LayoutSystem::Rebuild(scene); }
     Rect RectOf(const char* path) {
@@ -102,7 +102,7 @@ TEST_F(Tweens, RunOnFramesAndKillEitherStopsOrCompletes) {
     auto ta = Engine::UI::Tween::To(a, 10, 0.5f, Engine::UI::Ease::Linear);
     ta.OnComplete([&] { done = true; });
     auto tb = Engine::UI::Tween::To(b, 10, 1.f, Engine::UI::Ease::Linear);
-    Frames(15);   // 0.25 s
+    Frames(15);  // 0.25 s
     EXPECT_NEAR(a, 5, 0.01);
     EXPECT_TRUE(ta.IsActive());
     tb.Kill();
@@ -117,7 +117,7 @@ TEST_F(Tweens, RunOnFramesAndKillEitherStopsOrCompletes) {
     EXPECT_FLOAT_EQ(b, -1);
     Engine::UI::TweenHandle empty;
     empty.Kill();
-    tc.Kill();   // twice: harmless
+    tc.Kill();  // twice: harmless
     EXPECT_FALSE(empty.IsActive());
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct LayoutCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expected;   // world rect inside a parent at (100, 200) sized 400 x 600
+    Rect expected;  // world rect inside a parent at (100, 200) sized 400 x 600
 };
 
 class RectTransformMath : public UiTest::UiFixture,
@@ -33,10 +33,14 @@ TEST_P(RectTransformMath, WorldRectFollowsAnchorsPivotAndSize) {
     Vec3 corners[4];
     child->GetWorldCorners(corners);
     Rect r = c.expected;
-    EXPECT_EQ(corners[0].x, r.XMin()); EXPECT_EQ(corners[0].y, r.YMin());   // bottom-left
-    EXPECT_EQ(corners[1].x, r.XMin()); EXPECT_EQ(corners[1].y, r.YMax());   // top-left
-    EXPECT_EQ(corners[2].x, r.XMax()); EXPECT_EQ(corners[2].y, r.YMax());   // top-right
-    EXPECT_EQ(corners[3].x, r.XMax()); EXPECT_EQ(corners[3].y, r.YMin());   // bottom-right
+    EXPECT_EQ(corners[0].x, r.XMin());
+    EXPECT_EQ(corners[0].y, r.YMin());  // bottom-left
+    EXPECT_EQ(corners[1].x, r.XMin());
+    EXPECT_EQ(corners[1].y, r.YMax());  // top-left
+    EXPECT_EQ(corners[2].x, r.XMax());
+    EXPECT_EQ(corners[2].y, r.YMax());  // top-right
+    EXPECT_EQ(corners[3].x, r.XMax());
+    EXPECT_EQ(corners[3].y, r.YMin());  // bottom-right
     Rect local = child->GetRect();
     EXPECT_FLOAT_EQ(local.x, -c.pivot.x * r.width);
     EXPECT_FLOAT_EQ(local.y, -c.pivot.y * r.height);
@@ -45,18 +49,38 @@ TEST_P(RectTransformMath, WorldRectFollowsAnchorsPivotAndSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectTransformMath,
     ::testing::Values(
-        LayoutCase{"CentredFixedSize", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50},
+        LayoutCase{"CentredFixedSize",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {0, 0},
+                   {100, 50},
                    {250, 475, 100, 50}},
         LayoutCase{"Stretched", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 200, 400, 600}},
-        LayoutCase{"StretchedWithInsets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40},
+        LayoutCase{"StretchedWithInsets",
+                   {0, 0},
+                   {1, 1},
+                   {.5f, .5f},
+                   {0, 0},
+                   {-20, -40},
                    {110, 220, 380, 560}},
-        LayoutCase{"TopLeftPivotTopLeft", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 30},
-                   {110, 760, 50, 30}},
-        LayoutCase{"BottomRightPivotOffset", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 20},
+        LayoutCase{
+            "TopLeftPivotTopLeft", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 30}, {110, 760, 50, 30}},
+        LayoutCase{"BottomRightPivotOffset",
+                   {1, 0},
+                   {1, 0},
+                   {1, 0},
+                   {-5, 5},
+                   {60, 20},
                    {435, 205, 60, 20}},
-        LayoutCase{"TopStretchedBar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 100},
-                   {100, 700, 400, 100}},
-        LayoutCase{"HalfWidthAnchors", {.25f, 0}, {.75f, 1}, {.5f, .5f}, {10, 0}, {0, 0},
+        LayoutCase{
+            "TopStretchedBar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 100}, {100, 700, 400, 100}},
+        LayoutCase{"HalfWidthAnchors",
+                   {.25f, 0},
+                   {.75f, 1},
+                   {.5f, .5f},
+                   {10, 0},
+                   {0, 0},
                    {210, 200, 200, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -66,12 +90,12 @@ TEST_F(RectTransforms, SetSizeWithCurrentAnchorsKeepsAnchorsOnBothKindsOfAxes) {
     auto* parent = Box("Parent", nullptr, 0, 0, 400, 600);
     auto* child = Box("Child", &parent->Object(), 0, 0, 10, 10);
     child->anchorMin = {0, 0.25f};
-    child->anchorMax = {0, 0.75f};   // fixed width, stretched height
+    child->anchorMax = {0, 0.75f};  // fixed width, stretched height
     child->SetSizeWithCurrentAnchors(Axis::Horizontal, 123);
     child->SetSizeWithCurrentAnchors(Axis::Vertical, 500);
     EXPECT_FLOAT_EQ(child->WorldRect().width, 123);
     EXPECT_FLOAT_EQ(child->WorldRect().height, 500);
-    EXPECT_FLOAT_EQ(child->sizeDelta.y, 200);   // 500 - 600 x 0.5
+    EXPECT_FLOAT_EQ(child->sizeDelta.y, 200);  // 500 - 600 x 0.5
     EXPECT_EQ(child->anchorMin, Vec2(0, 0.25f));
 }
 
@@ -79,7 +103,7 @@ TEST_F(RectTransforms, ParentRectSkipsNothingAndObjectsWithoutRectPassThrough) {
     auto* parent = Box("Parent", nullptr, 100, 100, 200, 200);
     auto* plain = scene.CreateObject("Plain", &parent->Object());
     auto* child = Box("Child", plain, 10, 10, 20, 20);
-    EXPECT_EQ(child->ParentRect(), nullptr);   // the direct parent has no rect transform
+    EXPECT_EQ(child->ParentRect(), nullptr);  // the direct parent has no rect transform
     EXPECT_EQ(child->WorldRect(), Rect(110, 110, 20, 20));
     EXPECT_EQ(parent->ParentRect(), canvas->GetComponent<RectTransform>());
 }

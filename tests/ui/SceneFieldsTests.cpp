@@ -24,7 +24,7 @@ class SceneFields : public UiTest::UiFixture {
 protected:
     void SetUp() override {
         RegisterUiComponents();
-        RegisterUiComponents();   // a restart registers again
+        RegisterUiComponents();  // a restart registers again
         RegisterWidgetComponents();
         SpriteCache::SetRoot(VANTOR_ASSETS);
     }
@@ -65,7 +65,7 @@ TEST_F(SceneFields, WidgetsBindFromJsonAndCopyThroughInstantiate) {
     EXPECT_EQ(title->fontSize, 48);
     const Sprite* star = scene.Find("/Canvas/Card/Icon")->GetComponent<Image>()->GetSprite();
     ASSERT_NE(star, nullptr);
-    EXPECT_TRUE(star->valid);   // size from the packaged PNG's header
+    EXPECT_TRUE(star->valid);  // size from the packaged PNG's header
     EXPECT_GT(star->rect.width, 0);
     auto* check = scene.Find("/Canvas/Card/Check")->GetComponent<Toggle>();
     EXPECT_TRUE(check->IsOn());

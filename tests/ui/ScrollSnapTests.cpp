@@ -12,7 +12,7 @@ namespace {
 class ScrollSnapList : public UiTest::UiFixture {
 protected:
     void SetUp() override {
-        Engine::UI::RegisterUiComponents();   // AddPanel copies through the registry
+        Engine::UI::RegisterUiComponents();  // AddPanel copies through the registry
         auto* view = Box("Snap", nullptr, 0, 0, 500, 300);
         snap = view->Object().AddComponent<ScrollSnap>();
         auto* content = Box("Content", &view->Object(), 0, 0, 0, 0);
@@ -21,11 +21,14 @@ protected:
             auto* p = Panel("P" + std::to_string(i), &content->Object(), 0, 0, 10, 10);
             p->Object().AddComponent<Engine::UI::Text>()->SetText(std::to_string(i));
         }
-        snap->onPanelCentered.AddListener(
-            [this](int now, int before) { centred.push_back({now, before}); });
+        snap->onPanelCentered.AddListener([this](int now, int before) {
+            centred.push_back({now, before});
+        });
         Start();
     }
-    float PanelX(int i) { return snap->Panel(i)->GetComponent<Engine::UI::RectTransform>()->WorldRect().x; }
+    float PanelX(int i) {
+        return snap->Panel(i)->GetComponent<Engine::UI::RectTransform>()->WorldRect().x;
+    }
 
     ScrollSnap* snap = nullptr;
     std::vector<std::pair<int, int>> centred;
@@ -35,7 +38,8 @@ TEST_F(ScrollSnapList, PanelsAreViewportWideSideBySide) {
     EXPECT_EQ(snap->PanelCount(), 3);
     EXPECT_FLOAT_EQ(PanelX(0), 0);
     EXPECT_FLOAT_EQ(PanelX(2), 1000);
-    EXPECT_FLOAT_EQ(snap->Panel(1)->GetComponent<Engine::UI::RectTransform>()->WorldRect().width, 500);
+    EXPECT_FLOAT_EQ(snap->Panel(1)->GetComponent<Engine::UI::RectTransform>()->WorldRect().width,
+                    500);
 }
 
 TEST_F(ScrollSnapList, GoToPanelGlidesAndRaisesOnceAtRest) {
@@ -48,8 +52,8 @@ TEST_F(ScrollSnapList, GoToPanelGlidesAndRaisesOnceAtRest) {
     EXPECT_EQ(snap->CurrentPanel(), 2);
     EXPECT_FLOAT_EQ(PanelX(2), 0);
     EXPECT_EQ(centred, (std::vector<std::pair<int, int>>{{2, 0}}));
-    snap->GoToPanel(2);   // already there: nothing
-    snap->GoToPanel(9);   // clamped to the last: nothing either
+    snap->GoToPanel(2);  // already there: nothing
+    snap->GoToPanel(9);  // clamped to the last: nothing either
     Frames(20);
     EXPECT_EQ(centred.size(), 1u);
 }
@@ -81,9 +85,9 @@ TEST_F(ScrollSnapList, AddAndRemoveKeepTheCentredPanel) {
     auto* copy = snap->AddPanel(snap->Panel(2), 0);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(snap->PanelCount(), 4);
-    EXPECT_EQ(copy->GetComponent<Engine::UI::Text>()->GetText(), "2");   // a deep copy
+    EXPECT_EQ(copy->GetComponent<Engine::UI::Text>()->GetText(), "2");  // a deep copy
     EXPECT_NE(copy, snap->Panel(3));
-    EXPECT_EQ(snap->CurrentPanel(), 2);   // the same panel, now one further right
+    EXPECT_EQ(snap->CurrentPanel(), 2);  // the same panel, now one further right
     EXPECT_EQ(snap->Panel(2)->Name(), "P1");
     snap->RemovePanel(0);
     EXPECT_EQ(snap->PanelCount(), 3);

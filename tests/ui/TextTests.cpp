@@ -27,7 +27,7 @@ TEST(RichText, ParsesNestedTagsAndKeepsUnknownOnesAsText) {
     EXPECT_FALSE(r.spans[1].hasColor);
     EXPECT_TRUE(r.spans[2].bold && r.spans[2].hasColor);
     EXPECT_EQ(r.spans[2].color, Color(1, 0, 0, 128 / 255.f));
-    EXPECT_FALSE(r.spans[3].bold);   // </b> closed bold inside the colour
+    EXPECT_FALSE(r.spans[3].bold);  // </b> closed bold inside the colour
     EXPECT_TRUE(r.spans[3].hasColor);
     EXPECT_EQ(r.spans[4].link, 0);
 }
@@ -91,10 +91,10 @@ TEST(TextLayout, AlignsLinesAndTheBlockInTheBox) {
 class TextLinks : public UiTest::UiFixture {};
 
 TEST_F(TextLinks, FindIntersectingLinkUsesTheLaidOutRunsInScreenPixels) {
-    Engine::UI::ScreenInfo::Set(540, 960);   // half scale: screen px = canvas / 2
+    Engine::UI::ScreenInfo::Set(540, 960);  // half scale: screen px = canvas / 2
     auto* rt = Box("Label", nullptr, 0, 1000, 400, 100);
     auto* text = rt->Object().AddComponent<Engine::UI::Text>();
-    text->fontSize = 20;   // 10 per char, 25 per line
+    text->fontSize = 20;  // 10 per char, 25 per line
     text->SetText("Read the <link=\"https://example.test/privacy\">policy</link> now");
     Start();
     // "Read the " is 9 chars: the link spans x 90..150 on the first line (y 1075..1100).
@@ -102,8 +102,8 @@ TEST_F(TextLinks, FindIntersectingLinkUsesTheLaidOutRunsInScreenPixels) {
     int index = text->FindIntersectingLink(at(120, 1090));
     ASSERT_EQ(index, 0);
     EXPECT_EQ(text->LinkId(index), "https://example.test/privacy");
-    EXPECT_EQ(text->FindIntersectingLink(at(60, 1090)), -1);    // before the link
-    EXPECT_EQ(text->FindIntersectingLink(at(120, 1050)), -1);   // below the line
+    EXPECT_EQ(text->FindIntersectingLink(at(60, 1090)), -1);   // before the link
+    EXPECT_EQ(text->FindIntersectingLink(at(120, 1050)), -1);  // below the line
     EXPECT_THROW(text->LinkId(1), std::out_of_range);
     EXPECT_EQ(text->PreferredWidth(), 190);
 }

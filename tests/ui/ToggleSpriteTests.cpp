@@ -22,7 +22,7 @@ protected:
         follower->offSprite = &off;
     }
 
-    Engine::UI::Sprite own, on, off;   // only their addresses matter
+    Engine::UI::Sprite own, on, off;  // only their addresses matter
     Engine::UI::Toggle* toggle = nullptr;
     Engine::UI::Image* image = nullptr;
 };
@@ -36,7 +36,7 @@ TEST_F(ToggleSprites, FollowsTapsCodeAndSilentChanges) {
     toggle->SetIsOn(true);
     Frames(1);
     EXPECT_EQ(image->GetSprite(), &on);
-    toggle->SetIsOnWithoutNotify(false);   // no event: followed by the next frame
+    toggle->SetIsOnWithoutNotify(false);  // no event: followed by the next frame
     Frames(1);
     EXPECT_EQ(image->GetSprite(), &off);
 }

@@ -25,9 +25,9 @@ protected:
 TEST_F(Toggles, ValueChangesFireFromCodeAndTapsButNotWithoutNotify) {
     Toggle* t = MakeToggle("T", 0, &events);
     Start();
-    EXPECT_FALSE(t->graphic->Object().ActiveSelf());   // checkmark hidden while off
+    EXPECT_FALSE(t->graphic->Object().ActiveSelf());  // checkmark hidden while off
     t->SetIsOn(true);
-    t->SetIsOn(true);   // unchanged: nothing
+    t->SetIsOn(true);  // unchanged: nothing
     EXPECT_TRUE(t->graphic->Object().ActiveSelf());
     t->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(t->IsOn());
@@ -47,13 +47,13 @@ TEST_F(Toggles, GroupKeepsAtMostOneOnInRegistrationOrder) {
     auto* group = groupObject->AddComponent<ToggleGroup>();
     group->allowSwitchOff = true;
     Start();
-    for (Toggle* t : {c, a, b}) t->SetGroup(group);   // registration order C, A, B
+    for (Toggle* t : {c, a, b}) t->SetGroup(group);  // registration order C, A, B
     EXPECT_EQ(group->GetFirstActiveToggle(), nullptr);
     a->SetIsOn(true);
-    b->SetIsOn(true);   // switches A off
+    b->SetIsOn(true);  // switches A off
     EXPECT_EQ(events, (std::vector<std::string>{"A+", "A-", "B+"}));
     EXPECT_EQ(group->GetFirstActiveToggle(), b);
-    b->SetIsOn(false);   // allowed to switch off
+    b->SetIsOn(false);  // allowed to switch off
     EXPECT_FALSE(group->AnyTogglesOn());
 
     // Without switch-off a tap on the one that is on changes nothing.
@@ -82,7 +82,7 @@ TEST_F(Toggles, GroupWithoutSwitchOffTurnsTheFirstOnAtStartAndSilentSetsRespectI
     Frames(1);
     EXPECT_TRUE(a->IsOn());
     EXPECT_FALSE(b->IsOn());
-    b->SetIsOnWithoutNotify(true);   // the group still switches A off, silently
+    b->SetIsOnWithoutNotify(true);  // the group still switches A off, silently
     EXPECT_FALSE(a->IsOn());
     EXPECT_EQ(events, (std::vector<std::string>{"A+"}));
     // A deactivated toggle leaves the group.

@@ -4,7 +4,11 @@
 
 namespace Engine::UI {
 
-void Blocker::OnEnable() { LayoutSystem::MarkDirty(); }
-void Blocker::OnDisable() { LayoutSystem::MarkDirty(); }
+void Blocker::OnEnable() {
+    LayoutSystem::MarkDirty();
+}
+void Blocker::OnDisable() {
+    LayoutSystem::MarkDirty();
+}
 
 }  // namespace Engine::UI

@@ -2,7 +2,9 @@
 
 namespace Engine::UI {
 
-void Button::OnPointerClick(const PointerEvent&) { Press(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !interactable) return;

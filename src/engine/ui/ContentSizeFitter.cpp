@@ -6,8 +6,10 @@ namespace Engine::UI {
 
 void ContentSizeFitter::Fields(FieldVisitor& v) {
     Component::Fields(v);
-    v.Field("horizontalFit", horizontalFit, {{"Unconstrained", Unconstrained}, {"PreferredSize", PreferredSize}});
-    v.Field("verticalFit", verticalFit, {{"Unconstrained", Unconstrained}, {"PreferredSize", PreferredSize}});
+    v.Field("horizontalFit", horizontalFit,
+            {{"Unconstrained", Unconstrained}, {"PreferredSize", PreferredSize}});
+    v.Field("verticalFit", verticalFit,
+            {{"Unconstrained", Unconstrained}, {"PreferredSize", PreferredSize}});
 }
 
 void ContentSizeFitter::OnEnable() {
@@ -15,6 +17,8 @@ void ContentSizeFitter::OnEnable() {
     LayoutSystem::RebuildSubtree(&Object());
 }
 
-void ContentSizeFitter::OnDisable() { LayoutSystem::RemoveController(this); }
+void ContentSizeFitter::OnDisable() {
+    LayoutSystem::RemoveController(this);
+}
 
 }  // namespace Engine::UI

@@ -42,7 +42,8 @@ void EachOn(GameObject* o, F f) {
     if (!o || o->IsDestroyed()) return;
     std::vector<T*> handlers;
     for (auto& c : o->Components())
-        if (auto* h = dynamic_cast<T*>(c.get()); h && c->IsActiveAndEnabled()) handlers.push_back(h);
+        if (auto* h = dynamic_cast<T*>(c.get()); h && c->IsActiveAndEnabled())
+            handlers.push_back(h);
     for (T* h : handlers) {
         try {
             f(*h);
@@ -87,10 +88,18 @@ Scene* EventSystem::GetScene() const {
     return Runtime::HasCurrent() ? &Runtime::Current().GetScene() : nullptr;
 }
 
-void EventSystem::QueuePointerDown(Vec2 px) { queue.push_back({Kind::Down, px, 0}); }
-void EventSystem::QueuePointerMove(Vec2 px) { queue.push_back({Kind::Move, px, 0}); }
-void EventSystem::QueuePointerUp(Vec2 px) { queue.push_back({Kind::Up, px, 0}); }
-void EventSystem::QueueWheel(Vec2 px, float n) { queue.push_back({Kind::Wheel, px, n}); }
+void EventSystem::QueuePointerDown(Vec2 px) {
+    queue.push_back({Kind::Down, px, 0});
+}
+void EventSystem::QueuePointerMove(Vec2 px) {
+    queue.push_back({Kind::Move, px, 0});
+}
+void EventSystem::QueuePointerUp(Vec2 px) {
+    queue.push_back({Kind::Up, px, 0});
+}
+void EventSystem::QueueWheel(Vec2 px, float n) {
+    queue.push_back({Kind::Wheel, px, n});
+}
 void EventSystem::QueueTap(Vec2 px) {
     QueuePointerDown(px);
     QueuePointerUp(px);
@@ -104,10 +113,18 @@ void EventSystem::ProcessQueued() {
     items.swap(queue);
     for (const Queued& q : items) {
         switch (q.kind) {
-            case Kind::Down: Down(q.position); break;
-            case Kind::Move: Move(q.position); break;
-            case Kind::Up: Up(q.position); break;
-            case Kind::Wheel: Wheel(q.position, q.notches); break;
+            case Kind::Down:
+                Down(q.position);
+                break;
+            case Kind::Move:
+                Move(q.position);
+                break;
+            case Kind::Up:
+                Up(q.position);
+                break;
+            case Kind::Wheel:
+                Wheel(q.position, q.notches);
+                break;
         }
     }
 }
@@ -161,7 +178,8 @@ void EventSystem::Collect(GameObject* o, const Rect& parentRect, Rect clip, bool
         clipped = true;
     }
     for (GameObject* child : o->Children())
-        if (child->ActiveInHierarchy() && !child->IsDestroyed()) Collect(child, rect, clip, clipped);
+        if (child->ActiveInHierarchy() && !child->IsDestroyed())
+            Collect(child, rect, clip, clipped);
 }
 
 size_t EventSystem::TargetCount() {
@@ -250,7 +268,8 @@ void EventSystem::Up(Vec2 px) {
     }
     GameObject* upClick = NearestWith<IPointerClickHandler>(HitTest(px));
     if (upClick && upClick == pressClick)
-        EachOn<IPointerClickHandler>(upClick, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        EachOn<IPointerClickHandler>(upClick,
+                                     [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     pressHit = pressClick = pressDrag = nullptr;
 }
 

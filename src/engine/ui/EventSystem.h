@@ -26,7 +26,7 @@ class Selectable;
 
 class EventSystem {
 public:
-    static constexpr float kDragThreshold = 10;   // screen pixels
+    static constexpr float kDragThreshold = 10;  // screen pixels
 
     static EventSystem& Current();
 
@@ -59,7 +59,7 @@ public:
 private:
     struct Target {
         GameObject* object;
-        Rect rect;   // canvas units, clipped
+        Rect rect;  // canvas units, clipped
     };
     enum class Kind { Down, Move, Up, Wheel };
     struct Queued {

@@ -11,9 +11,15 @@ void Graphic::Fields(FieldVisitor& v) {
     v.Field("raycastTarget", raycastTarget);
 }
 
-void Graphic::OnEnable() { LayoutSystem::MarkDirty(); }
-void Graphic::OnDisable() { LayoutSystem::MarkDirty(); }
+void Graphic::OnEnable() {
+    LayoutSystem::MarkDirty();
+}
+void Graphic::OnDisable() {
+    LayoutSystem::MarkDirty();
+}
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 }  // namespace Engine::UI

@@ -13,13 +13,13 @@ public:
     enum ImageType { Simple, Sliced };
 
     const Sprite* sprite = nullptr;
-    ImageType type = Simple;   // authored as "imageType"
+    ImageType type = Simple;  // authored as "imageType"
     bool preserveAspect = false;
 
     void Fields(FieldVisitor& v) override;
 
     const Sprite* GetSprite() const { return sprite; }
-    void SetSprite(const Sprite* s);   // null = plain colour
+    void SetSprite(const Sprite* s);  // null = plain colour
     // Where the sprite is drawn (canvas units): the rect, or the aspect-fitted part of it.
     Rect DrawRect() const;
 };

@@ -15,7 +15,11 @@ void LayoutElement::Fields(FieldVisitor& v) {
     v.Field("flexibleHeight", flexibleHeight);
 }
 
-void LayoutElement::OnEnable() { LayoutSystem::MarkDirty(); }
-void LayoutElement::OnDisable() { LayoutSystem::MarkDirty(); }
+void LayoutElement::OnEnable() {
+    LayoutSystem::MarkDirty();
+}
+void LayoutElement::OnDisable() {
+    LayoutSystem::MarkDirty();
+}
 
 }  // namespace Engine::UI

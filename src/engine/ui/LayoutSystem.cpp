@@ -40,7 +40,9 @@ T* Live(const GameObject& o) {
     return c && c->IsActiveAndEnabled() ? c : nullptr;
 }
 
-float SizeOn(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float SizeOn(const Rect& r, int axis) {
+    return axis == 0 ? r.width : r.height;
+}
 
 int Depth(const GameObject* o) {
     int d = 0;
@@ -53,7 +55,7 @@ int Depth(const GameObject* o) {
 struct Step {
     Component* component;
     int depth;
-    int kind;   // 0 fitter, 1 group, 2 scroll-snap, 3 scroll view (clamped last)
+    int kind;  // 0 fitter, 1 group, 2 scroll-snap, 3 scroll view (clamped last)
 };
 
 // One axis of the layout pass.
@@ -65,9 +67,15 @@ public:
         for (const Step& s : steps) {
             GameObject& o = s.component->Object();
             switch (s.kind) {
-                case 0: Fit(o, *static_cast<ContentSizeFitter*>(s.component)); break;
-                case 1: Arrange(o, *static_cast<LayoutGroup*>(s.component)); break;
-                case 2: static_cast<ScrollSnap*>(s.component)->ApplyLayout(); break;
+                case 0:
+                    Fit(o, *static_cast<ContentSizeFitter*>(s.component));
+                    break;
+                case 1:
+                    Arrange(o, *static_cast<LayoutGroup*>(s.component));
+                    break;
+                case 2:
+                    static_cast<ScrollSnap*>(s.component)->ApplyLayout();
+                    break;
                 case 3:
                     if (axis == 1) static_cast<ScrollRect*>(s.component)->Clamp();
                     break;
@@ -175,8 +183,8 @@ private:
         auto kids = LayoutChildren(o);
         if (kids.empty()) return;
         const float inner = SizeOn(rt->WorldRect(), axis) - g.PaddingTotal(axis);
-        const float frac = axis == 0 ? HorizontalFraction(g.childAlignment)
-                                     : VerticalFraction(g.childAlignment);
+        const float frac =
+            axis == 0 ? HorizontalFraction(g.childAlignment) : VerticalFraction(g.childAlignment);
         const bool control = g.ControlsSize(axis);
         if (g.MainAxis() != axis) {
             for (const Child& c : kids) {
@@ -199,9 +207,12 @@ private:
         }
         const float avail = inner - g.spacing * (kids.size() - 1);
         float t = 1, extra = 0;
-        if (avail >= sumPref) extra = avail - sumPref;
-        else if (sumPref > sumMin) t = std::clamp((avail - sumMin) / (sumPref - sumMin), 0.f, 1.f);
-        else t = 0;
+        if (avail >= sumPref)
+            extra = avail - sumPref;
+        else if (sumPref > sumMin)
+            t = std::clamp((avail - sumMin) / (sumPref - sumMin), 0.f, 1.f);
+        else
+            t = 0;
         std::vector<float> slots;
         float used = g.spacing * (kids.size() - 1);
         for (const Sizes& cs : s) {
@@ -255,7 +266,9 @@ void LayoutSystem::MarkDirty() {
     if (!building) ++version;
 }
 
-uint64_t LayoutSystem::Version() { return version; }
+uint64_t LayoutSystem::Version() {
+    return version;
+}
 
 void LayoutSystem::AddController(Component* c) {
     if (std::find(controllers.begin(), controllers.end(), c) == controllers.end())

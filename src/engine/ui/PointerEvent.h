@@ -10,11 +10,11 @@ class GameObject;
 namespace Engine::UI {
 
 struct PointerEvent {
-    Vec2 position;            // where the pointer is now
-    Vec2 pressPosition;       // where it went down
-    Vec2 delta;               // movement since the previous event (drags)
-    float scrollDelta = 0;    // wheel notches, positive = up/away from the user
-    GameObject* target = nullptr;   // the object hit when the pointer went down
+    Vec2 position;                 // where the pointer is now
+    Vec2 pressPosition;            // where it went down
+    Vec2 delta;                    // movement since the previous event (drags)
+    float scrollDelta = 0;         // wheel notches, positive = up/away from the user
+    GameObject* target = nullptr;  // the object hit when the pointer went down
 };
 
 // A tap: press and release on the same target without dragging.

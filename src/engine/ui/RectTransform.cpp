@@ -15,8 +15,12 @@ void RectTransform::Fields(FieldVisitor& v) {
     v.Field("sizeDelta", sizeDelta);
 }
 
-void RectTransform::OnEnable() { LayoutSystem::MarkDirty(); }
-void RectTransform::OnDisable() { LayoutSystem::MarkDirty(); }
+void RectTransform::OnEnable() {
+    LayoutSystem::MarkDirty();
+}
+void RectTransform::OnDisable() {
+    LayoutSystem::MarkDirty();
+}
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* p = Object().Parent();
@@ -47,7 +51,9 @@ Rect RectTransform::WorldRectIn(const Rect& parent) const {
     return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
-Rect RectTransform::WorldRect() const { return WorldRectIn(ParentWorldRect()); }
+Rect RectTransform::WorldRect() const {
+    return WorldRectIn(ParentWorldRect());
+}
 
 Rect RectTransform::GetRect() const {
     Rect world = WorldRect();

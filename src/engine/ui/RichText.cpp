@@ -109,8 +109,8 @@ RichText RichText::Parse(std::string_view markup, bool richText) {
         if (closing) tag.remove_prefix(1);
         size_t eq = tag.find('=');
         std::string name = Lower(tag.substr(0, eq));
-        std::string_view value = eq == std::string_view::npos ? std::string_view{}
-                                                              : Unquote(tag.substr(eq + 1));
+        std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : Unquote(tag.substr(eq + 1));
         bool known = true;
         auto pop = [&style](std::vector<Style>& stack, auto restore) {
             if (stack.empty()) return;
@@ -118,15 +118,26 @@ RichText RichText::Parse(std::string_view markup, bool richText) {
             stack.pop_back();
         };
         if (name == "b" && eq == std::string_view::npos) {
-            if (closing) pop(boldStack, [](Style& s, const Style& o) { s.bold = o.bold; });
-            else { boldStack.push_back(style); style.bold = true; }
+            if (closing)
+                pop(boldStack, [](Style& s, const Style& o) { s.bold = o.bold; });
+            else {
+                boldStack.push_back(style);
+                style.bold = true;
+            }
         } else if (name == "i" && eq == std::string_view::npos) {
-            if (closing) pop(italicStack, [](Style& s, const Style& o) { s.italic = o.italic; });
-            else { italicStack.push_back(style); style.italic = true; }
+            if (closing)
+                pop(italicStack, [](Style& s, const Style& o) { s.italic = o.italic; });
+            else {
+                italicStack.push_back(style);
+                style.italic = true;
+            }
         } else if (name == "u" && eq == std::string_view::npos) {
             if (closing)
                 pop(underlineStack, [](Style& s, const Style& o) { s.underline = o.underline; });
-            else { underlineStack.push_back(style); style.underline = true; }
+            else {
+                underlineStack.push_back(style);
+                style.underline = true;
+            }
         } else if (name == "color") {
             Color c;
             if (closing) {

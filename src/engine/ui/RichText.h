@@ -12,18 +12,18 @@
 namespace Engine::UI {
 
 struct RichSpan {
-    std::string text;      // may contain '\n'
+    std::string text;  // may contain '\n'
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool hasColor = false;  // false: the label's own colour
     Color color;
-    int link = -1;          // index into RichText::links, -1 = not a link
+    int link = -1;  // index into RichText::links, -1 = not a link
 };
 
 struct RichText {
-    std::vector<RichSpan> spans;       // adjacent spans differ in style
-    std::vector<std::string> links;    // link ids in order of appearance
+    std::vector<RichSpan> spans;     // adjacent spans differ in style
+    std::vector<std::string> links;  // link ids in order of appearance
 
     // Markup off: one span with the text as is.
     static RichText Parse(std::string_view markup, bool richText = true);

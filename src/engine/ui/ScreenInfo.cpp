@@ -8,7 +8,9 @@ namespace {
 ScreenInfo screen;
 }
 
-const ScreenInfo& ScreenInfo::Get() { return screen; }
+const ScreenInfo& ScreenInfo::Get() {
+    return screen;
+}
 
 void ScreenInfo::Set(int width, int height) {
     if (width <= 0 || height <= 0) return;

@@ -8,7 +8,7 @@ struct ScreenInfo {
     int height = 1920;
 
     static const ScreenInfo& Get();
-    static void Set(int width, int height);   // non-positive sizes are ignored
+    static void Set(int width, int height);  // non-positive sizes are ignored
 };
 
 }  // namespace Engine::UI

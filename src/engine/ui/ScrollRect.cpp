@@ -18,8 +18,12 @@ void ScrollRect::Fields(FieldVisitor& v) {
     v.Field("scrollSensitivity", scrollSensitivity);
 }
 
-void ScrollRect::OnEnable() { LayoutSystem::AddController(this); }
-void ScrollRect::OnDisable() { LayoutSystem::RemoveController(this); }
+void ScrollRect::OnEnable() {
+    LayoutSystem::AddController(this);
+}
+void ScrollRect::OnDisable() {
+    LayoutSystem::RemoveController(this);
+}
 
 RectTransform* ScrollRect::ViewRect() const {
     return viewport ? viewport : GetComponent<RectTransform>();
@@ -94,8 +98,10 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
 
 void ScrollRect::OnScroll(const PointerEvent& e) {
     // Wheel up shows what is above: the content moves down.
-    if (vertical) ScrollBy({0, -e.scrollDelta * scrollSensitivity});
-    else if (horizontal) ScrollBy({e.scrollDelta * scrollSensitivity, 0});
+    if (vertical)
+        ScrollBy({0, -e.scrollDelta * scrollSensitivity});
+    else if (horizontal)
+        ScrollBy({e.scrollDelta * scrollSensitivity, 0});
 }
 
 }  // namespace Engine::UI

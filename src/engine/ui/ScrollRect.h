@@ -19,7 +19,7 @@ public:
     RectTransform* viewport = nullptr;
     bool horizontal = false;
     bool vertical = true;
-    float scrollSensitivity = 60;   // canvas units per wheel notch
+    float scrollSensitivity = 60;  // canvas units per wheel notch
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

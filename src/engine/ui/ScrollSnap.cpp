@@ -33,7 +33,9 @@ void ScrollSnap::OnEnable() {
     LayoutSystem::AddController(this);
 }
 
-void ScrollSnap::OnDisable() { LayoutSystem::RemoveController(this); }
+void ScrollSnap::OnDisable() {
+    LayoutSystem::RemoveController(this);
+}
 
 const std::vector<GameObject*>& ScrollSnap::Panels() const {
     if (!content) {
@@ -49,11 +51,14 @@ const std::vector<GameObject*>& ScrollSnap::Panels() const {
                  panels.end());
     // Children that arrived otherwise join at the end, in child order.
     for (GameObject* c : children)
-        if (!c->IsDestroyed() && std::find(panels.begin(), panels.end(), c) == panels.end()) panels.push_back(c);
+        if (!c->IsDestroyed() && std::find(panels.begin(), panels.end(), c) == panels.end())
+            panels.push_back(c);
     return panels;
 }
 
-int ScrollSnap::PanelCount() const { return int(Panels().size()); }
+int ScrollSnap::PanelCount() const {
+    return int(Panels().size());
+}
 
 GameObject* ScrollSnap::Panel(int index) const {
     const auto& list = Panels();
@@ -218,8 +223,10 @@ void ScrollSnap::OnEndDrag(const PointerEvent&) {
     float moved = position - dragStart;
     int to = int(std::lround(position));
     if (to == current) {
-        if (moved > swipeThreshold) to = current + 1;
-        else if (moved < -swipeThreshold) to = current - 1;
+        if (moved > swipeThreshold)
+            to = current + 1;
+        else if (moved < -swipeThreshold)
+            to = current - 1;
     }
     StartMove(std::clamp(to, 0, n - 1), true);
 }

@@ -19,8 +19,8 @@ class RectTransform;
 class ScrollSnap : public Component, public IDragHandler {
 public:
     RectTransform* content = nullptr;
-    float snapSeconds = 0.15f;        // time for the list to glide onto a panel
-    float swipeThreshold = 0.1f;      // fraction of a panel a swipe must move to change panel
+    float snapSeconds = 0.15f;    // time for the list to glide onto a panel
+    float swipeThreshold = 0.1f;  // fraction of a panel a swipe must move to change panel
     int startingPanel = 0;
     Event<int, int> onPanelCentered;  // (new, previous)
 
@@ -65,7 +65,7 @@ private:
     void StartMove(int target, bool swipe);
     void Arrive();
 
-    float position = 0;   // in panels: 0 = first panel centred
+    float position = 0;  // in panels: 0 = first panel centred
     int current = 0;
     int target = 0;
     bool moving = false;

@@ -6,7 +6,6 @@
 
 #include "engine/Math.h"
 
-
 namespace Engine {
 class FieldVisitor;
 }
@@ -14,18 +13,18 @@ class FieldVisitor;
 namespace Engine::UI {
 
 struct SpriteBorder {
-    float left = 0, bottom = 0, right = 0, top = 0;   // pixels
+    float left = 0, bottom = 0, right = 0, top = 0;  // pixels
     bool operator==(const SpriteBorder&) const = default;
 };
 
 struct Sprite {
-    std::string file;        // relative to the assets folder ("sprites/ui/panel.png")
-    std::string path;        // the file's full path when it was made
-    Rect rect;               // pixels of the image file, origin top-left of the file, y down
-    SpriteBorder border;     // nine-slice insets in pixels (all 0 = not sliced)
-    int textureWidth = 0;    // the whole file, from its header
+    std::string file;      // relative to the assets folder ("sprites/ui/panel.png")
+    std::string path;      // the file's full path when it was made
+    Rect rect;             // pixels of the image file, origin top-left of the file, y down
+    SpriteBorder border;   // nine-slice insets in pixels (all 0 = not sliced)
+    int textureWidth = 0;  // the whole file, from its header
     int textureHeight = 0;
-    bool valid = false;      // false: missing or damaged file (drawn as plain colour)
+    bool valid = false;  // false: missing or damaged file (drawn as plain colour)
 
     float Width() const { return rect.width; }
     float Height() const { return rect.height; }

@@ -1,7 +1,7 @@
 #pragma once
 // Sprites by file name relative to the assets folder, made once per full path and kept for the
-// process (so pointers stay valid across restarts). Reads only the PNG header for the pixel size; a missing or
-// damaged file gives an invalid sprite (logged once), never an error.
+// process (so pointers stay valid across restarts). Reads only the PNG header for the pixel size; a
+// missing or damaged file gives an invalid sprite (logged once), never an error.
 #include <deque>
 #include <string>
 #include <string_view>

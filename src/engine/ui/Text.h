@@ -20,7 +20,7 @@ public:
     bool richText = true;
     bool bold = false;
 
-    Text() { raycastTarget = false; }   // labels do not catch taps unless asked to
+    Text() { raycastTarget = false; }  // labels do not catch taps unless asked to
     void Fields(FieldVisitor& v) override;
 
     const std::string& GetText() const { return text; }

@@ -6,11 +6,14 @@ class FieldVisitor;
 
 namespace Engine::UI {
 
+// clang-format off
+// A 3x3 grid: row = index / 3 (upper, middle, lower), column = index % 3 (left, centre, right).
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight
 };
+// clang-format on
 
 // 0 left / 0.5 centre / 1 right.
 float HorizontalFraction(TextAnchor a);

@@ -35,7 +35,10 @@ std::vector<Piece> Tokenise(const RichText& text) {
                 ++i;
                 continue;
             }
-            if (c == '\r') { ++i; continue; }
+            if (c == '\r') {
+                ++i;
+                continue;
+            }
             bool space = c == ' ' || c == '\t';
             size_t j = i;
             while (j < t.size() && t[j] != '\n' && t[j] != '\r' &&
@@ -64,7 +67,9 @@ TextLayoutResult LayoutText(const RichText& text, const TextLayoutParams& params
     // A box with no width yet (before its first layout) does not wrap letter by letter.
     const float maxWidth = params.wrap && box.width > 0 ? box.width : 1e30f;
     auto boldOf = [&](int span) { return params.bold || text.spans[span].bold; };
-    auto measure = [&](std::string_view s, int span) { return measurer.Width(s, size, boldOf(span)); };
+    auto measure = [&](std::string_view s, int span) {
+        return measurer.Width(s, size, boldOf(span));
+    };
 
     std::vector<Piece> pieces = Tokenise(text);
     for (Piece& p : pieces)
@@ -77,8 +82,9 @@ TextLayoutResult LayoutText(const RichText& text, const TextLayoutParams& params
         // Trailing spaces neither count for alignment nor push the width.
         auto& line = lines.back();
         float w = 0;
-        for (auto& lp : line) w = std::max(w, lp.text.find_first_not_of(" \t") == std::string::npos
-                                                  ? w : lp.x + lp.width);
+        for (auto& lp : line)
+            w = std::max(
+                w, lp.text.find_first_not_of(" \t") == std::string::npos ? w : lp.x + lp.width);
         lineWidths.back() = w;
         lines.emplace_back();
         lineWidths.push_back(0);

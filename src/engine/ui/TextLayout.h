@@ -16,13 +16,13 @@ namespace Engine::UI {
 // One piece of a line in a single style: what the renderer draws.
 struct TextRun {
     std::string text;
-    Rect rect;          // canvas units, y up; height = one line; the glyphs' top is rect.YMax()
-    float size = 0;     // font size in canvas units
+    Rect rect;       // canvas units, y up; height = one line; the glyphs' top is rect.YMax()
+    float size = 0;  // font size in canvas units
     bool bold = false;
     bool italic = false;
     bool underline = false;
     Color color;
-    int link = -1;      // index of the link this run belongs to, -1 = none
+    int link = -1;  // index of the link this run belongs to, -1 = none
     int line = 0;
 };
 
@@ -37,8 +37,8 @@ struct TextLayoutParams {
 struct TextLayoutResult {
     std::vector<TextRun> runs;
     int lineCount = 0;
-    float width = 0;    // widest line
-    float height = 0;   // lineCount x line height
+    float width = 0;   // widest line
+    float height = 0;  // lineCount x line height
 
     // Index of the run whose rect contains `canvasPoint` and that is a link; -1 none.
     int LinkAt(Vec2 canvasPoint) const;

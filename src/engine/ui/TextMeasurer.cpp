@@ -11,7 +11,9 @@ TextMeasurer& TextMeasurer::Get() {
     return installed ? *installed : fallback;
 }
 
-void TextMeasurer::Set(TextMeasurer* measurer) { installed = measurer; }
+void TextMeasurer::Set(TextMeasurer* measurer) {
+    installed = measurer;
+}
 
 float FixedAdvanceMeasurer::Width(std::string_view utf8, float size, bool bold) {
     return Utf8Length(utf8) * advance * size * (bold ? 1.1f : 1.f);
@@ -26,7 +28,11 @@ int Utf8Length(std::string_view utf8) {
 
 size_t Utf8CharLength(std::string_view s, size_t i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 1;
     size_t end = i + 1;
     while (end < s.size() && end < i + len && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
         ++end;

@@ -50,8 +50,12 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
     }
 }
 
-void Toggle::SetIsOn(bool value) { Set(value, true); }
-void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+void Toggle::SetIsOn(bool value) {
+    Set(value, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    Set(value, false);
+}
 
 void Toggle::Set(bool value, bool notify) {
     if (isOn == value) return;
@@ -70,11 +74,15 @@ void Toggle::Press() {
     SetIsOn(!isOn);
 }
 
-void Toggle::OnPointerClick(const PointerEvent&) { Press(); }
+void Toggle::OnPointerClick(const PointerEvent&) {
+    Press();
+}
 
 void Toggle::UpdateGraphic() {
-    if (graphic && &graphic->Object() != &Object()) graphic->Object().SetActive(isOn);
-    else if (graphic) graphic->SetEnabled(isOn);
+    if (graphic && &graphic->Object() != &Object())
+        graphic->Object().SetActive(isOn);
+    else if (graphic)
+        graphic->SetEnabled(isOn);
 }
 
 }  // namespace Engine::UI

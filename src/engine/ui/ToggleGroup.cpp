@@ -35,7 +35,9 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const {
     return nullptr;
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return GetFirstActiveToggle() != nullptr;
+}
 
 bool ToggleGroup::AnyTogglesOnExcept(const Toggle* except) const {
     for (Toggle* t : toggles)
@@ -47,8 +49,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool old = allowSwitchOff;
     allowSwitchOff = true;
     for (Toggle* t : std::vector<Toggle*>(toggles)) {
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = old;
 }
@@ -67,8 +71,10 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
         // Switching others off must not be refused as "the last one on".
         bool old = allowSwitchOff;
         allowSwitchOff = true;
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
         allowSwitchOff = old;
     }
 }

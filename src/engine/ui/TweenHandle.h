@@ -10,11 +10,11 @@
 namespace Engine::UI {
 
 struct TweenState {
-    std::function<void(float)> apply;   // writes the eased value
+    std::function<void(float)> apply;  // writes the eased value
     float from = 0, to = 0;
     float duration = 0, elapsed = 0;
     Ease ease = Ease::Linear;
-    int loops = 1;                      // -1 forever
+    int loops = 1;  // -1 forever
     bool yoyo = false;
     bool forward = true;
     bool active = true;

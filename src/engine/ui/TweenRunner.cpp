@@ -20,15 +20,16 @@ TweenRunner& TweenRunner::Current() {
         if (Runtime::HasCurrent()) {
             Runtime& rt = Runtime::Current();
             TweenRunner* self = current.get();
-            current->hookId = rt.AddPhaseHook(FramePhase::Input, [self, &rt] {
-                self->Advance(rt.DeltaTime());
-            });
+            current->hookId =
+                rt.AddPhaseHook(FramePhase::Input, [self, &rt] { self->Advance(rt.DeltaTime()); });
         }
     }
     return *current;
 }
 
-void TweenRunner::Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
+void TweenRunner::Add(std::shared_ptr<TweenState> state) {
+    tweens.push_back(std::move(state));
+}
 
 void TweenRunner::Advance(float deltaTime) {
     // Tweens added by a completion callback start advancing next frame.
@@ -55,9 +56,9 @@ void TweenRunner::Advance(float deltaTime) {
             Log::Exception(e);
         }
     }
-    tweens.erase(std::remove_if(tweens.begin(), tweens.end(),
-                                [](const auto& s) { return !s->active; }),
-                 tweens.end());
+    tweens.erase(
+        std::remove_if(tweens.begin(), tweens.end(), [](const auto& s) { return !s->active; }),
+        tweens.end());
 }
 
 size_t TweenRunner::ActiveCount() const {

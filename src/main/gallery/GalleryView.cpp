@@ -54,20 +54,21 @@ void GalleryView::OnEnable() {
             if (popup) popup->SetActive(true);
         }));
     if (popupCloseButton)
-        buttonListeners.emplace_back(popupCloseButton, popupCloseButton->onClick.AddListener([this] {
-            Click();
-            if (popup) popup->SetActive(false);
-        }));
+        buttonListeners.emplace_back(popupCloseButton,
+                                     popupCloseButton->onClick.AddListener([this] {
+                                         Click();
+                                         if (popup) popup->SetActive(false);
+                                     }));
     for (Engine::UI::Toggle* toggle : colorToggles)
         if (toggle)
-            toggleListeners.emplace_back(toggle, toggle->onValueChanged.AddListener([this](bool) {
-                OnColorChanged();
-            }));
+            toggleListeners.emplace_back(
+                toggle, toggle->onValueChanged.AddListener([this](bool) { OnColorChanged(); }));
     if (soundToggle)
-        toggleListeners.emplace_back(soundToggle, soundToggle->onValueChanged.AddListener([this](bool on) {
-            Click();
-            Engine::Log::Debug(on ? "Gallery sound on" : "Gallery sound off");
-        }));
+        toggleListeners.emplace_back(
+            soundToggle, soundToggle->onValueChanged.AddListener([this](bool on) {
+                Click();
+                Engine::Log::Debug(on ? "Gallery sound on" : "Gallery sound off");
+            }));
     if (pager)
         pagerListener = pager->onPanelCentered.AddListener(
             [this](int current, int previous) { OnPanelCentered(current, previous); });
@@ -96,7 +97,8 @@ void GalleryView::OnColorChanged() {
     static const char* const names[] = {"Red", "Green", "Blue", "Yellow"};
     std::string chosen = "none";
     for (size_t i = 0; i < colorToggles.size(); ++i)
-        if (colorToggles[i] && colorToggles[i]->IsOn()) chosen = i < 4 ? names[i] : std::to_string(i);
+        if (colorToggles[i] && colorToggles[i]->IsOn())
+            chosen = i < 4 ? names[i] : std::to_string(i);
     if (colorText) colorText->SetText("Colour: " + chosen);
 }
 

@@ -26,7 +26,8 @@ Vantor::Ads::AdsManager* FindAdsManager(RunnerContext& context) {
         if (auto* manager = ads->GetComponent<Vantor::Ads::AdsManager>()) return manager;
     }
     for (Engine::GameObject* root : scene.Roots()) {
-        if (auto* manager = root->GetComponentInChildren<Vantor::Ads::AdsManager>(true)) return manager;
+        if (auto* manager = root->GetComponentInChildren<Vantor::Ads::AdsManager>(true))
+            return manager;
     }
     return nullptr;
 }
@@ -37,7 +38,9 @@ Vantor::Ads::AdsManager* FindAdsManager(RunnerContext& context) {
 void RegisterAdsRunnerHooks() {
     RunnerCommand ad;
     ad.name = "ad";
-    ad.validate = [](const std::vector<std::string>& args) { return Platform::Sim::ValidateAdLine(args); };
+    ad.validate = [](const std::vector<std::string>& args) {
+        return Platform::Sim::ValidateAdLine(args);
+    };
     ad.execute = [](RunnerContext& context, const std::vector<std::string>& args) {
         auto* admob = Admob(context);
         auto* pelora = Pelora(context);
@@ -54,10 +57,12 @@ void RegisterAdsRunnerHooks() {
 
     RegisterDumpKey("ad", [](RunnerContext& context) -> nlohmann::json {
         if (auto* admob = Admob(context)) {
-            if (auto format = admob->ShownFormat()) return {{"network", "admob"}, {"format", *format}};
+            if (auto format = admob->ShownFormat())
+                return {{"network", "admob"}, {"format", *format}};
         }
         if (auto* pelora = Pelora(context)) {
-            if (auto format = pelora->ShownFormat()) return {{"network", "pelora"}, {"format", *format}};
+            if (auto format = pelora->ShownFormat())
+                return {{"network", "pelora"}, {"format", *format}};
         }
         return nullptr;
     });

@@ -42,8 +42,8 @@ void RegisterInstallRunnerHooks() {
     RegisterDumpKey("install", [](RunnerContext& ctx) -> nlohmann::json {
         nlohmann::json out;
         auto* screen = ctx.runtime.GetScene().FindByName("InstallScreen");
-        auto* view = screen ? screen->GetComponent<Vantor::UI::InstallScreen::InstallScreenView>()
-                            : nullptr;
+        auto* view =
+            screen ? screen->GetComponent<Vantor::UI::InstallScreen::InstallScreenView>() : nullptr;
         if (view && screen->ActiveInHierarchy() && view->WaitPage())
             out["waitPage"] = view->WaitPage()->ActiveInHierarchy();
         else

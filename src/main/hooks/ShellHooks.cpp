@@ -32,17 +32,22 @@ void CollectScreens(const Engine::GameObject& o, nlohmann::json& out) {
 // "ModList.item[7]" -> 7; -1 when the name has another form.
 int ItemIndex(const std::string& target) {
     static const std::string prefix = "ModList.item[";
-    if (target.rfind(prefix, 0) != 0 || target.size() < prefix.size() + 2 || target.back() != ']') return -1;
+    if (target.rfind(prefix, 0) != 0 || target.size() < prefix.size() + 2 || target.back() != ']')
+        return -1;
     std::string digits = target.substr(prefix.size(), target.size() - prefix.size() - 1);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
     return std::atoi(digits.c_str());
 }
 
 Engine::GameObject* FindListItem(Engine::Runtime& runtime, int modId) {
     for (Engine::GameObject* root : runtime.GetScene().Roots())
-        for (auto* item : root->GetComponentsInChildren<Vantor::UI::Items::ModSelectScrollViewItem>(true))
+        for (auto* item :
+             root->GetComponentsInChildren<Vantor::UI::Items::ModSelectScrollViewItem>(true))
             if (item->modId == modId)
-                return item->descriptionButton ? &item->descriptionButton->Object() : &item->Object();
+                return item->descriptionButton ? &item->descriptionButton->Object()
+                                               : &item->Object();
     return nullptr;
 }
 
@@ -51,7 +56,8 @@ Engine::GameObject* FindListItem(Engine::Runtime& runtime, int modId) {
 void RegisterShellRunnerHooks() {
     RegisterDumpKey("screens", [](RunnerContext& ctx) {
         nlohmann::json out = nlohmann::json::array();
-        for (const Engine::GameObject* root : ctx.runtime.GetScene().Roots()) CollectScreens(*root, out);
+        for (const Engine::GameObject* root : ctx.runtime.GetScene().Roots())
+            CollectScreens(*root, out);
         return out;
     });
     RegisterDumpKey("activeNow", [](RunnerContext&) -> nlohmann::json {
@@ -77,10 +83,11 @@ void RegisterShellRunnerHooks() {
         if (!locale) return nullptr;
         return locale->code;
     });
-    RegisterTargetResolver([](RunnerContext& ctx, const std::string& target, Engine::GameObject*& object) {
-        int modId = ItemIndex(target);
-        if (modId < 0) return false;
-        object = FindListItem(ctx.runtime, modId);
-        return true;
-    });
+    RegisterTargetResolver(
+        [](RunnerContext& ctx, const std::string& target, Engine::GameObject*& object) {
+            int modId = ItemIndex(target);
+            if (modId < 0) return false;
+            object = FindListItem(ctx.runtime, modId);
+            return true;
+        });
 }

@@ -7,8 +7,12 @@
 namespace Platform::Desktop {
 
 namespace {
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 std::optional<WavInfo> Fail(std::string* error, const char* why) {
     if (error) *error = why;
@@ -59,7 +63,8 @@ std::optional<WavInfo> WavInfo::Parse(const uint8_t* b, size_t size, std::string
 std::optional<WavInfo> WavInfo::Read(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return Parse(bytes.data(), bytes.size(), error);
 }
 

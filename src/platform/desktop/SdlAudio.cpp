@@ -35,8 +35,10 @@ public:
     void PlayOneShot(AudioClip* clip) override {
         if (!clip) return;
         ++records.clicks;
-        if (audio.HasDevice()) audio.Play(static_cast<SdlAudio::Clip*>(clip), id);
-        else silentEnd = std::max(silentEnd, HeadlessAudio::Now() + clip->Length());
+        if (audio.HasDevice())
+            audio.Play(static_cast<SdlAudio::Clip*>(clip), id);
+        else
+            silentEnd = std::max(silentEnd, HeadlessAudio::Now() + clip->Length());
     }
 
 private:
@@ -61,8 +63,9 @@ SdlAudio::SdlAudio(std::string packagedFolder_, Records& records_)
     want.samples = 1024;
     want.callback = &SdlAudio::Mix;
     want.userdata = this;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device == 0) {
         Engine::Log::Warning(std::string("No audio device: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -158,7 +161,8 @@ void SdlAudio::Mix(void* userdata, uint8_t* stream, int length) {
         for (size_t i = 0; i < n; ++i) out[i] += in[i] * volume;
         v.position += n;
     }
-    std::erase_if(self->voices, [](const Voice& v) { return v.position >= v.clip->samples.size(); });
+    std::erase_if(self->voices,
+                  [](const Voice& v) { return v.position >= v.clip->samples.size(); });
     for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 

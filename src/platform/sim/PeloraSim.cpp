@@ -23,7 +23,8 @@ void PeloraSim::Record(const std::string& call, nlohmann::json args) {
     calls.push_back({{"call", call}, {"args", std::move(args)}});
 }
 
-void PeloraSim::Initialize(const std::string& gameId, bool testMode, IPeloraInitializationListener* listener) {
+void PeloraSim::Initialize(const std::string& gameId, bool testMode,
+                           IPeloraInitializationListener* listener) {
     Record("Initialize", {gameId, testMode});
     loop.PostAfter(SimInitLatency, [this, listener] {
         if (settings.initOk) {
@@ -44,7 +45,8 @@ void PeloraSim::Load(const std::string& placementId, IPeloraLoadListener* listen
     const SimLoadSetting setting = settings.load;
     switch (setting.outcome) {
         case SimLoadSetting::Outcome::Succeed:
-            loop.PostAfter(setting.seconds, [this, placementId, listener] { CompleteLoad(placementId, listener); });
+            loop.PostAfter(setting.seconds,
+                           [this, placementId, listener] { CompleteLoad(placementId, listener); });
             break;
         case SimLoadSetting::Outcome::Fail:
             loop.PostAfter(SimFailureLatency, [placementId, listener, text = setting.failText] {
@@ -59,19 +61,22 @@ void PeloraSim::Load(const std::string& placementId, IPeloraLoadListener* listen
 // A load requested before start-up has ended completes after it.
 void PeloraSim::CompleteLoad(const std::string& placementId, IPeloraLoadListener* listener) {
     if (!initialized && !initFailed) {
-        loop.PostAfter(0.1f, [this, placementId, listener] { CompleteLoad(placementId, listener); });
+        loop.PostAfter(0.1f,
+                       [this, placementId, listener] { CompleteLoad(placementId, listener); });
         return;
     }
     if (initFailed) {
-        if (listener) listener->OnFailedToLoad(placementId, PeloraLoadError::InitializeFailed, "The SDK is not initialized.");
+        if (listener)
+            listener->OnFailedToLoad(placementId, PeloraLoadError::InitializeFailed,
+                                     "The SDK is not initialized.");
         return;
     }
     loaded[placementId] = true;
     if (listener) listener->OnAdLoaded(placementId);
 }
 
-void PeloraSim::ShowFailure(const std::string& placementId, IPeloraShowListener* listener, PeloraShowError error,
-                            std::string message) {
+void PeloraSim::ShowFailure(const std::string& placementId, IPeloraShowListener* listener,
+                            PeloraShowError error, std::string message) {
     loop.Post([placementId, listener, error, message = std::move(message)] {
         if (listener) listener->OnShowFailure(placementId, error, message);
     });
@@ -80,18 +85,22 @@ void PeloraSim::ShowFailure(const std::string& placementId, IPeloraShowListener*
 void PeloraSim::Show(const std::string& placementId, IPeloraShowListener* listener) {
     Record("Show", {placementId});
     if (!initialized) {
-        return ShowFailure(placementId, listener, PeloraShowError::NotInitialized, "The SDK is not initialized.");
+        return ShowFailure(placementId, listener, PeloraShowError::NotInitialized,
+                           "The SDK is not initialized.");
     }
     if (settings.showFails) {
         loaded[placementId] = false;
-        std::string text = settings.showFailText.empty() ? "Simulated failure to show the ad." : settings.showFailText;
+        std::string text = settings.showFailText.empty() ? "Simulated failure to show the ad."
+                                                         : settings.showFailText;
         return ShowFailure(placementId, listener, PeloraShowError::InternalError, text);
     }
     if (!IsLoaded(placementId)) {
-        return ShowFailure(placementId, listener, PeloraShowError::NotReady, "The placement is not ready.");
+        return ShowFailure(placementId, listener, PeloraShowError::NotReady,
+                           "The placement is not ready.");
     }
     if (shown || SimAdScreen::IsAdOnScreen()) {
-        return ShowFailure(placementId, listener, PeloraShowError::AlreadyShowing, "Another ad is being shown.");
+        return ShowFailure(placementId, listener, PeloraShowError::AlreadyShowing,
+                           "Another ad is being shown.");
     }
     loaded[placementId] = false;
 
@@ -122,8 +131,9 @@ void PeloraSim::OnCloseTapped() {
     SimAdScreen::Remove(closing.object);
     double onScreen = loop.Now() - closing.shownAt;
     auto state = onScreen + 1e-6 >= settings.length ? PeloraShowCompletionState::Completed
-                                                     : PeloraShowCompletionState::Skipped;
-    Record("CloseAd", {closing.placementId, state == PeloraShowCompletionState::Completed ? "Completed" : "Skipped"});
+                                                    : PeloraShowCompletionState::Skipped;
+    Record("CloseAd", {closing.placementId,
+                       state == PeloraShowCompletionState::Completed ? "Completed" : "Skipped"});
     loop.Post([closing, state] {
         if (closing.listener) closing.listener->OnShowComplete(closing.placementId, state);
     });
@@ -152,7 +162,8 @@ void PeloraSim::LoadBanner(const std::string& placementId, PeloraBannerLoadOptio
             bannerLoaded = true;
             if (options.loadCallback) options.loadCallback();
         } else {
-            std::string text = settings.bannerFailText.empty() ? "No fill." : settings.bannerFailText;
+            std::string text =
+                settings.bannerFailText.empty() ? "No fill." : settings.bannerFailText;
             if (options.errorCallback) options.errorCallback(text);
         }
     });

@@ -25,7 +25,8 @@ public:
     PeloraSim();
     ~PeloraSim() override;
 
-    void Initialize(const std::string& gameId, bool testMode, IPeloraInitializationListener* listener) override;
+    void Initialize(const std::string& gameId, bool testMode,
+                    IPeloraInitializationListener* listener) override;
     bool IsInitialized() const override { return initialized; }
     void Load(const std::string& placementId, IPeloraLoadListener* listener) override;
     void Show(const std::string& placementId, IPeloraShowListener* listener) override;
@@ -52,8 +53,8 @@ private:
         double shownAt = 0;
     };
     void Record(const std::string& call, nlohmann::json args);
-    void ShowFailure(const std::string& placementId, IPeloraShowListener* listener, PeloraShowError error,
-                     std::string message);
+    void ShowFailure(const std::string& placementId, IPeloraShowListener* listener,
+                     PeloraShowError error, std::string message);
     void CompleteLoad(const std::string& placementId, IPeloraLoadListener* listener);
     void OnCloseTapped();
     void RemoveBannerStrip();

@@ -38,8 +38,8 @@ UI::RectTransform* Rect(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 posi
     return rect;
 }
 
-UI::Text* Label(GameObject* parent, const char* name, std::string text, float fontSize, Vec2 anchorMin,
-                Vec2 anchorMax, Vec2 position, Vec2 size, bool bold = false) {
+UI::Text* Label(GameObject* parent, const char* name, std::string text, float fontSize,
+                Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size, bool bold = false) {
     GameObject* o = parent->GetScene().CreateObject(name, parent);
     Rect(o, anchorMin, anchorMax, position, size);
     auto* label = o->AddComponent<UI::Text>();
@@ -80,8 +80,10 @@ void SimAdView::HoldKeys(bool hold) {
     if (hold == holdingKeys || !Engine::Runtime::HasCurrent()) return;
     holdingKeys = hold;
     auto& input = Engine::Runtime::Current().GetInput();
-    if (hold) input.CaptureKeys();
-    else input.ReleaseKeys();
+    if (hold)
+        input.CaptureKeys();
+    else
+        input.ReleaseKeys();
 }
 
 void SimAdView::OnEnable() {
@@ -118,7 +120,8 @@ void SimBannerStrip::OnDestroyed() {
 
 std::string SimAdScreen::Localized(const std::string& key) {
     if (!Engine::Runtime::HasCurrent()) return key;
-    auto* localization = Engine::Runtime::Current().GetContainer().TryResolve<Platform::ILocalization>();
+    auto* localization =
+        Engine::Runtime::Current().GetContainer().TryResolve<Platform::ILocalization>();
     return localization ? localization->GetLocalizedString("Translations", key) : key;
 }
 
@@ -150,10 +153,10 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
     auto* panel = creative->AddComponent<UI::Image>();
     panel->color = Color::FromRgba(rewarded ? 0x2e7d32ff : 0x1565c0ff);
     panel->raycastTarget = false;
-    Label(creative, "Title", Localized(rewarded ? "ad_test_rewarded" : "ad_test_interstitial"), 72, {0, 0.5f},
-          {1, 0.8f}, {0, 0}, {0, 0}, true);
-    Label(creative, "Network", content.network == "admob" ? "AdMob" : "Pelora", 40, {0, 0.3f}, {1, 0.5f},
-          {0, 0}, {0, 0});
+    Label(creative, "Title", Localized(rewarded ? "ad_test_rewarded" : "ad_test_interstitial"), 72,
+          {0, 0.5f}, {1, 0.8f}, {0, 0}, {0, 0}, true);
+    Label(creative, "Network", content.network == "admob" ? "AdMob" : "Pelora", 40, {0, 0.3f},
+          {1, 0.5f}, {0, 0}, {0, 0});
 
     auto* view = ad->AddComponent<SimAdView>();
     if (content.video && content.length > 0) {
@@ -161,8 +164,9 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
         view->remaining = content.length;
         view->counting = true;
         int seconds = static_cast<int>(std::ceil(content.length));
-        view->countdownText = Label(ad, "Countdown", std::to_string(seconds) + " " + view->secondsLeftText, 44,
-                                    {0, 0.2f}, {1, 0.28f}, {0, 0}, {0, 0});
+        view->countdownText =
+            Label(ad, "Countdown", std::to_string(seconds) + " " + view->secondsLeftText, 44,
+                  {0, 0.2f}, {1, 0.28f}, {0, 0}, {0, 0});
     }
 
     GameObject* close = scene.CreateObject("CloseButton", ad);
@@ -205,8 +209,8 @@ GameObject* SimAdScreen::MakeBanner(const std::string& network, std::function<vo
     image->color = Color::FromRgba(0xfff3c4ff);
     image->raycastTarget = true;
     strip->AddComponent<SimBannerStrip>()->onDestroyed = std::move(onGone);
-    auto* label = Label(strip, "Label", Localized("ad_banner") + "  ·  " + network, 36, {0, 0}, {1, 1}, {0, 0},
-                        {0, 0});
+    auto* label = Label(strip, "Label", Localized("ad_banner") + "  ·  " + network, 36, {0, 0},
+                        {1, 1}, {0, 0}, {0, 0});
     label->color = Color::FromRgba(0x5d4300ff);
     return strip;
 }

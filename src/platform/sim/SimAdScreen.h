@@ -18,10 +18,10 @@ class Text;
 namespace Platform::Sim {
 
 struct SimAdContent {
-    std::string network;   // "admob" | "pelora"
-    std::string format;    // "interstitial" | "rewarded"
+    std::string network;  // "admob" | "pelora"
+    std::string format;   // "interstitial" | "rewarded"
     bool video = false;
-    float length = 0;      // countdown seconds for a video
+    float length = 0;  // countdown seconds for a video
 };
 
 // The component on `Ad`: the runner taps its closeButton.

@@ -14,7 +14,8 @@ using Args = std::vector<std::string>;
 bool ParseSeconds(const std::string& word, float& out) {
     float value = 0;
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value) || value < 0) return false;
+    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value) || value < 0)
+        return false;
     out = value;
     return true;
 }
@@ -44,7 +45,8 @@ std::string ParseLoad(const Args& args, size_t at, SimLoadSetting& out) {
         return "";
     }
     float seconds = 0;
-    if (!ParseSeconds(what, seconds)) return "expected seconds (a number >= 0), 'fail TEXT' or 'never' after 'load'";
+    if (!ParseSeconds(what, seconds))
+        return "expected seconds (a number >= 0), 'fail TEXT' or 'never' after 'load'";
     if (args.size() != at + 2) return "unexpected words after 'load SECONDS'";
     out.outcome = SimLoadSetting::Outcome::Succeed;
     out.seconds = seconds;
@@ -60,13 +62,15 @@ std::string ParseAdmob(const Args& args, AdmobSimSettings& s) {
     }
     if (setting == "load") {
         SimLoadSetting& load = format == "interstitial" ? s.interstitialLoad
-                             : format == "rewarded"     ? s.rewardedLoad
+                               : format == "rewarded"   ? s.rewardedLoad
                                                         : s.bannerLoad;
         return ParseLoad(args, 2, load);
     }
     if (setting == "show" && format != "banner") {
-        if (args.size() != 4 || (args[3] != "fail" && args[3] != "ok")) return "expected 'show fail' or 'show ok'";
-        (format == "interstitial" ? s.interstitialShowFails : s.rewardedShowFails) = args[3] == "fail";
+        if (args.size() != 4 || (args[3] != "fail" && args[3] != "ok"))
+            return "expected 'show fail' or 'show ok'";
+        (format == "interstitial" ? s.interstitialShowFails : s.rewardedShowFails) =
+            args[3] == "fail";
         return "";
     }
     if (setting == "paid" && format == "rewarded") {
@@ -76,7 +80,8 @@ std::string ParseAdmob(const Args& args, AdmobSimSettings& s) {
             return "";
         }
         float seconds = 0;
-        if (!ParseSeconds(args[3], seconds)) return "expected seconds (a number >= 0) or 'never' after 'paid'";
+        if (!ParseSeconds(args[3], seconds))
+            return "expected seconds (a number >= 0) or 'never' after 'paid'";
         s.rewardedPaidAfter = seconds;
         return "";
     }
@@ -87,7 +92,8 @@ std::string ParsePelora(const Args& args, PeloraSimSettings& s) {
     if (args.size() < 2) return "expected 'ad pelora init|load|length|show|banner ...'";
     const std::string& setting = args[1];
     if (setting == "init") {
-        if (args.size() != 3 || (args[2] != "ok" && args[2] != "fail")) return "expected 'init ok' or 'init fail'";
+        if (args.size() != 3 || (args[2] != "ok" && args[2] != "fail"))
+            return "expected 'init ok' or 'init fail'";
         s.initOk = args[2] == "ok";
         return "";
     }
@@ -144,7 +150,8 @@ std::string ValidateAdLine(const std::vector<std::string>& args) {
     return Parse(args, nullptr, nullptr);
 }
 
-void ApplyAdLine(const std::vector<std::string>& args, AdmobSimSettings* admob, PeloraSimSettings* pelora) {
+void ApplyAdLine(const std::vector<std::string>& args, AdmobSimSettings* admob,
+                 PeloraSimSettings* pelora) {
     Parse(args, admob, pelora);
 }
 

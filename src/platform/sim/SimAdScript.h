@@ -19,6 +19,7 @@ struct PeloraSimSettings;
 // "" when the line is well formed, else why not.
 std::string ValidateAdLine(const std::vector<std::string>& args);
 // Applies a validated line to the settings of its network (the other one may be null).
-void ApplyAdLine(const std::vector<std::string>& args, AdmobSimSettings* admob, PeloraSimSettings* pelora);
+void ApplyAdLine(const std::vector<std::string>& args, AdmobSimSettings* admob,
+                 PeloraSimSettings* pelora);
 
 }  // namespace Platform::Sim

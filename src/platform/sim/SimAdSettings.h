@@ -9,8 +9,8 @@ namespace Platform::Sim {
 struct SimLoadSetting {
     enum class Outcome { Succeed, Fail, Never };
     Outcome outcome = Outcome::Succeed;
-    float seconds = 1;      // latency of a success
-    std::string failText;   // error message of a failure
+    float seconds = 1;     // latency of a success
+    std::string failText;  // error message of a failure
 };
 
 struct AdmobSimSettings {
@@ -25,7 +25,7 @@ struct AdmobSimSettings {
 struct PeloraSimSettings {
     bool initOk = true;
     SimLoadSetting load{SimLoadSetting::Outcome::Succeed, 0.5f, {}};
-    float length = 5;             // closed at or after this: Completed, earlier: Skipped
+    float length = 5;  // closed at or after this: Completed, earlier: Skipped
     bool showFails = false;
     std::string showFailText;
     bool bannerOk = true;

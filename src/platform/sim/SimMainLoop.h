@@ -30,7 +30,7 @@ public:
 
 private:
     struct Item {
-        int frame;       // posted in this frame: runs in a later one
+        int frame;  // posted in this frame: runs in a later one
         double dueTime;
         std::function<void()> action;
     };

@@ -8,7 +8,9 @@
 
 namespace Vantor {
 
-void BaseScreen::Fields(Engine::FieldVisitor& v) { v.Field("closeButton", closeButton); }
+void BaseScreen::Fields(Engine::FieldVisitor& v) {
+    v.Field("closeButton", closeButton);
+}
 
 void BaseScreen::Inject(Engine::Injector& in) {
     in.Field("windowsManager", windowsManager);
@@ -23,6 +25,8 @@ void BaseScreen::OnDestroyed() {
     if (closeButton) closeButton->onClick.RemoveAllListeners();
 }
 
-void BaseScreen::OnCloseEvent() { soundsManager->PlayClick(); }
+void BaseScreen::OnCloseEvent() {
+    soundsManager->PlayClick();
+}
 
 }  // namespace Vantor

@@ -13,7 +13,9 @@ void BaseScreenController::Inject(Engine::Injector& in) {
     in.Field("adsManager", adsManager);
 }
 
-void BaseScreenController::OnCreate() { view = GetComponent<BaseScreenView>(); }
+void BaseScreenController::OnCreate() {
+    view = GetComponent<BaseScreenView>();
+}
 
 BaseScreenView* BaseScreenController::View() {
     if (!view) view = GetComponent<BaseScreenView>();

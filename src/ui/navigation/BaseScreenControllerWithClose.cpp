@@ -16,12 +16,14 @@ void BaseScreenControllerWithClose::OnCreate() {
 void BaseScreenControllerWithClose::Enabled() {
     Subscribe();
     if (currentView && currentView->CloseButton())
-        currentView->CloseButton()->onClick.AddListener(this, &BaseScreenControllerWithClose::OnCloseEvent);
+        currentView->CloseButton()->onClick.AddListener(
+            this, &BaseScreenControllerWithClose::OnCloseEvent);
 }
 
 void BaseScreenControllerWithClose::Disabled() {
     // Every listener goes, also those other code added.
-    if (currentView && currentView->CloseButton()) currentView->CloseButton()->onClick.RemoveAllListeners();
+    if (currentView && currentView->CloseButton())
+        currentView->CloseButton()->onClick.RemoveAllListeners();
     Unsubscribe();
 }
 
@@ -29,7 +31,8 @@ void BaseScreenControllerWithClose::OnCloseEvent() {
     soundsManager->PlayClick();
     // The ads manager may call back inside this call; the going back always waits for the main
     // loop's next dispatcher turn.
-    adsManager->ShowAdmobInterstitial([this] { Engine::Runtime::Current().Dispatcher().Enqueue(GoBackJob()); });
+    adsManager->ShowAdmobInterstitial(
+        [this] { Engine::Runtime::Current().Dispatcher().Enqueue(GoBackJob()); });
 }
 
 }  // namespace Vantor::UI

@@ -15,13 +15,15 @@ void BaseScreenControllerWithHeader::OnCreate() {
 void BaseScreenControllerWithHeader::Enabled() {
     BaseScreenControllerWithClose::Enabled();
     if (currentView && currentView->SettingsButton())
-        currentView->SettingsButton()->onClick.AddListener(this, &BaseScreenControllerWithHeader::ShowSettingsScreen);
+        currentView->SettingsButton()->onClick.AddListener(
+            this, &BaseScreenControllerWithHeader::ShowSettingsScreen);
 }
 
 void BaseScreenControllerWithHeader::Disabled() {
     BaseScreenControllerWithClose::Disabled();
     if (currentView && currentView->SettingsButton())
-        currentView->SettingsButton()->onClick.RemoveListener(this, &BaseScreenControllerWithHeader::ShowSettingsScreen);
+        currentView->SettingsButton()->onClick.RemoveListener(
+            this, &BaseScreenControllerWithHeader::ShowSettingsScreen);
 }
 
 void BaseScreenControllerWithHeader::ShowSettingsScreen() {

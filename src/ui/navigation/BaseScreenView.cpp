@@ -11,7 +11,9 @@
 
 namespace Vantor::UI {
 
-void BaseScreenView::Fields(Engine::FieldVisitor& v) { v.Field("withBanner", withBanner); }
+void BaseScreenView::Fields(Engine::FieldVisitor& v) {
+    v.Field("withBanner", withBanner);
+}
 
 void BaseScreenView::Inject(Engine::Injector& in) {
     in.Field("windowsManager", windowsManager);
@@ -19,7 +21,9 @@ void BaseScreenView::Inject(Engine::Injector& in) {
     in.Field("adsManager", adsManager);
 }
 
-void BaseScreenView::OnCreate() { page = GetComponent<UIPage>(); }
+void BaseScreenView::OnCreate() {
+    page = GetComponent<UIPage>();
+}
 
 UIPage* BaseScreenView::Page() const {
     if (!page) page = GetComponent<UIPage>();

@@ -25,9 +25,9 @@ public:
 
     UIPage* Page() const;
 
-    void Show(bool withoutHide = false);   // page shown over the active one, then banner check
-    void ShowDirectly();                   // page activated, nothing else
-    void GoBack();                         // banner check, then the page goes back
+    void Show(bool withoutHide = false);  // page shown over the active one, then banner check
+    void ShowDirectly();                  // page activated, nothing else
+    void GoBack();                        // banner check, then the page goes back
     // With onReady: only onReady runs and the page stays. Without: the page is deactivated.
     void Hide(Engine::Callback<> onReady = {});
     void CheckBanner();
@@ -40,7 +40,7 @@ protected:
     Vantor::Ads::AdsManager* adsManager = nullptr;
 
 private:
-    UIPage* RequirePage();   // reports a missing page once
+    UIPage* RequirePage();  // reports a missing page once
 
     // Pages of screens that start inactive are linked on first use too.
     mutable UIPage* page = nullptr;

@@ -14,9 +14,13 @@ void UIPage::Fields(Engine::FieldVisitor& v) {
     v.Field("deactivateDelay", deactivateDelay);
 }
 
-void UIPage::Inject(Engine::Injector& in) { in.Field("uiPageController", uiPageController); }
+void UIPage::Inject(Engine::Injector& in) {
+    in.Field("uiPageController", uiPageController);
+}
 
-void UIPage::OnFirstFrame() { StartRoutine(StartJob()); }
+void UIPage::OnFirstFrame() {
+    StartRoutine(StartJob());
+}
 
 Engine::Routine UIPage::StartJob() {
     if (deactivateIsStart) {
@@ -28,7 +32,8 @@ Engine::Routine UIPage::StartJob() {
 }
 
 void UIPage::OnFrame() {
-    if (hideIsByEscape && Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Escape)) Back();
+    if (hideIsByEscape && Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Escape))
+        Back();
 }
 
 void UIPage::ShowThis(bool withoutHide) {
@@ -41,9 +46,13 @@ void UIPage::ShowThis(bool withoutHide) {
     Show();
 }
 
-void UIPage::Show() { Object().SetActive(true); }
+void UIPage::Show() {
+    Object().SetActive(true);
+}
 
-void UIPage::Hide() { Object().SetActive(false); }
+void UIPage::Hide() {
+    Object().SetActive(false);
+}
 
 void UIPage::Back() {
     if (!hide) return;

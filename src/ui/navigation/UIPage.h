@@ -18,8 +18,8 @@ public:
     // Shows this page over ActiveNow: registers it, hides the previous page unless withoutHide,
     // and remembers the previous page as the back target.
     void ShowThis(bool withoutHide = false);
-    void Show();   // activates the object, nothing else
-    void Hide();   // deactivates the object, nothing else
+    void Show();  // activates the object, nothing else
+    void Hide();  // deactivates the object, nothing else
     // Leaves this page for its back target (nothing without one).
     void Back();
     // Re-shows this page as the target of a Back: activate, banner check, register.
@@ -30,7 +30,7 @@ public:
     UIPage* hide = nullptr;
     bool hideIsByEscape = false;
     bool deactivateIsStart = true;
-    float deactivateDelay = 0.03f;   // kept for the scene; the start wait is one frame
+    float deactivateDelay = 0.03f;  // kept for the scene; the start wait is one frame
 
 private:
     Engine::Routine StartJob();

@@ -9,13 +9,15 @@ namespace Vantor::UI {
 UIPage* UIPageController::activeNow = nullptr;
 
 namespace {
-const int resetActiveNow = Engine::ProcessStatics::Register([] { UIPageController::ResetForNewRun(); });
+const int resetActiveNow =
+    Engine::ProcessStatics::Register([] { UIPageController::ResetForNewRun(); });
 }
 
 UIPageController::UIPageController(int maxCountShowed) : maxCountShowed(maxCountShowed) {}
 
 void UIPageController::Show(UIPage* show) {
-    if (static_cast<int>(showed.size()) > maxCountShowed) showed.erase(showed.begin(), showed.end() - 1);
+    if (static_cast<int>(showed.size()) > maxCountShowed)
+        showed.erase(showed.begin(), showed.end() - 1);
     showed.push_back(show);
     activeNow = show;
 }
@@ -27,6 +29,8 @@ void UIPageController::Hide() {
     activeNow = showed.back();
 }
 
-void UIPageController::ResetForNewRun() { activeNow = nullptr; }
+void UIPageController::ResetForNewRun() {
+    activeNow = nullptr;
+}
 
 }  // namespace Vantor::UI

@@ -25,7 +25,9 @@
 namespace Vantor {
 
 namespace {
-void OnMainLoop(std::function<void()> action) { Engine::Runtime::Current().Dispatcher().Enqueue(std::move(action)); }
+void OnMainLoop(std::function<void()> action) {
+    Engine::Runtime::Current().Dispatcher().Enqueue(std::move(action));
+}
 }  // namespace
 
 void WindowsManager::Inject(Engine::Injector& in) {
@@ -84,7 +86,9 @@ void WindowsManager::ShowAppDescriptionScreen(int id) {
     lastAppDescrScreen = screen;
 }
 
-void WindowsManager::HideAppDescriptionScreen() { pageController->Hide(); }
+void WindowsManager::HideAppDescriptionScreen() {
+    pageController->Hide();
+}
 
 void WindowsManager::ShowInstallModScreen(int id) {
     if (lastAppDescrScreen) lastAppDescrScreen->HideThis();
@@ -98,7 +102,9 @@ void WindowsManager::HideInstallModScreen() {
     if (auto* s = VANTOR_SCREEN(installModScreenController)) s->HideThis();
 }
 
-void WindowsManager::ShowInstallModResultScreen() { ShowResultScreen(false); }
+void WindowsManager::ShowInstallModResultScreen() {
+    ShowResultScreen(false);
+}
 
 void WindowsManager::ShowResultScreen(bool saveFailed) {
     auto* s = VANTOR_SCREEN(installModResultScreenController);
@@ -137,8 +143,9 @@ void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
 }
 
 void WindowsManager::HidePolicyScreen(bool withCallback) {
-    adsManager->ShowAdmobInterstitial(
-        [this, withCallback] { Engine::Runtime::Current().Dispatcher().Enqueue(AfterPolicyAdsJob(withCallback)); });
+    adsManager->ShowAdmobInterstitial([this, withCallback] {
+        Engine::Runtime::Current().Dispatcher().Enqueue(AfterPolicyAdsJob(withCallback));
+    });
 }
 
 Engine::Routine WindowsManager::AfterPolicyAdsJob(bool withCallback) {
@@ -167,7 +174,9 @@ void WindowsManager::GoAfterHelpScreen() {
     if (auto* s = VANTOR_SCREEN(helpScreenController)) s->HideThis([s] { s->GoBack(); });
 }
 
-void WindowsManager::HidePrevious() { pageController->Hide(); }
+void WindowsManager::HidePrevious() {
+    pageController->Hide();
+}
 
 void WindowsManager::ShowSavingPopup() {
     if (auto* s = VANTOR_SCREEN(savingScreenController)) s->ShowDirectly();
@@ -191,8 +200,10 @@ void WindowsManager::HideVersionsPopup() {
     });
 }
 
-void WindowsManager::ShowWatchAdPopup(Engine::Callback<> shownCallback, Engine::Callback<> closedCallback) {
-    if (auto* s = VANTOR_SCREEN(watchAdScreenController)) s->Show(std::move(shownCallback), std::move(closedCallback));
+void WindowsManager::ShowWatchAdPopup(Engine::Callback<> shownCallback,
+                                      Engine::Callback<> closedCallback) {
+    if (auto* s = VANTOR_SCREEN(watchAdScreenController))
+        s->Show(std::move(shownCallback), std::move(closedCallback));
 }
 
 void WindowsManager::HideWatchAdPopup() {

@@ -60,13 +60,16 @@ public:
     void HideSavingPopup(bool saved = true);
     void ShowVersionsPopup(int id);
     void HideVersionsPopup();
-    void ShowWatchAdPopup(Engine::Callback<> shownCallback = {}, Engine::Callback<> closedCallback = {});
+    void ShowWatchAdPopup(Engine::Callback<> shownCallback = {},
+                          Engine::Callback<> closedCallback = {});
     void HideWatchAdPopup();
     void ShowSettingsPopup();
     void HideSettingsPopup();
 
     UI::WindowsManagerView* View() const { return view; }
-    UI::AppDescriptionScreen::AppDescriptionScreenController* LastAppDescrScreen() const { return lastAppDescrScreen; }
+    UI::AppDescriptionScreen::AppDescriptionScreenController* LastAppDescrScreen() const {
+        return lastAppDescrScreen;
+    }
     bool HasPolicyScreenCloseCallback() const { return static_cast<bool>(onPolicyScreenClose); }
 
 private:

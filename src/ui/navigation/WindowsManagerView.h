@@ -38,24 +38,39 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
     MainMenu::MainMenuController* MainScreenController() const { return menuScreenController; }
-    BaseScreenController* PrivacyPolicyScreenController() const { return privacyPolicyScreenController; }
-    ConsentScreen::ConsentScreenController* ConsentScreenController() const { return consentScreenController; }
-    BaseScreenController* ModSelectionScreenController() const { return modSelectionScreemController; }
-    const std::vector<AppDescriptionScreen::AppDescriptionScreenController*>& AppDescriptionScreens() const {
+    BaseScreenController* PrivacyPolicyScreenController() const {
+        return privacyPolicyScreenController;
+    }
+    ConsentScreen::ConsentScreenController* ConsentScreenController() const {
+        return consentScreenController;
+    }
+    BaseScreenController* ModSelectionScreenController() const {
+        return modSelectionScreemController;
+    }
+    const std::vector<AppDescriptionScreen::AppDescriptionScreenController*>&
+    AppDescriptionScreens() const {
         return appDescriptionScreens;
     }
-    WatchAdScreen::WatchAdScreenController* WatchAdScreenController() const { return watchAdScreenController; }
-    VersionsPopup::VersionsPopupController* VersionsPopupController() const { return versionsPopupController; }
+    WatchAdScreen::WatchAdScreenController* WatchAdScreenController() const {
+        return watchAdScreenController;
+    }
+    VersionsPopup::VersionsPopupController* VersionsPopupController() const {
+        return versionsPopupController;
+    }
     BaseScreenController* HelpScreenController() const { return helpScreenController; }
     BaseScreenController* SavingScreenController() const { return savingScreenController; }
-    InstallScreen::InstallScreenController* InstallModScreenController() const { return installModScreenController; }
+    InstallScreen::InstallScreenController* InstallModScreenController() const {
+        return installModScreenController;
+    }
     InstallScreen::InstallScreenResultController* InstallModResultScreenController() const {
         return installModResultScreenController;
     }
     UniversalMessage::UniversalMessageController* UniversalMessageController() const {
         return universalMessageController;
     }
-    LanguagePopup::SettingsPageController* LanguagePopupController() const { return languagePopupController; }
+    LanguagePopup::SettingsPageController* LanguagePopupController() const {
+        return languagePopupController;
+    }
 
     MainMenu::MainMenuController* menuScreenController = nullptr;
     BaseScreenController* privacyPolicyScreenController = nullptr;

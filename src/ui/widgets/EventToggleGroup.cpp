@@ -13,14 +13,18 @@ void EventToggleGroup::Fields(Engine::FieldVisitor& v) {
     v.Field("toggles", toggles);
 }
 
-void EventToggleGroup::OnCreate() { toggleGroup = GetComponent<Engine::UI::ToggleGroup>(); }
+void EventToggleGroup::OnCreate() {
+    toggleGroup = GetComponent<Engine::UI::ToggleGroup>();
+}
 
 void EventToggleGroup::OnEnable() {
     RemoveListeners();
     SubscribeListeners();
 }
 
-void EventToggleGroup::OnDisable() { RemoveListeners(); }
+void EventToggleGroup::OnDisable() {
+    RemoveListeners();
+}
 
 void EventToggleGroup::AddToggle(Toggle* newToggle) {
     if (std::find(toggles.begin(), toggles.end(), newToggle) != toggles.end()) return;
@@ -28,7 +32,9 @@ void EventToggleGroup::AddToggle(Toggle* newToggle) {
     UpdateToggleStates();
 }
 
-void EventToggleGroup::ClearToggles() { toggles.clear(); }
+void EventToggleGroup::ClearToggles() {
+    toggles.clear();
+}
 
 void EventToggleGroup::RemoveAllToggles() {
     RemoveListeners();
@@ -53,7 +59,8 @@ void EventToggleGroup::SubscribeListeners() {
         if (!t) continue;
         if (t->group && t->group != toggleGroup)
             Engine::Log::Error(
-                "EventToggleGroup is trying to register a Toggle that is a member of another group.");
+                "EventToggleGroup is trying to register a Toggle that is a member of another "
+                "group.");
         t->SetGroup(toggleGroup);
         t->onValueChanged.AddListener(this, &EventToggleGroup::HandleToggleValueChanged);
     }

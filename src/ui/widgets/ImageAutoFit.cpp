@@ -33,8 +33,10 @@ void ImageAutoFit::SetAutoSize() {
     float r = sprite->rect.height / sprite->rect.width;
     float c = neededHeight / r;
     float width = neededWidth, height = neededHeight;
-    if (c > neededWidth) height = r * neededWidth;
-    else width = c;
+    if (c > neededWidth)
+        height = r * neededWidth;
+    else
+        width = c;
     rectTransform->SetSizeWithCurrentAnchors(Axis::Horizontal, width);
     rectTransform->SetSizeWithCurrentAnchors(Axis::Vertical, height);
     if (parent) {

@@ -12,7 +12,7 @@ class ImageAutoFit : public Engine::Component {
 public:
     float neededWidth = 456;
     float neededHeight = 266;
-    bool onEnable = true;   // fit each time the component becomes active
+    bool onEnable = true;  // fit each time the component becomes active
 
     void Fields(Engine::FieldVisitor& v) override;
     void OnCreate() override;

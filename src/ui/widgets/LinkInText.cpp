@@ -4,7 +4,9 @@
 #include "engine/ui/Text.h"
 #include "platform/IUrlOpener.h"
 
-void LinkInText::Inject(Engine::Injector& in) { in.Field("urlOpener", urlOpener); }
+void LinkInText::Inject(Engine::Injector& in) {
+    in.Field("urlOpener", urlOpener);
+}
 
 void LinkInText::OnCreate() {
     _text = GetComponent<Engine::UI::Text>();

@@ -12,7 +12,9 @@ void LocalizedText::Fields(Engine::FieldVisitor& v) {
     v.Field("table", table);
 }
 
-void LocalizedText::Inject(Engine::Injector& in) { in.Field("localization", localization); }
+void LocalizedText::Inject(Engine::Injector& in) {
+    in.Field("localization", localization);
+}
 
 void LocalizedText::OnEnable() {
     Refresh();
@@ -23,7 +25,8 @@ void LocalizedText::OnEnable() {
 }
 
 void LocalizedText::OnDisable() {
-    if (localization && listening) localization->onLocaleChanged.RemoveListener(this, &LocalizedText::Refresh);
+    if (localization && listening)
+        localization->onLocaleChanged.RemoveListener(this, &LocalizedText::Refresh);
     listening = false;
 }
 

@@ -8,7 +8,7 @@ class BoxCollider;
 }
 
 struct OverlappableItem {
-    Engine::UI::RectTransform* itemTrans = nullptr;   // null when the object has none
+    Engine::UI::RectTransform* itemTrans = nullptr;  // null when the object has none
     Engine::Physics::BoxCollider* itemCollider = nullptr;
 
     explicit OverlappableItem(Engine::Physics::BoxCollider* coll);

@@ -6,7 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/IScreen.h"
 
-void SafeZoneFitter::Inject(Engine::Injector& in) { in.Field("screen", screen); }
+void SafeZoneFitter::Inject(Engine::Injector& in) {
+    in.Field("screen", screen);
+}
 
 void SafeZoneFitter::OnCreate() {
     auto* rt = GetComponent<Engine::UI::RectTransform>();

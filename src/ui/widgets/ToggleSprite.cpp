@@ -22,9 +22,13 @@ void ToggleSprite::OnCreate() {
     if (!toggle) Engine::Log::Error("ToggleSprite: no toggle set on " + Object().Path());
 }
 
-void ToggleSprite::OnEnable() { Refresh(); }
+void ToggleSprite::OnEnable() {
+    Refresh();
+}
 
-void ToggleSprite::OnFrame() { Refresh(); }
+void ToggleSprite::OnFrame() {
+    Refresh();
+}
 
 void ToggleSprite::Refresh() {
     if (!image || !toggle) return;

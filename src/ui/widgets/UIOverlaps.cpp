@@ -25,8 +25,8 @@ bool UIOverlaps::OverlapsFully(const Engine::UI::RectTransform* rectTransform1,
     if (!rectTransform1 || !rectTransform2) return false;
     Engine::Rect a = WorldRectOf(*rectTransform1);
     float x0 = a.x, y0 = a.y, w = a.width, h = a.height, x2 = x0 + w, y2 = y0 + h;
-    const Engine::Rect parts[] = {{x0, y0, w, h}, {x0, y0, w, 0}, {x0, y0, 0, h},
-                                  {x0, y2, w, 0}, {x2, y0, 0, h}};
+    const Engine::Rect parts[] = {
+        {x0, y0, w, h}, {x0, y0, w, 0}, {x0, y0, 0, h}, {x0, y2, w, 0}, {x2, y0, 0, h}};
     Engine::Rect b = WorldRectOf(*rectTransform2);
     for (const Engine::Rect& part : parts)
         if (!b.Overlaps(part)) return false;

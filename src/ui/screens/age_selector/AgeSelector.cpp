@@ -38,7 +38,9 @@ void AgeSelector::OnFirstFrame() {
 // What the chosen year is for is not decided yet.
 void AgeSelector::OnContinueButtonClick() {}
 
-int AgeSelector::CurrentYear() const { return clock ? clock->LocalYear() : defaultYear; }
+int AgeSelector::CurrentYear() const {
+    return clock ? clock->LocalYear() : defaultYear;
+}
 
 void AgeSelector::OnPanelCentered(int newPanel, int prevPanel) {
     if (newPanel > prevPanel) {
@@ -76,7 +78,9 @@ void AgeSelector::Add(int index) {
     if (scrollSnap && itemPrefab) scrollSnap->AddPanel(&itemPrefab->Object(), index);
 }
 
-void AgeSelector::AddToFront() { Add(0); }
+void AgeSelector::AddToFront() {
+    Add(0);
+}
 
 void AgeSelector::AddToBack() {
     if (scrollSnap) Add(scrollSnap->PanelCount());
@@ -86,7 +90,9 @@ void AgeSelector::Remove(int index) {
     if (scrollSnap && scrollSnap->PanelCount() > 0) scrollSnap->RemovePanel(index);
 }
 
-void AgeSelector::RemoveFromFront() { Remove(0); }
+void AgeSelector::RemoveFromFront() {
+    Remove(0);
+}
 
 void AgeSelector::RemoveFromBack() {
     if (!scrollSnap) return;

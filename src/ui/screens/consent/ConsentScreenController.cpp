@@ -23,7 +23,9 @@ Engine::Callback<>& ConsentCloseSlot() {
 }
 }  // namespace
 
-const Engine::Callback<>& ConsentScreenController::OnConsentClose() { return ConsentCloseSlot(); }
+const Engine::Callback<>& ConsentScreenController::OnConsentClose() {
+    return ConsentCloseSlot();
+}
 
 void ConsentScreenController::SetOnConsentClose(Engine::Callback<> callback) {
     ConsentCloseSlot() = std::move(callback);

@@ -15,12 +15,14 @@ void HelpScreenController::OnCreate() {
 void HelpScreenController::Subscribe() {
     BaseScreenControllerWithClose::Subscribe();
     if (currentView && currentView->PolicyBtn())
-        currentView->PolicyBtn()->onClick.AddListener(this, &HelpScreenController::OnPolicyButtonClick);
+        currentView->PolicyBtn()->onClick.AddListener(this,
+                                                      &HelpScreenController::OnPolicyButtonClick);
 }
 
 void HelpScreenController::Unsubscribe() {
     if (currentView && currentView->PolicyBtn())
-        currentView->PolicyBtn()->onClick.RemoveListener(this, &HelpScreenController::OnPolicyButtonClick);
+        currentView->PolicyBtn()->onClick.RemoveListener(
+            this, &HelpScreenController::OnPolicyButtonClick);
     BaseScreenControllerWithClose::Unsubscribe();
 }
 

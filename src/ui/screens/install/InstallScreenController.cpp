@@ -65,9 +65,10 @@ void InstallScreenController::StartWaitAnimation() {
     loadingAnims[0].Kill();
     constexpr float empty = 20.f, full = 540.f;
     waitBar->SetSizeDelta({empty, waitBar->sizeDelta.y});
-    loadingAnims[0] = Engine::UI::Tween::Value(
-        empty, full, waitSeconds, Engine::UI::Ease::Linear,
-        [bar = waitBar](float width) { bar->SetSizeDelta({width, bar->sizeDelta.y}); });
+    loadingAnims[0] = Engine::UI::Tween::Value(empty, full, waitSeconds, Engine::UI::Ease::Linear,
+                                               [bar = waitBar](float width) {
+                                                   bar->SetSizeDelta({width, bar->sizeDelta.y});
+                                               });
 }
 
 Engine::Routine InstallScreenController::TimerCoroutine() {

@@ -15,7 +15,8 @@ namespace Vantor::UI::InstallScreen {
 
 namespace {
 // Switches the label's key; the scene's key is remembered the first time.
-void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* failedKey, bool failed) {
+void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* failedKey,
+               bool failed) {
     auto* localized = label ? label->Object().GetComponent<LocalizedText>() : nullptr;
     if (!localized) return;
     if (authoredKey.empty()) authoredKey = localized->Key();

@@ -7,9 +7,13 @@
 
 namespace Vantor::UI::Items {
 
-void PaginItem::Fields(Engine::FieldVisitor& v) { v.Field("overlayGo", overlayGo); }
+void PaginItem::Fields(Engine::FieldVisitor& v) {
+    v.Field("overlayGo", overlayGo);
+}
 
-void PaginItem::Inject(Engine::Injector& in) { in.Field("soundsManager", soundsManager); }
+void PaginItem::Inject(Engine::Injector& in) {
+    in.Field("soundsManager", soundsManager);
+}
 
 void PaginItem::OnCreate() {
     button = GetComponent<Engine::UI::Button>();

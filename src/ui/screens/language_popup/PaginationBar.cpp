@@ -7,7 +7,9 @@
 
 namespace Vantor::UI::Items {
 
-void PaginationBar::Fields(Engine::FieldVisitor& v) { v.Field("scrollSnap", scrollSnap); }
+void PaginationBar::Fields(Engine::FieldVisitor& v) {
+    v.Field("scrollSnap", scrollSnap);
+}
 
 void PaginationBar::OnCreate() {
     items = Object().GetComponentsInChildren<PaginItem>(true);
@@ -26,10 +28,13 @@ void PaginationBar::OnEnable() {
 }
 
 void PaginationBar::OnDisable() {
-    if (scrollSnap) scrollSnap->onPanelCentered.RemoveListener(this, &PaginationBar::OnPanelCentered);
+    if (scrollSnap)
+        scrollSnap->onPanelCentered.RemoveListener(this, &PaginationBar::OnPanelCentered);
 }
 
-void PaginationBar::OnPanelCentered(int newPanel, int /*oldPanel*/) { Select(newPanel); }
+void PaginationBar::OnPanelCentered(int newPanel, int /*oldPanel*/) {
+    Select(newPanel);
+}
 
 void PaginationBar::Select(int panel) {
     for (size_t i = 0; i < items.size(); ++i) items[i]->SetSelected(static_cast<int>(i) == panel);

@@ -36,19 +36,23 @@ void SettingsPageController::OnFirstFrame() {
     const auto& children = snap->content->Object().Children();
     if (children.size() != availableLocales.size())
         Engine::Log::Exception("Language scroll snap child count not equals lang codes count -> " +
-                               std::to_string(children.size()) + " " + std::to_string(availableLocales.size()));
-    for (Engine::GameObject* child : children) contentRects.push_back(child->GetComponent<Engine::UI::RectTransform>());
+                               std::to_string(children.size()) + " " +
+                               std::to_string(availableLocales.size()));
+    for (Engine::GameObject* child : children)
+        contentRects.push_back(child->GetComponent<Engine::UI::RectTransform>());
 }
 
 void SettingsPageController::Subscribe() {
     BaseScreenControllerWithClose::Subscribe();
     if (currentView && currentView->ScrollSnap())
-        currentView->ScrollSnap()->onPanelCentered.AddListener(this, &SettingsPageController::OnPanelCentered);
+        currentView->ScrollSnap()->onPanelCentered.AddListener(
+            this, &SettingsPageController::OnPanelCentered);
 }
 
 void SettingsPageController::Unsubscribe() {
     if (currentView && currentView->ScrollSnap())
-        currentView->ScrollSnap()->onPanelCentered.RemoveListener(this, &SettingsPageController::OnPanelCentered);
+        currentView->ScrollSnap()->onPanelCentered.RemoveListener(
+            this, &SettingsPageController::OnPanelCentered);
     BaseScreenControllerWithClose::Unsubscribe();
 }
 
@@ -74,10 +78,12 @@ void SettingsPageController::UpdatePopup() {
     for (size_t i = 0; i < availableLocales.size(); ++i) {
         if (availableLocales[i] != selected) continue;
         if (snap) snap->GoToPanel(static_cast<int>(i));
-        if (i < contentRects.size() && contentRects[i]) contentRects[i]->Object().SetAsLastSibling();
+        if (i < contentRects.size() && contentRects[i])
+            contentRects[i]->Object().SetAsLastSibling();
         return;
     }
-    Engine::Log::Warning("Unknown lang code -> " + (selected ? selected->code : std::string()) + "\nResetting to default");
+    Engine::Log::Warning("Unknown lang code -> " + (selected ? selected->code : std::string()) +
+                         "\nResetting to default");
     if (snap) snap->GoToPanel(0);
     LangButtonClick(availableLocales.at(0));
     if (auto* first = contentRects.at(0)) first->Object().SetAsLastSibling();

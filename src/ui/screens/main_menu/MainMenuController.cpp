@@ -15,23 +15,29 @@ void MainMenuController::OnCreate() {
 
 void MainMenuController::OnFirstFrame() {
     BaseScreenController::OnFirstFrame();
-    if (currentView && currentView->SoundButton()) currentView->SoundButton()->SetIsOn(SoundsManager::IsSoundOn());
+    if (currentView && currentView->SoundButton())
+        currentView->SoundButton()->SetIsOn(SoundsManager::IsSoundOn());
 }
 
 void MainMenuController::Subscribe() {
     BaseScreenController::Subscribe();
     if (!currentView) return;
-    if (auto* b = currentView->ModsButton()) b->onClick.AddListener(this, &MainMenuController::OnModsButtonClick);
+    if (auto* b = currentView->ModsButton())
+        b->onClick.AddListener(this, &MainMenuController::OnModsButtonClick);
     if (auto* b = currentView->InstructionsButton())
         b->onClick.AddListener(this, &MainMenuController::OnInstructionsButtonClick);
-    if (auto* b = currentView->PrivacyButton()) b->onClick.AddListener(this, &MainMenuController::OnPrivacyButtonClick);
-    if (auto* b = currentView->SettingsButton()) b->onClick.AddListener(this, &MainMenuController::OnSettingsButtonClick);
-    if (auto* t = currentView->SoundButton()) t->onValueChanged.AddListener(this, &MainMenuController::OnSoundButtonClick);
+    if (auto* b = currentView->PrivacyButton())
+        b->onClick.AddListener(this, &MainMenuController::OnPrivacyButtonClick);
+    if (auto* b = currentView->SettingsButton())
+        b->onClick.AddListener(this, &MainMenuController::OnSettingsButtonClick);
+    if (auto* t = currentView->SoundButton())
+        t->onValueChanged.AddListener(this, &MainMenuController::OnSoundButtonClick);
 }
 
 void MainMenuController::Unsubscribe() {
     if (currentView) {
-        if (auto* b = currentView->ModsButton()) b->onClick.RemoveListener(this, &MainMenuController::OnModsButtonClick);
+        if (auto* b = currentView->ModsButton())
+            b->onClick.RemoveListener(this, &MainMenuController::OnModsButtonClick);
         if (auto* b = currentView->InstructionsButton())
             b->onClick.RemoveListener(this, &MainMenuController::OnInstructionsButtonClick);
         if (auto* b = currentView->PrivacyButton())

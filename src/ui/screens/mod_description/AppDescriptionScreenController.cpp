@@ -19,7 +19,8 @@ void AppDescriptionScreenController::OnCreate() {
 
 void AppDescriptionScreenController::Enabled() {
     BaseScreenControllerWithHeader::Enabled();
-    if (currentView && currentView->ContentScroll()) currentView->ContentScroll()->SetNormalizedPosition({0, 1});
+    if (currentView && currentView->ContentScroll())
+        currentView->ContentScroll()->SetNormalizedPosition({0, 1});
     Engine::Job::Make(UpdateContentSizeFitter()).Start();
 }
 
@@ -49,7 +50,8 @@ void AppDescriptionScreenController::Unsubscribe() {
 void AppDescriptionScreenController::OnInstallButtonClick() {
     soundsManager->PlayClick();
     windowsManager->ShowWatchAdPopup([this] {
-        Engine::Runtime::Current().Dispatcher().Enqueue([this] { windowsManager->ShowInstallModScreen(currentView->modId); });
+        Engine::Runtime::Current().Dispatcher().Enqueue(
+            [this] { windowsManager->ShowInstallModScreen(currentView->modId); });
     });
 }
 
@@ -60,7 +62,8 @@ void AppDescriptionScreenController::OnVersionsButtonClick() {
 
 void AppDescriptionScreenController::OnCloseEvent() {
     soundsManager->PlayClick();
-    adsManager->ShowAdmobInterstitial([this] { Engine::Runtime::Current().Dispatcher().Enqueue(GoBackJob()); });
+    adsManager->ShowAdmobInterstitial(
+        [this] { Engine::Runtime::Current().Dispatcher().Enqueue(GoBackJob()); });
 }
 
 Engine::Routine AppDescriptionScreenController::GoBackJob() {

@@ -7,7 +7,9 @@
 
 namespace Vantor::UI::Items {
 
-void ModListFilter::Inject(Engine::Injector& in) { in.Field("appCore", appCore); }
+void ModListFilter::Inject(Engine::Injector& in) {
+    in.Field("appCore", appCore);
+}
 
 void ModListFilter::OnCreate() {
     const auto& catalogue = appCore->Catalogue();

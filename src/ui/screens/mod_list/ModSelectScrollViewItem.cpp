@@ -19,12 +19,15 @@ void ModSelectScrollViewItem::Inject(Engine::Injector& in) {
 }
 
 void ModSelectScrollViewItem::OnFirstFrame() {
-    if (descriptionButton) descriptionButton->onClick.AddListener(this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
+    if (descriptionButton)
+        descriptionButton->onClick.AddListener(this,
+                                               &ModSelectScrollViewItem::OnDescriptionButtonClick);
 }
 
 void ModSelectScrollViewItem::OnDestroyed() {
     if (descriptionButton)
-        descriptionButton->onClick.RemoveListener(this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
+        descriptionButton->onClick.RemoveListener(
+            this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
 }
 
 void ModSelectScrollViewItem::OnDescriptionButtonClick() {

@@ -18,12 +18,14 @@ void PrivacyScreenController::OnCreate() {
 void PrivacyScreenController::Subscribe() {
     BaseScreenControllerWithHeader::Subscribe();
     if (currentView && currentView->AcceptButton())
-        currentView->AcceptButton()->onClick.AddListener(this, &PrivacyScreenController::OnAcceptButtonClick);
+        currentView->AcceptButton()->onClick.AddListener(
+            this, &PrivacyScreenController::OnAcceptButtonClick);
 }
 
 void PrivacyScreenController::Unsubscribe() {
     if (currentView && currentView->AcceptButton())
-        currentView->AcceptButton()->onClick.RemoveListener(this, &PrivacyScreenController::OnAcceptButtonClick);
+        currentView->AcceptButton()->onClick.RemoveListener(
+            this, &PrivacyScreenController::OnAcceptButtonClick);
     BaseScreenControllerWithHeader::Unsubscribe();
 }
 

@@ -35,12 +35,14 @@ void VersionsPopupController::Show(int id) {
 void VersionsPopupController::Subscribe() {
     BaseScreenControllerWithHeader::Subscribe();
     if (auto* v = CurrentView(); v && v->InstructionBtn())
-        v->InstructionBtn()->onClick.AddListener(this, &VersionsPopupController::OnInstructionButtonClick);
+        v->InstructionBtn()->onClick.AddListener(
+            this, &VersionsPopupController::OnInstructionButtonClick);
 }
 
 void VersionsPopupController::Unsubscribe() {
     if (auto* v = CurrentView(); v && v->InstructionBtn())
-        v->InstructionBtn()->onClick.RemoveListener(this, &VersionsPopupController::OnInstructionButtonClick);
+        v->InstructionBtn()->onClick.RemoveListener(
+            this, &VersionsPopupController::OnInstructionButtonClick);
     BaseScreenControllerWithHeader::Unsubscribe();
 }
 

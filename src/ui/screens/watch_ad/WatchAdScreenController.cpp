@@ -16,14 +16,18 @@ void WatchAdScreenController::OnCreate() {
 void WatchAdScreenController::Subscribe() {
     BaseScreenController::Subscribe();
     if (!currentView) return;
-    if (auto* b = currentView->YesButton()) b->onClick.AddListener(this, &WatchAdScreenController::OnYesButtonClick);
-    if (auto* b = currentView->NoButton()) b->onClick.AddListener(this, &WatchAdScreenController::OnNoButtonClick);
+    if (auto* b = currentView->YesButton())
+        b->onClick.AddListener(this, &WatchAdScreenController::OnYesButtonClick);
+    if (auto* b = currentView->NoButton())
+        b->onClick.AddListener(this, &WatchAdScreenController::OnNoButtonClick);
 }
 
 void WatchAdScreenController::Unsubscribe() {
     if (currentView) {
-        if (auto* b = currentView->YesButton()) b->onClick.RemoveListener(this, &WatchAdScreenController::OnYesButtonClick);
-        if (auto* b = currentView->NoButton()) b->onClick.RemoveListener(this, &WatchAdScreenController::OnNoButtonClick);
+        if (auto* b = currentView->YesButton())
+            b->onClick.RemoveListener(this, &WatchAdScreenController::OnYesButtonClick);
+        if (auto* b = currentView->NoButton())
+            b->onClick.RemoveListener(this, &WatchAdScreenController::OnNoButtonClick);
     }
     BaseScreenController::Unsubscribe();
 }
@@ -34,7 +38,9 @@ void WatchAdScreenController::Show(Engine::Callback<> shown, Engine::Callback<> 
     ShowThis(false);
 }
 
-void WatchAdScreenController::Hide() { windowsManager->HideWatchAdPopup(); }
+void WatchAdScreenController::Hide() {
+    windowsManager->HideWatchAdPopup();
+}
 
 void WatchAdScreenController::OnNoButtonClick() {
     if (closedCallback) closedCallback();
@@ -44,7 +50,8 @@ void WatchAdScreenController::OnNoButtonClick() {
 
 void WatchAdScreenController::OnYesButtonClick() {
     OnNoButtonClick();
-    adsManager->ShowRewardedAdsCombined([this] { ShowRewardedAdsCallback(); }, [this] { ShowRewardedAdsCallback(); });
+    adsManager->ShowRewardedAdsCombined([this] { ShowRewardedAdsCallback(); },
+                                        [this] { ShowRewardedAdsCallback(); });
 }
 
 void WatchAdScreenController::ShowRewardedAdsCallback() {
