@@ -36,7 +36,7 @@ TEST_F(ToggleSprites, FollowsTapsCodeAndSilentChanges) {
     toggle->SetIsOn(true);
     Frames(1);
     EXPECT_EQ(image->GetSprite(), &on);
-    toggle->SetIsOnWithoutNotify(false);  // no event: followed by the next frame
+    toggle->SetIsOnWithoutNotify(false);  // silent: no onValueChanged, still shown
     Frames(1);
     EXPECT_EQ(image->GetSprite(), &off);
 }

@@ -66,6 +66,7 @@ void Toggle::Set(bool value, bool notify) {
     isOn = value;
     if (grouped && isOn) g->NotifyToggleOn(this, notify);
     UpdateGraphic();
+    onStateShown.Invoke(isOn);
     if (notify) onValueChanged.Invoke(isOn);
 }
 

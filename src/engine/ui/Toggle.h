@@ -13,6 +13,9 @@ class ToggleGroup;
 class Toggle : public Selectable {
 public:
     Event<bool> onValueChanged;
+    // Raised on every change of the value, also a silent one: for widgets that show the state
+    // (sprite swaps) and must follow SetIsOnWithoutNotify too.
+    Event<bool> onStateShown;
     ToggleGroup* group = nullptr;
     Graphic* graphic = nullptr;
 

@@ -23,10 +23,16 @@ void ToggleSprite::OnCreate() {
 }
 
 void ToggleSprite::OnEnable() {
+    // Changes made while this was inactive are picked up here.
+    if (toggle) toggle->onStateShown.AddListener(this, &ToggleSprite::OnStateShown);
     Refresh();
 }
 
-void ToggleSprite::OnFrame() {
+void ToggleSprite::OnDisable() {
+    if (toggle) toggle->onStateShown.RemoveListener(this, &ToggleSprite::OnStateShown);
+}
+
+void ToggleSprite::OnStateShown(bool) {
     Refresh();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shows `onSprite` (default: the Image's own sprite) on the Image of its object while `toggle` is
-// on and `offSprite` while it is off (the speaker next to the sound switch). Checked every frame,
-// so a value set without notifying is followed as well.
+// on and `offSprite` while it is off (the speaker next to the sound switch). It follows the
+// toggle's onStateShown, so a value set without notifying is followed as well.
 #include "engine/Component.h"
 
 namespace Engine::UI {
@@ -19,10 +19,11 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
     void OnCreate() override;
     void OnEnable() override;
-    void OnFrame() override;
+    void OnDisable() override;
 
 private:
     void Refresh();
+    void OnStateShown(bool isOn);
 
     Engine::UI::Image* image = nullptr;
 };
