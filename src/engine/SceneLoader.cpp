@@ -571,10 +571,14 @@ void LoadSceneFromString(Scene& scene, const std::string& text, const fs::path& 
 }
 
 void LoadScene(Scene& scene, const fs::path& file, GameObject* parent) {
-    std::ifstream in(file, std::ios::binary);
     std::error_code ec;
-    if (!in || !fs::is_regular_file(file, ec))
-        throw SceneLoadError(file.string() + ": $: expected a readable scene file");
+    if (!fs::exists(file, ec))
+        throw SceneLoadError(file.string() + ": $: expected a readable scene file (no such file)");
+    // Checked before opening: opening a FIFO would wait for a writer.
+    if (!fs::is_regular_file(file, ec))
+        throw SceneLoadError(file.string() + ": $: expected a readable scene file (not a file)");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneLoadError(file.string() + ": $: expected a readable scene file");
     std::ostringstream ss;
     ss << in.rdbuf();
     LoadSceneFromString(scene, ss.str(), file, parent);

@@ -133,9 +133,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
 
 std::string ResolveSceneFile(const Options& options) {
     if (!options.sceneFile.empty()) return options.sceneFile;
-    fs::path main = fs::path(options.assetsDir) / "scene" / "main.json";
-    if (fs::exists(main)) return main.string();
-    return (fs::path(options.assetsDir) / "scene" / "gallery.json").string();
+    // No fallback: a missing app scene is a broken install, and loading it says so.
+    return (fs::path(options.assetsDir) / "scene" / "main.json").string();
 }
 
 }  // namespace Vantor::Host

@@ -33,8 +33,7 @@ struct OptionsResult {
 OptionsResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
-// The scene file to load: the explicit one, else main.json, else the gallery while the app
-// scene does not exist yet.
+// The scene file to load: the explicit one, else the assets' scene/main.json.
 std::string ResolveSceneFile(const Options& options);
 
 }  // namespace Vantor::Host

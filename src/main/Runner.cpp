@@ -151,7 +151,7 @@ bool Runner::Execute(const ScriptLine& line) {
     if (c == "frames") {
         RunFrames(std::stoi(a[0]));
     } else if (c == "wait") {
-        if (!Wait(std::stof(a[0]))) {
+        if (!Wait(ScriptFloat(a[0]))) {
             err << "vantor-addons: line " << line.number << ": " << line.text
                 << ": scaled time does not advance (time scale 0?)\n";
             return false;
@@ -167,7 +167,7 @@ bool Runner::Execute(const ScriptLine& line) {
         RunFrames(1);
     } else if (c == "scroll") {
         std::string why =
-            RunnerInput::Scroll(*host, ResolveTarget(a[0]), {std::stof(a[1]), std::stof(a[2])});
+            RunnerInput::Scroll(*host, ResolveTarget(a[0]), {ScriptFloat(a[1]), ScriptFloat(a[2])});
         if (!why.empty()) PrintRefusal("scroll", a[0], why);
         RunFrames(1);
     } else if (c == "shot") {

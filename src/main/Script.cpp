@@ -2,15 +2,20 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Vantor::Host {
 
 namespace {
+// The same white space that separates words (form feed and vertical tab too), so a line that
+// trims to something always has a first word.
+constexpr const char* kSpace = " \t\r\n\f\v";
+
 std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
+    size_t b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(" \t\r");
+    size_t e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
 
@@ -50,7 +55,9 @@ bool IsNumber(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
+        // The runner works in floats: a value beyond float range is no number it can use.
+        return used == s.size() && std::isfinite(out) &&
+               std::fabs(out) <= double(std::numeric_limits<float>::max());
     } catch (...) {
         return false;
     }
@@ -86,6 +93,7 @@ bool SplitKeyPath(const std::string& rest, std::string& path, std::string& json)
 }
 
 constexpr long long kMaxFrames = 1000000000;
+constexpr double kMaxWaitSeconds = kMaxFrames / 60;  // as many frames as `frames` allows
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
@@ -160,6 +168,11 @@ const nlohmann::json* KeyPath::Find(const nlohmann::json& root) const {
     return at;
 }
 
+float ScriptFloat(const std::string& word) {
+    // A double first: strtof throws on values that underflow a float, which should read as 0.
+    return static_cast<float>(std::stod(word));
+}
+
 bool RunsFrames(const std::string& c) {
     return c == "frames" || c == "wait" || c == "tap" || c == "key" || c == "swipe" ||
            c == "scroll" || c == "dump" || c == "shot" || c == "expect" || c == "expect-log";
@@ -202,6 +215,7 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
         line.number = number;
         line.text = text;
         std::vector<std::string> words = SplitWords(text);
+        if (words.empty()) continue;
         line.command = words[0];
         line.args.assign(words.begin() + 1, words.end());
         const auto& a = line.args;
@@ -217,8 +231,8 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
             if (need(1, "frames N") && (!IsInt(a[0], k) || k < 0 || k > kMaxFrames))
                 why = "frames: N must be a whole number from 0 to 1000000000";
         } else if (c == "wait") {
-            if (need(1, "wait S") && (!IsNumber(a[0], x) || x < 0))
-                why = "wait: S must be a number of seconds >= 0";
+            if (need(1, "wait S") && (!IsNumber(a[0], x) || x < 0 || x > kMaxWaitSeconds))
+                why = "wait: S must be a number of seconds from 0 to 16666666";
         } else if (c == "tap") {
             if (need(1, "tap TARGET") && !IsTargetSyntax(a[0])) why = "tap: bad target";
         } else if (c == "key") {

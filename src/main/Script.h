@@ -52,6 +52,9 @@ using ExtensionValidator = std::function<std::optional<std::string>(
 
 ScriptParseResult ParseScript(const std::string& source, const ExtensionValidator& extensions);
 
+// A number word the parser accepted (finite, within float range) as the float the runner uses.
+float ScriptFloat(const std::string& word);
+
 // Commands that run frames: anything before the first of them configures the first start
 // (`scene FILE` picks the scene file, and is only allowed there).
 bool RunsFrames(const std::string& command);

@@ -237,6 +237,12 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
     if (it != sprites.end()) return it->second;
     SDL_Texture* texture = nullptr;
     std::string path = Engine::UI::SpriteCache::FullPath(file);
+    std::string why = Engine::UI::SpriteCache::PictureProblem(path);
+    if (!why.empty()) {
+        Engine::Log::Error("Cannot draw sprite " + path + ": " + why);
+        sprites.emplace(file, nullptr);
+        return nullptr;
+    }
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
         texture = SDL_CreateTextureFromSurface(target, surface);
         SDL_FreeSurface(surface);
@@ -252,6 +258,11 @@ SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
     if (it != surfaces.end()) return it->second;
     SDL_Surface* converted = nullptr;
     std::string path = Engine::UI::SpriteCache::FullPath(file);
+    if (std::string why = Engine::UI::SpriteCache::PictureProblem(path); !why.empty()) {
+        Engine::Log::Error("Cannot draw sprite " + path + ": " + why);
+        surfaces.emplace(file, nullptr);
+        return nullptr;
+    }
     if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +37,10 @@ TEST(FilePreferences, ValuesSurviveAReloadAndUnsavedChangesAreFlushed) {
 }
 
 TEST(FilePreferences, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
+    // Valid JSON nested 100,000 deep would overflow the stack when written back.
+    std::string deep = "{\"soundLv\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (std::string damaged : {std::string("{\"soundLv\": 0.5,"), std::string("[1, 2]"),
-                                std::string("\x00\x01garbage", 9)}) {
+                                std::string("\x00\x01garbage", 9), deep}) {
         TempDir dir;
         WriteFile(dir / "prefs.json", damaged);
         LogCapture log;
@@ -46,7 +50,7 @@ TEST(FilePreferences, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {
         for (const auto& e : fs::directory_iterator(dir.path))
             if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0)
                 aside.push_back(e.path());
-        ASSERT_EQ(aside.size(), 1u) << damaged;
+        ASSERT_EQ(aside.size(), 1u) << damaged.substr(0, 40);
         // Nothing is lost: the damaged bytes are kept as they were.
         EXPECT_EQ(ReadFile(aside[0]), damaged);
         EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
@@ -102,4 +106,52 @@ TEST(FilePreferences, SurvivesBeingKilledWhileSaving) {
     FilePreferences last(dir.path);
     for (const auto& e : fs::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename(), "prefs.json");
+}
+
+TEST(FilePreferences, NestingDepthCountsBracketsOutsideStrings) {
+    EXPECT_EQ(FilePreferences::NestingDepth(R"({"a": 1})"), 1u);
+    EXPECT_EQ(FilePreferences::NestingDepth(R"({"a": "[[[[{{", "b": [[1], {"c": []}]})"), 4u);
+    EXPECT_EQ(FilePreferences::NestingDepth(R"({"a": "\"[[["})"), 1u);
+    TempDir dir;
+    std::string atLimit = std::string(FilePreferences::MaxDepth - 1, '[') +
+                          std::string(FilePreferences::MaxDepth - 1, ']');
+    WriteFile(dir / "prefs.json", "{\"x\": " + atLimit + "}");
+    EXPECT_TRUE(FilePreferences(dir.path).HasKey("x"));
+}
+
+// A FIFO at the path would block the open until a writer came: the start goes on, the FIFO is
+// set aside like any damaged file.
+TEST(FilePreferences, FifoAtThePathDoesNotHangTheStart) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "prefs.json").c_str(), 0600), 0);
+    alarm(20);
+    LogCapture log;
+    FilePreferences prefs(dir.path);
+    alarm(0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "not a regular file"), 1);
+    prefs.SetString("locale", "de");
+    prefs.Save();
+    EXPECT_EQ(FilePreferences(dir.path).GetString("locale"), "de");
+}
+
+// The host flushes every frame; a write that keeps failing is reported once, not every frame.
+TEST(FilePreferences, AWriteThatKeepsFailingIsReportedOnce) {
+    TempDir dir;
+    FilePreferences prefs(dir.path);
+    prefs.SetString("text", std::string(4096, 'x'));
+    LogCapture log;
+    // A file size limit makes every write fail as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int frame = 0; frame < 20; ++frame) prefs.Flush();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Cannot save preferences"), 1);
+    EXPECT_TRUE(prefs.IsDirty());
+    prefs.Flush();
+    EXPECT_FALSE(prefs.IsDirty());
+    EXPECT_EQ(FilePreferences(dir.path).GetString("text").size(), 4096u);
 }

@@ -13,6 +13,7 @@
 #include "main/Options.h"
 #include "main/Runner.h"
 #include "main/RunnerHooks.h"
+#include "main/Script.h"
 #include "platform/Services.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,69 @@ TEST_F(RunnerTest, MalformedLineStopsTheRunBeforeAnythingRuns) {
         EXPECT_NE(r.err.find(std::string("line 3: ") + line), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << "nothing may run before the whole script parsed";
     }
+}
+
+// Form feed and vertical tab separate words, so a line of only those is blank; numbers the
+// parser takes must also be numbers the runner can use.
+TEST_F(RunnerTest, EveryLineThatParsesAlsoRuns) {
+    for (const char* blank : {"\f", "\v", " \f\v\t\r ", "\f# note"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(blank)));
+        auto parsed = Vantor::Host::ParseScript(std::string("frames 1\n") + blank + "\n", {});
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.script.lines.size(), 1u);
+    }
+    auto spaced = Vantor::Host::ParseScript("\vframes\f2\v\n", {});
+    ASSERT_EQ(spaced.script.lines.size(), 1u);
+    EXPECT_EQ(spaced.script.lines[0].args, std::vector<std::string>{"2"});
+
+    struct Case {
+        const char* line;
+        int status;
+    } cases[] = {
+        {"wait 1e-50", 0},
+        {"wait 0.0000000000000000000000000000000000000000001", 0},
+        {"scroll Gallery.scrollView 0 1e-40", 0},
+        {"scroll Gallery.scrollView -1e-45 1", 0},
+        {"wait 1e39", 2},
+        {"wait 1e20", 2},
+        {"scroll Gallery.scrollView 0 1e39", 2},
+        {"scroll Gallery.scrollView -3.5e38 0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunResult r = Run(std::string("frames 1\n") + c.line + "\ndump\n");
+        EXPECT_EQ(r.status, c.status) << r.err;
+    }
+}
+
+// A kill in the middle of a copy leaves a hidden temporary file in the cache or the download
+// folder; the next start removes it. A file still being written (locked) is not ours to take.
+TEST_F(RunnerTest, StartSweepsTemporaryFilesOfKilledCopies) {
+    TestSupport::WriteFile(dataDir / ".2.mcpack.part-a1B2c3", "half");
+    TestSupport::WriteFile(dataDir / "dl" / ".Pack.mcaddon.part-XyZ789", "half");
+    TestSupport::WriteFile(dataDir / "dl" / "Pack.mcaddon", "saved");
+    RunResult r = Run("frames 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(dataDir / ".2.mcpack.part-a1B2c3"));
+    EXPECT_FALSE(fs::exists(dataDir / "dl" / ".Pack.mcaddon.part-XyZ789"));
+    EXPECT_TRUE(fs::exists(dataDir / "dl" / "Pack.mcaddon"));
+}
+
+// Without --scene the app scene must be there: no silent fallback to another scene.
+TEST_F(RunnerTest, MissingAppSceneIsAFailure) {
+    fs::path assets = dataDir / "assets";
+    fs::create_directories(assets / "scene");
+    fs::copy(std::string(VANTOR_ASSETS) + "/scene/gallery.json", assets / "scene");
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", (dataDir / "d").string(),
+                                              "--downloads", (dataDir / "dl").string(), "--assets",
+                                              assets.string()});
+    ASSERT_EQ(parsed.error, "");
+    std::ostringstream out, err;
+    Runner runner(parsed.options, out, err);
+    EXPECT_EQ(runner.Run("frames 1\n", dataDir.string()), 1);
+    EXPECT_NE(err.str().find((assets / "scene" / "main.json").string()), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("no such file"), std::string::npos) << err.str();
 }
 
 TEST_F(RunnerTest, ExitStatusOfTheProgram) {

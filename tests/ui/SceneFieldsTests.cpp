@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TestSupport.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -100,6 +101,27 @@ TEST_F(SceneFields, BadValuesNameTheFieldAndLoseNothing) {
     EXPECT_FALSE(none->valid);
     EXPECT_EQ(SpriteCache::Get("sprites/ui/none.png"), none);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "none.png"), 1);
+}
+
+// A picture's header is read before any pixel: one too large to decode is refused, named, and
+// drawn as plain colour, whatever the rest of the file holds.
+TEST_F(SceneFields, PicturesOverThePixelLimitAreRefused) {
+    TestSupport::TempDir dir;
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) png += char((v >> shift) & 0xff);
+        return png + std::string("\x08\x06\0\0\0", 5);
+    };
+    TestSupport::WriteFile(dir / "big.png", header(20000, 20000));
+    TestSupport::WriteFile(dir / "fine.png", header(4096, 4096));
+    TestSupport::LogCapture log;
+    SpriteCache::SetRoot(dir.str());
+    EXPECT_FALSE(SpriteCache::Get("big.png")->valid);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "20000x20000"), 1);
+    EXPECT_TRUE(SpriteCache::Get("fine.png")->valid);
+    EXPECT_NE(SpriteCache::PictureProblem(dir.str() + "/big.png"), "");
+    EXPECT_EQ(SpriteCache::PictureProblem(dir.str() + "/fine.png"), "");
 }
 
 }  // namespace

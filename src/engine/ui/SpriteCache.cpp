@@ -102,13 +102,27 @@ Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) 
         s.textureHeight = samePicture->textureHeight;
     } else {
         s.valid = ReadPngSize(path, s.textureWidth, s.textureHeight);
-        if (!s.valid) Log::Warning("Sprite not found or not a PNG: " + path);
+        if (!s.valid) {
+            Log::Warning("Sprite not found or not a PNG: " + path);
+        } else if (std::string why = PictureProblem(path); !why.empty()) {
+            Log::Error("Sprite " + path + " is not drawn: " + why);
+            s.valid = false;
+        }
     }
     s.rect = rect.width > 0 && rect.height > 0
                  ? rect
                  : Rect{0, 0, float(s.textureWidth), float(s.textureHeight)};
     sprites.push_back(std::move(s));
     return &sprites.back();
+}
+
+std::string SpriteCache::PictureProblem(const std::string& path) {
+    int w = 0, h = 0;
+    if (!ReadPngSize(path, w, h)) return "not found or not a PNG";
+    if ((long long)w * h > MaxPixels)
+        return std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+               std::to_string(MaxPixels) + " a picture may have";
+    return "";
 }
 
 bool SpriteCache::ReadPngSize(const std::string& path, int& width, int& height) {

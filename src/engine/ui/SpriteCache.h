@@ -23,6 +23,11 @@ public:
 
     // Width and height from a PNG's IHDR chunk; false when the file is not a readable PNG.
     static bool ReadPngSize(const std::string& path, int& width, int& height);
+
+    // Larger pictures are refused before decoding: 20000x20000 would need gigabytes.
+    static constexpr long long MaxPixels = 4096LL * 4096;
+    // Why the picture at `path` will not be drawn, or "" when it is a PNG within the limit.
+    static std::string PictureProblem(const std::string& path);
 };
 
 }  // namespace Engine::UI

@@ -5,6 +5,7 @@
 #include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/DesktopContentOpener.h"
 #include "platform/desktop/FileLogSink.h"
+#include "platform/desktop/FileOps.h"
 #include "platform/desktop/FilePreferences.h"
 #include "platform/desktop/JavaBridge.h"
 #include "platform/desktop/PluginMinecraft.h"
@@ -25,6 +26,8 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
         o.logFile.empty() ? fs::path(dataDir) / FileLogSink::DefaultFileName : fs::path(o.logFile);
     InstallLogSink(std::make_unique<FileLogSink>(logFile));
 
+    // Copies and saves cut short by a kill leave hidden temporary files; nothing else removes them.
+    SweepTempFiles(dataDir);
     s.preferences = std::make_unique<FilePreferences>(dataDir);
     s.localization = std::make_unique<TableLocalization>(fs::path(files->PackagedFilesPath()) /
                                                          "translations.tsv");
@@ -34,8 +37,9 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
     s.http = std::make_unique<CurlHttp>();
     s.contentOpener = std::make_unique<DesktopContentOpener>(s.records, o.headless);
     auto bridge = std::make_unique<JavaBridge>(s.records);
-    bridge->RegisterClass(PluginMinecraft::ClassName,
-                          std::make_unique<PluginMinecraft>(s.records, o.downloadsDir, o.headless));
+    auto plugin = std::make_unique<PluginMinecraft>(s.records, o.downloadsDir, o.headless);
+    SweepTempFiles(plugin->DownloadsDir());
+    bridge->RegisterClass(PluginMinecraft::ClassName, std::move(plugin));
     s.javaBridge = std::move(bridge);
 }
 

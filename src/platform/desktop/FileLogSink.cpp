@@ -1,5 +1,11 @@
 #include "platform/desktop/FileLogSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -22,9 +28,28 @@ FileLogSink::~FileLogSink() {
 void FileLogSink::Open() {
     std::error_code ec;
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
-    out = std::fopen(file.c_str(), "ae");
-    size = out ? std::ftell(out) : 0;
-    if (!out) std::fprintf(stderr, "[error] cannot open the log file %s\n", file.c_str());
+    // No links followed (a link at the path would have us append to its target), and only a
+    // regular file: a FIFO with no reader would hang the start, so it is opened non-blocking
+    // and refused.
+    int fd = ::open(file.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    std::string why =
+        fd < 0 ? (errno == ELOOP ? "a link, not followed" : std::strerror(errno)) : "";
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        why = "not a regular file";
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, O_APPEND);
+        out = ::fdopen(fd, "a");
+        if (!out) ::close(fd);
+    }
+    size = out ? long(st.st_size) : 0;
+    if (!out)
+        std::fprintf(stderr, "[error] cannot open the log file %s: %s\n", file.c_str(),
+                     why.c_str());
 }
 
 void FileLogSink::RotateIfFull() {

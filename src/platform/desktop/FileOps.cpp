@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -62,8 +64,39 @@ int CreateTempNextTo(const fs::path& target, fs::path& tempPath, std::string* er
         SetError(error, ErrnoText("cannot create a temporary file in", dir, errno));
         return -1;
     }
+    // Taken at once so that no sweep removes the file while we write it; a killed writer's
+    // lock goes with it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     tempPath = name.data();
     return fd;
+}
+
+bool IsTempFileName(std::string_view name) {
+    constexpr std::string_view marker = ".part-";
+    size_t at = name.rfind(marker);
+    if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
+    std::string_view suffix = name.substr(at + marker.size());
+    if (suffix.size() != 6) return false;
+    for (char c : suffix)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int SweepTempFiles(const fs::path& dir) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!IsTempFileName(name)) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        bool stale =
+            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void SyncDirectory(const fs::path& dir) {
@@ -83,7 +116,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, bool durable,
         ssize_t w = ::write(fd, data.data() + off, data.size() - off);
         if (w < 0) {
             if (errno == EINTR) continue;
-            SetError(error, ErrnoText("cannot write", temp, errno));
+            SetError(error, ErrnoText("cannot write", path, errno));
             ::close(fd);
             ::unlink(temp.c_str());
             return false;
@@ -91,7 +124,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view data, bool durable,
         off += size_t(w);
     }
     if (durable && ::fsync(fd) != 0) {
-        SetError(error, ErrnoText("cannot sync", temp, errno));
+        SetError(error, ErrnoText("cannot write", path, errno));
         ::close(fd);
         ::unlink(temp.c_str());
         return false;

@@ -14,9 +14,17 @@ namespace Platform::Desktop {
 using CopyProgress = std::function<void(uint64_t done, uint64_t total)>;
 
 // A fresh, exclusively created temporary file next to `target` (".NAME.part-XXXXXX").
-// Returns the open descriptor (or -1 with `error`) and its path in `tempPath`.
+// Returns the open descriptor (or -1 with `error`) and its path in `tempPath`. The descriptor
+// holds an exclusive lock for as long as it is open, which tells a sweep that it is in use.
 int CreateTempNextTo(const std::filesystem::path& target, std::filesystem::path& tempPath,
                      std::string* error);
+
+// True for the names CreateTempNextTo makes.
+bool IsTempFileName(std::string_view name);
+
+// Removes the temporary files a killed process left in `dir` (not its subfolders): those of
+// our naming that no open descriptor locks. Returns how many went.
+int SweepTempFiles(const std::filesystem::path& dir);
 
 // Flushes a folder's entries to disk (after a rename into it).
 void SyncDirectory(const std::filesystem::path& dir);

@@ -1,10 +1,15 @@
 #include "platform/desktop/FilePreferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -23,7 +28,60 @@ std::string Timestamp() {
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
 }
+enum class ReadResult { Missing, Read, Refused };
+
+// Reads `path` whole when it is a regular file. Opened non-blocking: a FIFO there would otherwise
+// hang the start until something writes to it.
+ReadResult ReadRegularFile(const fs::path& path, std::string& text, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return ReadResult::Refused;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return ReadResult::Refused;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Refused;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
 }  // namespace
+
+size_t FilePreferences::NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 FilePreferences::FilePreferences(fs::path dataDir) : file(std::move(dataDir) / FileName) {
     Load();
@@ -43,25 +101,29 @@ void FilePreferences::Load() {
             if (e.path().filename().string().rfind(tempPrefix, 0) == 0) fs::remove(e.path(), ec);
         }
     }
-    if (!fs::exists(file, ec)) return;
-
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!in.bad()) {
-        try {
-            auto parsed = nlohmann::json::parse(text.str());
-            if (parsed.is_object()) {
-                values = std::move(parsed);
-                return;
+    std::string text, why;
+    switch (ReadRegularFile(file, text, why)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Refused:
+            break;
+        case ReadResult::Read:
+            if (NestingDepth(text) > MaxDepth) {
+                // It parses, but writing it back would overflow the stack.
+                why = "nested deeper than " + std::to_string(MaxDepth) + " levels";
+                break;
             }
-            why = "not a JSON object";
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
-    } else {
-        why = "cannot be read";
+            try {
+                auto parsed = nlohmann::json::parse(text);
+                if (parsed.is_object()) {
+                    values = std::move(parsed);
+                    return;
+                }
+                why = "not a JSON object";
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+            break;
     }
     fs::path aside = file;
     aside += ".damaged-" + Timestamp();

@@ -9,6 +9,7 @@
 // Main thread only.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,12 @@ public:
     void SetString(const std::string& key, std::string value) override;
     void Save() override;
     nlohmann::json Snapshot() const override;
+
+    // Deeper files are refused as damaged: nothing we store nests, and writing such a value back
+    // would recurse that deep.
+    static constexpr size_t MaxDepth = 64;
+    // Deepest bracket nesting of a JSON text, strings skipped.
+    static size_t NestingDepth(std::string_view text);
 
     bool IsDirty() const { return dirty; }
     void Flush();  // saves when there are unsaved changes
