@@ -1,0 +1,808 @@
+#!/usr/bin/env python3
+"""Writes every file of assets/scene/: the app scene (main.json), its screens (screens/*.json), the
+ads objects and the widget gallery, from the widget helpers and screen descriptions below.
+
+Run: python3 tools/gen_scene.py [ASSETS]   (ASSETS defaults to assets/ next to this folder; the
+mod screens are made from ASSETS/catalogue.json). The output is byte-identical on every run.
+
+Layout is on the 1080x1920 reference canvas (y up, origin bottom-left). The bottom 150 units of the
+app's screens are kept free of buttons: the banner strip covers them while it shows.
+"""
+import json
+import os
+import sys
+
+MOD_COUNT = 8
+# Locale panels of the language popup, in the order of the "Translations" table's columns.
+LOCALES = [("en", "English"), ("es", "Español"), ("pt-BR", "Português (Brasil)"),
+           ("ru", "Русский"), ("de", "Deutsch"), ("fr", "Français")]
+
+DARK = "#1F2D3A"
+BODY = "#37474F"
+MUTED = "#78909C"
+GREEN = "#43A047"
+BLUE = "#1E88E5"
+PURPLE = "#8E24AA"
+ORANGE = "#FB8C00"
+TEAL = "#00897B"
+RED = "#E53935"
+GREY = "#90A4AE"
+SLATE = "#546E7A"
+WHITE = "#FFFFFF"
+CLEAR = [1, 1, 1, 0]
+# The onboarding and install screens' palette.
+TEXT_GREY = "#4A5A6A"
+OK_GREEN = "#3FAE5A"
+LINK_BLUE = "#2F80ED"
+PALE_BLUE = "#E6F0FC"
+SHADE = [0.06, 0.09, 0.12, 0.82]
+
+PANEL = {"file": "sprites/ui/panel.png", "border": [32, 32, 32, 32]}
+BUTTON = {"file": "sprites/ui/button.png", "border": [44, 44, 44, 44]}
+BAR_BG = {"file": "sprites/ui/bar_bg.png", "border": [20, 0, 20, 0]}
+BAR_FILL = {"file": "sprites/ui/bar_fill.png", "border": [20, 0, 20, 0]}
+HEADER_H = 200
+BANNER_FREE = 170   # nothing tappable below this line
+SAFE_AREA = "/Canvas/SafeArea/"
+
+# Anchor shorthands: (anchorMin, anchorMax) of a point anchor.
+CENTER = ((0.5, 0.5), (0.5, 0.5))
+TOP = ((0.5, 1), (0.5, 1))
+BOTTOM = ((0.5, 0), (0.5, 0))
+LEFT = ((0, 0.5), (0, 0.5))
+RIGHT = ((1, 0.5), (1, 0.5))
+TOP_LEFT = ((0, 1), (0, 1))
+TOP_RIGHT = ((1, 1), (1, 1))
+
+
+# ---------------------------------------------------------------- widget helpers
+
+def rt(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def at(anchor, pos, size, pivot=(0.5, 0.5)):
+    """A rect of a fixed size placed at a point anchor."""
+    return rt(anchor[0], anchor[1], pos, size, pivot)
+
+
+def stretch(left=0, bottom=0, right=0, top=0):
+    """A rect filling its parent minus the given insets."""
+    return rt((0, 0), (1, 1), ((left - right) / 2, (bottom - top) / 2), (-(left + right), -(bottom + top)))
+
+
+FILL = rt((0, 0), (1, 1))   # fills its parent exactly
+
+
+def image(sprite=None, color=WHITE, raycast=False, sliced=False, preserve=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite is not None:
+        c["sprite"] = sprite
+    if sliced:
+        c["imageType"] = "Sliced"
+    if preserve:
+        c["preserveAspect"] = True
+    return c
+
+
+def ui(name):
+    return "sprites/ui/" + name + ".png"
+
+
+def text(size, color=DARK, align="MiddleCenter", bold=False, raycast=False, literal=""):
+    return {"type": "Text", "text": literal, "fontSize": size, "color": color, "alignment": align,
+            "wrap": True, "richText": True, "bold": bold, "raycastTarget": raycast}
+
+
+def loc(key):
+    return {"type": "LocalizedText", "key": key}
+
+
+def obj(name, components, children=None, active=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, key, rect, size, color=DARK, align="MiddleCenter", bold=False):
+    return obj(name, [rect, text(size, color, align, bold), loc(key)])
+
+
+def background(name="Background"):
+    # Catches taps, so nothing under a screen is ever tapped through it.
+    return obj(name, [FILL, image(ui("bg"), raycast=True)])
+
+
+def glyph(name, icon, rect, color=WHITE, preserve=False):
+    return obj(name, [rect, image(ui(icon), color, preserve=preserve)])
+
+
+def badge(name, icon, rect, color, icon_size, icon_pos=(0, 0), icon_color=WHITE, inner="Icon", preserve=False,
+          active=None):
+    """A coloured disc with an icon in its middle."""
+    return obj(name, [rect, image(ui("round"), color)],
+               [glyph(inner, icon, at(CENTER, icon_pos, icon_size), icon_color, preserve)], active=active)
+
+
+def button(name, key, rect, color, icon=None, font=46):
+    children = []
+    if icon:
+        children.append(glyph("Icon", icon, at(LEFT, (86, 0), (78, 78)), preserve=True))
+        children.append(obj("Label", [stretch(left=140, right=40), text(font, WHITE, bold=True), loc(key)]))
+    else:
+        children.append(obj("Label", [stretch(left=30, right=30), text(font, WHITE, bold=True), loc(key)]))
+    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], children)
+
+
+def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False):
+    """The onboarding and install screens' button: an icon on the left, the label beside it."""
+    icon_rect = at(LEFT, (50, 0), (60, 60)) if small else at(LEFT, (90, 0), (80, 80))
+    label_rect = stretch(left=85, right=15) if small else stretch(left=155, right=15)
+    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], [
+        glyph("Icon", icon, icon_rect, fg),
+        obj("Label", [label_rect, text(font, fg, bold=True), loc(key)]),
+    ])
+
+
+def round_button(name, icon, rect, color):
+    return obj(name, [rect, image(ui("round"), color, raycast=True), {"type": "Button"}],
+               [glyph("Icon", icon, at(CENTER, (0, 0), (68, 68)), preserve=True)])
+
+
+def toggle(name, rect, is_on, off_color, on_color):
+    """A switch: the knob on the left while off; the "On" layer (with its own knob) shows while on."""
+    return obj(name, [rect, image(ui("toggle_bg"), off_color, raycast=True),
+                      {"type": "Toggle", "isOn": is_on, "graphic": "On"}], [
+        glyph("Knob", "toggle_knob", at(LEFT, (44, 0), (72, 72))),
+        obj("On", [FILL, image(ui("toggle_bg"), on_color)], [
+            glyph("Knob", "toggle_knob", at(RIGHT, (-44, 0), (72, 72)))]),
+    ])
+
+
+def bar(rect):
+    """A progress bar; its Fill is widened by the screen's controller."""
+    return obj("Bar", [rect, image(BAR_BG, "#DDE5EC", sliced=True)], [
+        obj("Fill", [rt((0, 0.5), (0, 0.5), (20, 0), (20, 40), (0, 0.5)), image(BAR_FILL, OK_GREEN, sliced=True)])])
+
+
+def header(title_key, settings=True):
+    children = [
+        obj("Shadow", [rt((0, 0), (1, 0), (0, -12), (0, 24), (0.5, 0.5)), image(color=[0, 0, 0, 0.08])]),
+        round_button("CloseButton", "close", at(LEFT, (100, 0), (128, 128)), RED),
+        label("Title", title_key, stretch(left=190, right=190), 54, DARK, bold=True),
+    ]
+    if settings:
+        children.append(round_button("SettingsButton", "settings", at(RIGHT, (-100, 0), (128, 128)), SLATE))
+    return obj("Header", [rt((0, 1), (1, 1), (0, 0), (0, HEADER_H), (0.5, 1)), image(color=[1, 1, 1, 0.94], raycast=True)],
+               children)
+
+
+def page(deactivate_is_start=False, by_escape=True):
+    return {"type": "UIPage", "hideIsByEscape": by_escape, "deactivateIsStart": deactivate_is_start}
+
+
+def scroll(name, bottom, top, content_children, spacing=28, padding=40, panel=True):
+    """A vertical scroll view between `bottom` and `top` insets whose content sizes itself."""
+    content_components = [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1))]
+    if panel:
+        content_components.append(image(PANEL, [1, 1, 1, 0.93], sliced=True))
+    content_components += [
+        {"type": "VerticalLayoutGroup", "paddingLeft": padding, "paddingRight": padding,
+         "paddingTop": padding, "paddingBottom": padding, "spacing": spacing,
+         "childAlignment": "UpperCenter", "childControlWidth": True, "childControlHeight": True,
+         "childForceExpandWidth": True, "childForceExpandHeight": False},
+        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
+    ]
+    viewport = obj("Viewport", [stretch(left=36, right=36), image(color=CLEAR, raycast=True)],
+                   [obj("Content", content_components, content_children)])
+    return obj(name, [stretch(bottom=bottom, top=top + 20),
+                      {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport",
+                       "horizontal": False, "vertical": True}], [viewport])
+
+
+def paragraph(name, key, size=42, color=BODY, links=False, bold=False):
+    comps = [rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)), text(size, color, "UpperLeft", bold, raycast=links), loc(key)]
+    if links:
+        comps.append({"type": "LinkInText"})
+    return obj(name, comps)
+
+
+def card(rect, children, name="Card", raycast=True):
+    return obj(name, [rect, image(PANEL, WHITE, raycast=raycast, sliced=True)], children)
+
+
+def screen(name, components, children, active=False, page_args=None):
+    """A full-screen page: a UIPage plus the screen's view and controller components."""
+    return obj(name, [FILL, page(**(page_args or {}))] + components, children, active=active)
+
+
+# ---------------------------------------------------------------- the shell's screens
+
+def main_menu():
+    buttons = [
+        ("ModsButton", "menu_mods", GREEN, "grid", 1030),
+        ("InstructionsButton", "menu_instructions", BLUE, "help", 850),
+        ("PrivacyButton", "menu_privacy", PURPLE, "shield", 670),
+        ("SettingsButton", "menu_language", ORANGE, "globe", 490),
+    ]
+    speaker = {"type": "ToggleSprite", "toggle": "../SoundToggle", "onSprite": ui("sound_on"),
+               "offSprite": ui("sound_off")}
+    children = [
+        background(),
+        glyph("Logo", "logo", at(TOP, (0, -330), (400, 400)), preserve=True),
+        label("Title", "menu_title", at(TOP, (0, -610), (960, 130)), 84, DARK, bold=True),
+        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)), c, icon)
+                                     for n, k, c, icon, y in buttons]),
+        obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
+            obj("Icon", [at(LEFT, (80, 0), (76, 76)), image(ui("sound_on"), SLATE, preserve=True), speaker]),
+            label("Label", "menu_sound", stretch(left=150, right=230), 44, DARK, "MiddleLeft", bold=True),
+            toggle("SoundToggle", at(RIGHT, (-120, 0), (160, 88)), True, "#B0BEC5", GREEN),
+        ]),
+    ]
+    return screen("MainMenu", [
+        {"type": "MainMenuView", "withBanner": True, "modsButton": "Buttons/ModsButton",
+         "instructionsButton": "Buttons/InstructionsButton", "privacyButton": "Buttons/PrivacyButton",
+         "settingsButton": "Buttons/SettingsButton", "soundButton": "SoundRow/SoundToggle"},
+        {"type": "MainMenuController"}], children, active=True, page_args={"by_escape": False})
+
+
+def mod_list_item_template():
+    return obj("Item[${k}]", [
+        rt((0, 1), (1, 1), (0, 0), (0, 172), (0.5, 1)),
+        {"type": "LayoutElement", "preferredHeight": 172},
+        image(PANEL, WHITE, raycast=True, sliced=True),
+        {"type": "Button"},
+        {"type": "ModSelectScrollViewItem", "modId": "${k}", "descriptionButton": "."},
+    ], [
+        obj("Picture", [at(LEFT, (150, 0), (250, 146)), image("${picture}", preserve=True)]),
+        label("Title", "${title}", stretch(left=300, right=110), 44, DARK, "MiddleLeft", bold=True),
+        glyph("Chevron", "chevron", at(RIGHT, (-64, 0), (56, 56)), GREY, preserve=True),
+    ])
+
+
+def mod_list(mods):
+    items = [{"template": "ModListItem", "params": {"k": str(k), "title": m["title"], "picture": m["picture"]}}
+             for k, m in enumerate(mods)]
+    list_view = obj("ModListScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
+                                      {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True}], [
+        obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                        {"type": "VerticalLayoutGroup", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
+                         "paddingBottom": 14, "spacing": 16, "childAlignment": "UpperCenter",
+                         "childControlWidth": True, "childControlHeight": True,
+                         "childForceExpandWidth": True, "childForceExpandHeight": False},
+                        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], items)])
+    return screen("ModList", [
+        {"type": "BaseScreenViewWithHeader", "withBanner": True,
+         "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton"},
+        {"type": "BaseScreenControllerWithHeader"}, {"type": "ModListFilter"}],
+        [background(), list_view, header("mods_title")])
+
+
+def mod_description_template():
+    content = [
+        obj("Picture", [rt((0, 1), (1, 1), (0, 0), (0, 520), (0.5, 1)), {"type": "LayoutElement", "preferredHeight": 520},
+                        image("${picture}", preserve=True)]),
+        paragraph("P1", "${p1}"),
+        paragraph("P2", "${p2}"),
+        paragraph("P3", "${p3}"),
+    ]
+    return screen("ModDescription[${k}]", [
+        {"type": "AppDescriptionScreenView", "withBanner": True, "modId": "${k}",
+         "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton",
+         "versionsButton": "Buttons/VersionsButton", "installButton": "Buttons/InstallButton",
+         "contentScroll": "Scroll", "contentSizeFitter": "Scroll/Viewport/Content"},
+        {"type": "AppDescriptionScreenController"}], [
+        background(),
+        scroll("Scroll", 360, HEADER_H, content),
+        obj("Buttons", [stretch()], [
+            button("VersionsButton", "desc_versions", at(BOTTOM, (-256, 262), (480, 150)), BLUE, "star"),
+            button("InstallButton", "desc_install", at(BOTTOM, (256, 262), (480, 150)), GREEN, "download"),
+        ]),
+        header("${title}"),
+    ])
+
+
+def mod_descriptions(mods):
+    out = []
+    for k, m in enumerate(mods):
+        paras = (m.get("paragraphs") or []) + ["", "", ""]
+        out.append({"template": "ModDescriptionScreen",
+                    "params": {"k": str(k), "title": m["title"], "picture": m["picture"],
+                               "p1": paras[0], "p2": paras[1], "p3": paras[2]}})
+    return out
+
+
+def versions_popup():
+    return screen("VersionsPopup", [
+        {"type": "VersionsPopupView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "settingsButton": "Header/SettingsButton", "versionsText": "Card/VersionsText",
+         "instructionBtn": "InstructionButton"},
+        {"type": "VersionsPopupController"}], [
+        background(),
+        card(at(CENTER, (0, 170), (920, 900)), [
+            badge("Icon", "star", at(TOP, (0, -150), (180, 180)), BLUE, (100, 100), inner="Glyph", preserve=True),
+            obj("VersionsText", [stretch(left=60, right=60, bottom=300, top=270), text(50, DARK, "MiddleCenter", True)]),
+            obj("Divider", [at(BOTTOM, (0, 290), (760, 4)), image(color="#E3E8EC")]),
+            label("Instruction", "versions_instruction", stretch(left=70, right=70, bottom=50, top=630), 38, BODY),
+        ]),
+        button("InstructionButton", "menu_instructions", at(BOTTOM, (0, 330), (840, 150)), TEAL, "help"),
+        header("versions_title"),
+    ])
+
+
+def watch_ad_popup():
+    return screen("WatchAdPopup", [
+        {"type": "WatchAdScreenView", "withBanner": True, "yesButton": "Card/YesButton", "noButton": "Card/NoButton"},
+        {"type": "WatchAdScreenController"}], [
+        background(),
+        card(at(CENTER, (0, 60), (940, 1180)), [
+            badge("Icon", "play", at(TOP, (0, -170), (220, 220)), GREEN, (120, 120), (14, 0), inner="Glyph", preserve=True),
+            label("Title", "watch_ad_title", at(TOP, (0, -380), (840, 120)), 60, DARK, bold=True),
+            label("Text", "watch_ad_text", at(TOP, (0, -590), (820, 300)), 42, BODY),
+            button("YesButton", "watch_ad_yes", at(BOTTOM, (0, 280), (780, 150)), GREEN, "play"),
+            button("NoButton", "watch_ad_no", at(BOTTOM, (0, 110), (780, 130)), GREY, font=42),
+        ]),
+    ])
+
+
+def help_screen():
+    content = [paragraph("P%d" % i, "help_p%d" % i) for i in range(1, 5)]
+    return screen("HelpScreen", [
+        {"type": "HelpScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "policyBtn": "Buttons/PolicyButton"},
+        {"type": "HelpScreenController"}], [
+        background(),
+        scroll("Scroll", 360, HEADER_H, content, spacing=34),
+        obj("Buttons", [stretch()], [
+            button("PolicyButton", "help_policy", at(BOTTOM, (0, 262), (840, 150)), PURPLE, "shield")]),
+        header("help_title", settings=False),
+    ])
+
+
+def privacy_screen():
+    content = [paragraph("P%d" % i, "privacy_p%d" % i, links=True) for i in range(1, 7)]
+    return screen("PrivacyScreen", [
+        {"type": "PrivacyScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "settingsButton": "Header/SettingsButton", "descriptionScrollRect": "Scroll",
+         "acceptButton": "Buttons/AcceptButton", "contentFitter": "Scroll/Viewport/Content"},
+        {"type": "PrivacyScreenController"}], [
+        background(),
+        scroll("Scroll", 360, HEADER_H, content, spacing=34),
+        obj("Buttons", [stretch()], [
+            button("AcceptButton", "privacy_accept", at(BOTTOM, (0, 262), (840, 150)), GREEN, "check")]),
+        header("privacy_title"),
+    ], active=True, page_args={"deactivate_is_start": True})
+
+
+def language_popup():
+    panels = []
+    for code, name in LOCALES:
+        panels.append(obj("Lang[%s]" % code, [rt((0, 0), (0, 1), (0, 0), (0, 0))], [
+            card(at(CENTER, (0, 0), (820, 420)), [
+                obj("Name", [stretch(left=40, right=40, bottom=120, top=60), text(70, DARK, "MiddleCenter", True, literal=name)]),
+                obj("Code", [at(BOTTOM, (0, 90), (600, 70)), text(40, MUTED, "MiddleCenter", literal=code)]),
+            ])]))
+    dots = [obj("Dot[%d]" % i, [at(LEFT, (35 + 70 * i, 0), (70, 70)), image(color=CLEAR, raycast=True),
+                                {"type": "Button"}, {"type": "PaginItem", "overlayGo": "Selected"}], [
+        glyph("Dot", "dot", at(CENTER, (0, 0), (30, 30))),
+        obj("Selected", [at(CENTER, (0, 0), (40, 40)), image(ui("dot"), ORANGE)], active=False)])
+        for i in range(len(LOCALES))]
+    return screen("LanguagePopup", [
+        {"type": "SettingsPageView", "withBanner": True, "closeButton": "Header/CloseButton", "scrollSnap": "Snap"},
+        {"type": "SettingsPageController"}], [
+        background(),
+        badge("Globe", "globe", at(CENTER, (0, 470), (240, 240)), ORANGE, (140, 140), inner="Glyph", preserve=True),
+        obj("Snap", [rt((0, 0.5), (1, 0.5), (0, 20), (0, 520)), image(color=CLEAR, raycast=True),
+                     {"type": "ScrollSnap", "content": "Content"}], [
+            obj("Content", [rt((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5))], panels)]),
+        obj("Pagination", [at(CENTER, (0, -330), (70 * len(LOCALES), 70)),
+                           {"type": "PaginationBar", "scrollSnap": "../Snap"}], dots),
+        header("language_title", settings=False),
+    ], active=True, page_args={"deactivate_is_start": True})
+
+
+def universal_message():
+    return screen("UniversalMessage", [
+        {"type": "UniversalMessageView", "withBanner": True, "messageText": "Card/MessageText", "yesButton": "Card/YesButton"},
+        {"type": "UniversalMessageController"}], [
+        obj("Dim", [FILL, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)]),
+        card(at(CENTER, (0, 60), (900, 700)), [
+            glyph("Icon", "logo", at(TOP, (0, -125), (170, 170)), preserve=True),
+            obj("MessageText", [stretch(left=60, right=60, bottom=210, top=220), text(46, DARK, "MiddleCenter")]),
+            button("YesButton", "message_ok", at(BOTTOM, (0, 110), (600, 140)), GREEN),
+        ]),
+    ], active=True, page_args={"deactivate_is_start": True})
+
+
+# ---------------------------------------------------------------- first start: loading, consent, age
+
+def loading_screen():
+    def logo():
+        return glyph("Logo", "logo", at(CENTER, (0, 300), (520, 520)), preserve=True)
+    return obj("LoadingScreen", [
+        FILL,
+        {"type": "LoadingScreenView", "withBanner": False, "preloaderOverlay": "PreloaderOverlay",
+         "progressImage": "Bar/Fill"},
+        {"type": "LoadingScreenController"}], [
+        background(),
+        logo(),
+        label("Title", "menu_title", at(CENTER, (0, -60), (960, 140)), 84, DARK, bold=True),
+        label("Text", "loading_text", at(CENTER, (0, -220), (900, 90)), 48, TEXT_GREY),
+        bar(at(CENTER, (0, -340), (580, 72))),
+        obj("PreloaderOverlay", [FILL, image(ui("bg"), raycast=True)], [
+            logo(),
+            glyph("Spinner", "spinner", at(CENTER, (0, -250), (160, 160)), OK_GREEN),
+        ], active=False),
+    ])
+
+
+def consent_row(name, y, toggle_key, policy_key):
+    return obj(name, [at(CENTER, (0, y), (860, 300))], [
+        label("Label", toggle_key, at(TOP_LEFT, (0, -60), (620, 120), (0, 0.5)), 46, DARK, "MiddleLeft", bold=True),
+        toggle("Toggle", at(TOP_RIGHT, (-90, -60), (160, 88)), False, "#C9D2DB", OK_GREEN),
+        obj("PolicyButton", [at(TOP_LEFT, (0, -190), (620, 90), (0, 0.5)), image(color=CLEAR, raycast=True),
+                             {"type": "Button"}], [
+            label("Label", policy_key, FILL, 40, LINK_BLUE, "MiddleLeft")]),
+    ])
+
+
+def consent_screen():
+    sub = "Panel/SettingsSubPage/"
+    return screen("ConsentScreen", [
+        {"type": "ConsentScreenView", "withBanner": False,
+         "admobToggle": sub + "AdmobRow/Toggle", "peloraAdsToggle": sub + "PeloraRow/Toggle",
+         "settingsButton": "Panel/SettingsButton", "acceptButton": "Panel/AcceptButton",
+         "admobPolicyButton": sub + "AdmobRow/PolicyButton", "peloraPolicyButton": sub + "PeloraRow/PolicyButton",
+         "mainSubPage": "Panel/MainSubPage", "settingsSubPage": "Panel/SettingsSubPage",
+         "settingsTextHeader": "Panel/SettingsTextHeader",
+         "admobPolicyUrl": "https://support.google.com/admob/answer/6128543",
+         "peloraPolicyUrl": "https://pelora.example/privacy-policy"},
+        {"type": "ConsentScreenController"}], [
+        obj("Dim", [FILL, image(color=SHADE, raycast=True)]),
+        card(at(CENTER, (0, 40), (980, 1400)), [
+            badge("Shield", "shield", at(TOP, (0, -140), (170, 170)), LINK_BLUE, (100, 100)),
+            obj("MainSubPage", [FILL], [
+                label("Title", "consent_title", at(TOP, (0, -300), (900, 110)), 54, DARK, bold=True),
+                label("Text", "consent_text", at(TOP, (0, -720), (880, 700)), 38, TEXT_GREY, "UpperCenter"),
+            ]),
+            label("SettingsTextHeader", "consent_settings_header", at(TOP, (0, -300), (900, 110)), 54, DARK, bold=True),
+            obj("SettingsSubPage", [FILL], [
+                consent_row("AdmobRow", 150, "consent_admob_toggle", "consent_admob_policy"),
+                consent_row("PeloraRow", -170, "consent_pelora_toggle", "consent_pelora_policy"),
+            ]),
+            flow_button("SettingsButton", "consent_settings", at(BOTTOM, (0, 270), (820, 140)), PALE_BLUE, "settings",
+                        LINK_BLUE),
+            flow_button("AcceptButton", "consent_accept", at(BOTTOM, (0, 110), (820, 140)), OK_GREEN, "check"),
+        ], name="Panel", raycast=False),
+    ], page_args={"by_escape": False})
+
+
+def year_item(name):
+    return obj(name, [at(LEFT, (0, 0), (900, 320)), image(color=WHITE, sliced=True),
+                      {"type": "YearItem", "yearText": "Year", "selectedSprite": PANEL}], [
+        obj("Year", [at(CENTER, (0, 0), (600, 200)), text(120, DARK, bold=True)])])
+
+
+def age_selector_page():
+    years = ["Y%d" % i for i in range(5)]
+    return screen("AgeSelectorPage", [], [
+        background(),
+        label("Title", "age_title", at(TOP, (0, -240), (960, 200)), 66, DARK, bold=True),
+        obj("AgeSelector", [
+            at(CENTER, (0, 120), (900, 320)),
+            {"type": "AgeSelector", "itemPrefab": "../Prefab/YearItem", "scrollSnap": "List",
+             "continueBtn": "../ContinueButton", "loadingScreenController": SAFE_AREA + "LoadingScreen",
+             "defaultYears": ["List/Content/" + y for y in years]}], [
+            obj("List", [FILL, image(color=CLEAR, raycast=True),
+                         {"type": "ScrollSnap", "content": "Content", "startingPanel": 2}], [
+                obj("Content", [rt((0, 0), (0, 1), (0, 0), (900 * len(years), 0), (0, 0.5))],
+                    [year_item(y) for y in years])])]),
+        obj("Prefab", [at(CENTER, (0, 0), (900, 320))], [year_item("YearItem")], active=False),
+        flow_button("ContinueButton", "age_continue", at(BOTTOM, (0, 360), (800, 150)), OK_GREEN, "chevron"),
+    ])
+
+
+# ---------------------------------------------------------------- installing a mod
+
+def install_card(badges, text_key):
+    return card(at(CENTER, (0, 330), (940, 720)), badges + [
+        label("Text", text_key, at(BOTTOM, (0, 190), (840, 300)), 44, TEXT_GREY)], raycast=False)
+
+
+def screen_title(key):
+    return label("Title", key, at(TOP, (0, -170), (760, 140)), 72, DARK, bold=True)
+
+
+def install_screen():
+    return screen("InstallScreen", [
+        {"type": "InstallScreenView", "withBanner": True, "backButton": "Buttons/BackButton",
+         "rateUsButton": "Buttons/RateUsButton", "installModButton": "Buttons/InstallAutoButton",
+         "installModManuallyButton": "Buttons/InstallManualButton", "subPage": "SubPage", "waitPage": "WaitPage"},
+        {"type": "InstallScreenController", "waitBar": "WaitPage/Panel/Bar/Fill"}], [
+        background(),
+        screen_title("install_title"),
+        install_card([badge("Picture", "download", at(TOP, (0, -210), (300, 300)), "#E7F5EA", (180, 180),
+                            icon_color=OK_GREEN)],
+                     "install_text"),
+        obj("SubPage", [at(CENTER, (0, 330), (940, 720))], active=False),
+        obj("Buttons", [FILL], [
+            flow_button("InstallAutoButton", "install_auto", at(CENTER, (0, -190), (800, 150)), OK_GREEN, "play"),
+            flow_button("InstallManualButton", "install_manual", at(CENTER, (0, -370), (800, 150)), LINK_BLUE,
+                        "download"),
+            flow_button("RateUsButton", "install_rate_us", at(CENTER, (-205, -560), (390, 130)), "#F2B632", "star",
+                        font=38, small=True),
+            flow_button("BackButton", "install_back", at(CENTER, (205, -560), (390, 130)), PALE_BLUE, "back",
+                        LINK_BLUE, font=38, small=True),
+        ]),
+        obj("WaitPage", [FILL, image(color=SHADE, raycast=True), {"type": "Blocker"}], [
+            card(at(CENTER, (0, 60), (880, 620)), [
+                glyph("Spinner", "spinner", at(TOP, (0, -170), (200, 200)), LINK_BLUE),
+                label("Text", "install_wait", at(CENTER, (0, -40), (820, 110)), 54, DARK, bold=True),
+                bar(at(CENTER, (0, -190), (580, 72))),
+            ], name="Panel", raycast=False)]),
+    ])
+
+
+def install_result_screen():
+    # Both badges sit in the same place; the controller shows the one for the outcome.
+    return screen("InstallResultScreen", [
+        {"type": "InstallResultScreenView", "withBanner": True, "backButton": "Buttons/BackButton",
+         "rateUsButton": "Buttons/RateUsButton", "backToModsButton": "Buttons/BackToModsButton",
+         "titleText": "Title", "resultText": "Card/Text", "badge": "Card/Badge", "failedBadge": "Card/FailedBadge"},
+        {"type": "InstallScreenResultController"}], [
+        background(),
+        screen_title("result_title"),
+        install_card([
+            badge("Badge", "check", at(TOP, (0, -210), (300, 300)), OK_GREEN, (180, 180)),
+            badge("FailedBadge", "close", at(TOP, (0, -210), (300, 300)), "#D9534F", (150, 150), active=False),
+        ], "result_text"),
+        obj("Buttons", [FILL], [
+            flow_button("BackToModsButton", "result_back_to_mods", at(CENTER, (0, -190), (800, 150)), OK_GREEN,
+                        "grid"),
+            flow_button("RateUsButton", "result_rate_us", at(CENTER, (0, -370), (800, 150)), "#F2B632", "star",
+                        font=42),
+            flow_button("BackButton", "result_back", at(CENTER, (0, -550), (500, 130)), PALE_BLUE, "back",
+                        LINK_BLUE, font=44),
+        ]),
+    ])
+
+
+def saving_popup():
+    return screen("SavingPopup", [{"type": "BaseScreenView", "withBanner": True}, {"type": "BaseScreenController"}], [
+        obj("Dim", [FILL, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
+        card(at(CENTER, (0, 0), (820, 460)), [
+            glyph("Spinner", "spinner", at(CENTER, (0, 70), (170, 170)), LINK_BLUE),
+            label("Text", "saving_text", at(CENTER, (0, -120), (760, 110)), 52, DARK, bold=True),
+        ], name="Panel", raycast=False),
+    ], active=None, page_args={"deactivate_is_start": True, "by_escape": False})
+
+
+# ---------------------------------------------------------------- ads
+
+def ads():
+    return obj("Ads", [{
+        "type": "AdsManager", "popupDelay": 3, "blockerDelay": 3, "adsDelay": 7,
+        # The ad network's public sample units: they never serve paid ads.
+        "admobAppKeys": {
+            "AppId": "ca-app-pub-3940256099942544~3347511713",
+            "BannerId": "ca-app-pub-3940256099942544/6300978111",
+            "InterstitialAdId": "ca-app-pub-3940256099942544/1033173712",
+            "RewardedAdId": "ca-app-pub-3940256099942544/5224354917",
+            "NativeAdId": "ca-app-pub-3940256099942544/2247696110",
+        },
+        "peloraAdsId": "5521847",
+        "adsOverlay": "/Canvas/AdsOverlay"}])
+
+
+def ads_overlay():
+    return obj("AdsOverlay", [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0, 0, 0, 0.35]},
+        {"type": "Blocker"}], active=False)
+
+
+# ---------------------------------------------------------------- the widget gallery (--gallery)
+
+INK = "#1F2A37"
+SCROLL_TEXT = (
+    "<b>Scroll me.</b> This box holds more text than it can show, so it scrolls. Drag it with the mouse or turn "
+    "the wheel. " * 3
+    + "\nLatin: The quick brown fox jumps over the lazy dog.\nCyrillic: Съешь же ещё этих мягких французских булок."
+    "\nGreek: Ξεσκεπάζω την ψυχοφθόρα βδελυγμία.\n"
+    + "Every line of this text is laid out by the toolkit and drawn with the same font metrics in the window and "
+    "headless. " * 4)
+
+
+def gtext(literal, size, color=INK, align="MiddleCenter", bold=False, raycast=None):
+    c = {"type": "Text", "text": literal, "fontSize": size, "color": color, "alignment": align, "bold": bold,
+         "wrap": True}
+    if raycast is not None:
+        c["raycastTarget"] = raycast
+    return c
+
+
+def row(pos_y, height, left=0, right=0, pivot=(0.5, 1)):
+    """A full-width strip hanging from the top of its parent."""
+    return rt((0, 1), (1, 1), ((left - right) / 2, pos_y), (-(left + right), height), pivot)
+
+
+def gbutton(name, literal, rect, color, interactable=True, font=46):
+    b = {"type": "Button"}
+    if not interactable:
+        b["interactable"] = False
+    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), b],
+               [obj("Label", [FILL, gtext(literal, font, WHITE, bold=True)])])
+
+
+def colour_toggle(name, x, color, is_on):
+    return obj(name, [at(TOP, (x, 0), (110, 110), (0.5, 1)), image(ui("round"), color, raycast=True),
+                      {"type": "Toggle", "isOn": is_on, "graphic": "Checkmark", "group": ".."}], [
+        glyph("Checkmark", "check", at(CENTER, (0, 0), (70, 70)))])
+
+
+def gallery_page(name, literal, color):
+    return obj(name, [rt((0, 0), (0, 0), (0, 0), (960, 240)), image(PANEL, color, raycast=True, sliced=True)], [
+        obj("Label", [FILL, gtext(literal, 56, WHITE, bold=True)])])
+
+
+def gallery():
+    colours = [("Red", "#EB5757"), ("Green", "#27AE60"), ("Blue", "#2F80ED"), ("Yellow", "#F2C94C")]
+    link = ('Read our <link="https://example.org/privacy"><color=#1E6FD9><u>privacy page</u></color></link>, '
+            'then come back.')
+    view = {"type": "GalleryView", "titleText": "Title", "counterText": "Counter", "tapButton": "TapButton",
+            "disabledButton": "DisabledButton", "popupButton": "PopupButton", "popup": "/Canvas/Popup",
+            "popupCloseButton": "/Canvas/Popup/Panel/CloseButton", "soundToggle": "SoundRow/SoundToggle",
+            "colorToggles": ["Colours/" + n for n, _ in colours], "colorText": "ColourText", "linkText": "Link",
+            "logo": "Logo", "scrollView": "ScrollView", "pager": "Pager", "pageText": "PageText"}
+    top = (0.5, 1)
+    widgets = [
+        obj("Title", [row(-50, 120), gtext("Vantor gallery", 80, "#14324A", bold=True)]),
+        gbutton("TapButton", "Tap me", at(TOP, (-250, -220), (460, 140), top), "#2E9E5B"),
+        gbutton("DisabledButton", "Disabled", at(TOP, (250, -220), (460, 140), top), "#9AA5B1", interactable=False),
+        obj("Counter", [row(-380, 70), gtext("Taps: 0", 48)]),
+        obj("SoundRow", [at(TOP, (0, -470), (960, 120), top)], [
+            obj("Label", [rt((0, 0), (0.7, 1)), gtext("Sound", 48, align="MiddleLeft")]),
+            obj("SoundToggle", [at(RIGHT, (0, 0), (160, 88), (1, 0.5)), image(ui("toggle_bg"), "#2E9E5B", raycast=True),
+                                {"type": "Toggle", "isOn": True, "graphic": "Knob"}], [
+                glyph("Knob", "toggle_knob", at(RIGHT, (-8, 0), (72, 72), (1, 0.5)))]),
+        ]),
+        obj("Colours", [at(TOP, (0, -620), (960, 130), top), {"type": "ToggleGroup", "allowSwitchOff": False}],
+            [colour_toggle(n, -300 + 200 * i, c, i == 0) for i, (n, c) in enumerate(colours)]),
+        obj("ColourText", [row(-770, 70), gtext("Colour: Red", 44)]),
+        obj("Link", [row(-850, 70, 60, 60), gtext(link, 40, raycast=True), {"type": "GalleryLink"}]),
+        glyph("Logo", "logo", at(TOP_LEFT, (60, -940), (200, 200), (0, 1))),
+        obj("LogoText", [rt((0, 1), (1, 1), (290, -960), (-350, 160), (0, 1)),
+                         gtext("An image with its sprite's own colours, next to text that wraps inside its box.", 38,
+                               align="MiddleLeft")]),
+        obj("ScrollView", [at(TOP, (0, -1150), (960, 320), top), image(PANEL, WHITE, raycast=True, sliced=True),
+                           {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport",
+                            "vertical": True, "horizontal": False}], [
+            obj("Viewport", [stretch(24, 24, 24, 24)], [
+                obj("Content", [row(0, 100), gtext(SCROLL_TEXT, 36, align="UpperLeft"),
+                                {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])])]),
+        obj("Pager", [at(TOP, (0, -1470), (960, 240), top), {"type": "ScrollSnap", "content": "Content"}], [
+            obj("Content", [rt((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5))], [
+                gallery_page("Page1", "Page 1: Blocks", "#F2994A"),
+                gallery_page("Page2", "Page 2: Islands", "#56CCF2"),
+                gallery_page("Page3", "Page 3: Ruins", "#9B51E0")])]),
+        obj("PageText", [row(-1722, 60), gtext("Page 1 / 3", 40)]),
+        gbutton("PopupButton", "Show popup", at(TOP, (0, -1795), (520, 110), top), LINK_BLUE),
+    ]
+    popup = obj("Popup", [FILL, image(color=[0, 0, 0, 0.55], raycast=True)], [
+        card(at(CENTER, (0, 0), (840, 560)), [
+            obj("Message", [row(-50, 300, 40, 40),
+                            gtext("A popup covers the screen: taps beneath it do not arrive.", 46)]),
+            gbutton("CloseButton", "Close", at(TOP, (0, -400), (420, 130), top), "#EB5757"),
+        ], name="Panel"),
+    ], active=False)
+    return obj("Canvas", [{"type": "Canvas"}, FILL], [
+        obj("Background", [FILL, image(ui("bg"))]),
+        obj("Gallery", [FILL, view], widgets),
+        popup,
+    ])
+
+
+# ---------------------------------------------------------------- the app scene
+
+def screen_refs():
+    s = SAFE_AREA
+    return {
+        "type": "WindowsManagerView",
+        "menuScreenController": s + "MainMenu",
+        "privacyPolicyScreenController": s + "PrivacyScreen",
+        "consentScreenController": s + "ConsentScreen",
+        "modSelectionScreemController": s + "ModList",
+        "appDescriptionScreens": [s + "ModDescription[%d]" % k for k in range(MOD_COUNT)],
+        "watchAdScreenController": s + "WatchAdPopup",
+        "versionsPopupController": s + "VersionsPopup",
+        "helpScreenController": s + "HelpScreen",
+        "savingScreenController": s + "SavingPopup",
+        "installModScreenController": s + "InstallScreen",
+        "installModResultScreenController": s + "InstallResultScreen",
+        "universalMessageController": s + "UniversalMessage",
+        "languagePopupController": s + "LanguagePopup",
+    }
+
+
+def app_scene(screen_files):
+    app = obj("App", [
+        {"type": "AppCore", "modDescriptions": "catalogue.json"},
+        {"type": "WindowsManager"},
+        screen_refs(),
+        {"type": "AudioSource"},
+        {"type": "SoundsManager", "clickClip": "sounds/click.wav"},
+    ])
+    installer = obj("Installer", [{"type": "GameInstaller", "appCore": "/App", "adsManager": "/Ads"}])
+    canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
+        obj("Backdrop", [stretch(), image(ui("bg"))]),
+        obj("SafeArea", [stretch(), {"type": "SafeZoneFitter"}], [{"include": f} for f in screen_files]),
+        {"include": "ads_overlay.json"},
+    ])
+    return {"objects": [app, {"include": "ads.json"}, installer, canvas]}
+
+
+def scene_files(mods):
+    """Every file of the scene folder, path -> document. Screens are drawn in this order."""
+    screens = {
+        "screens/main_menu.json": {"objects": [main_menu()]},
+        "screens/mod_list.json": {"templates": {"ModListItem": mod_list_item_template()}, "objects": [mod_list(mods)]},
+        "screens/mod_description.json": {"templates": {"ModDescriptionScreen": mod_description_template()},
+                                         "objects": mod_descriptions(mods)},
+        "screens/versions_popup.json": {"objects": [versions_popup()]},
+        "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
+        "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
+        "screens/help.json": {"objects": [help_screen()]},
+        "screens/privacy.json": {"objects": [privacy_screen()]},
+        "screens/language_popup.json": {"objects": [language_popup()]},
+        "screens/onboarding.json": {"objects": [loading_screen(), consent_screen(), age_selector_page()]},
+        "screens/universal_message.json": {"objects": [universal_message()]},
+    }
+    files = {"main.json": app_scene(list(screens)), "ads.json": {"objects": [ads()]},
+             "ads_overlay.json": {"objects": [ads_overlay()]}, "gallery.json": {"objects": [gallery()]}}
+    files.update(screens)
+    return files
+
+
+# ---------------------------------------------------------------- output
+
+def is_scalar(v):
+    return not isinstance(v, (dict, list))
+
+
+def dump(v, indent=0, width=180):
+    """JSON with scalar lists (vec2, colours, borders) and small flat objects kept on one line."""
+    flat = json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
+    if is_scalar(v) or (isinstance(v, list) and all(is_scalar(x) for x in v)):
+        return flat
+    if isinstance(v, dict) and len(flat) + indent <= width and all(
+            is_scalar(x) or (isinstance(x, list) and all(is_scalar(y) for y in x)) for x in v.values()):
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(v, dict):
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dump(x, indent + 2, width) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(x, indent + 2, width) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def main(argv):
+    assets = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    with open(os.path.join(assets, "catalogue.json"), encoding="utf-8") as f:
+        mods = json.load(f)["data"][:MOD_COUNT]
+    if len(mods) != MOD_COUNT:
+        sys.exit("gen_scene: the scene has one description screen per catalogue entry; catalogue.json has %d, "
+                 "expected %d" % (len(mods), MOD_COUNT))
+    for path, doc in scene_files(mods).items():
+        out = os.path.join(assets, "scene", path)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "w", encoding="utf-8", newline="\n") as f:
+            f.write(dump(doc) + "\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
