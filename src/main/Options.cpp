@@ -1,5 +1,6 @@
 #include "main/Options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,27 +14,22 @@ namespace {
 constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1920;
 
-std::string DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "vantor-addons").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "vantor-addons").string();
-}
-
-// The source tree's assets when built from it, else the folder installed beside the program
-// (bin/../share/vantor-addons/assets or bin/assets).
+// The assets installed beside the program (bin/../share/vantor-addons/assets), else the source
+// tree's when it runs from the build folder, else bin/assets.
 std::string DefaultAssetsDir() {
-#ifdef VANTOR_SOURCE_ASSETS
-    if (fs::is_directory(VANTOR_SOURCE_ASSETS)) return VANTOR_SOURCE_ASSETS;
-#endif
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path candidate :
-             {exe.parent_path().parent_path() / "share" / "vantor-addons" / "assets",
-              exe.parent_path() / "assets"})
-            if (fs::is_directory(candidate, ec)) return candidate.string();
+    fs::path bin = ec ? fs::path() : exe.parent_path();
+#ifdef VANTOR_ASSETS_FROM_BIN
+    if (!bin.empty()) {
+        fs::path installed = (bin / VANTOR_ASSETS_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
     }
+#endif
+#ifdef VANTOR_SOURCE_ASSETS
+    if (fs::is_directory(VANTOR_SOURCE_ASSETS, ec)) return VANTOR_SOURCE_ASSETS;
+#endif
+    if (!bin.empty() && fs::is_directory(bin / "assets", ec)) return (bin / "assets").string();
     return "assets";
 }
 
@@ -71,16 +67,52 @@ int Options::ScreenHeight() const {
     return std::max(1, int(std::lround(kReferenceHeight * scale)));
 }
 
+namespace {
+// Every option, in the order --help lists them. `value` names the argument (empty: a flag).
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+constexpr OptionSpec kOptions[] = {
+    {"--headless", "", "run without a window, driven by --script"},
+    {"--script", "FILE|-", "scenario script for --headless (- reads standard input)"},
+    {"--data-dir", "DIR",
+     "keep preferences, add-on cache and log in DIR (default: the XDG folders)"},
+    {"--assets", "DIR", "packaged files folder (default: the installed assets)"},
+    {"--downloads", "DIR", "where manual installs are saved (default: the XDG download folder)"},
+    {"--log", "FILE", "log file (default: $XDG_STATE_HOME/vantor-addons/vantor-addons.log)"},
+    {"--scene", "FILE", "scene file to load instead of the app's"},
+    {"--scale", "S", "window size as a fraction of 1080x1920, in (0, 4] (default 0.5)"},
+    {"--safe-area", "X,Y,W,H", "safe area in pixels, y up from the bottom"},
+    {"--help", "", "show this help and exit"},
+    {"--version", "", "show the version and exit"},
+};
+}  // namespace
+
+std::string UsageLine() {
+    return "usage: vantor-addons [--headless --script FILE|-] [OPTION...]\n";
+}
+
 std::string UsageText() {
-    return "usage: vantor-addons [--headless] [--script FILE|-] [--data-dir DIR] [--assets DIR]\n"
-           "                     [--downloads DIR] [--log FILE] [--scene FILE] [--scale S]\n"
-           "                     [--safe-area X,Y,W,H]\n";
+    std::string text = UsageLine() +
+                       "\nA catalogue of add-ons for a block-building game, in a phone-shaped "
+                       "window.\n\nOptions:\n";
+    for (const OptionSpec& o : kOptions) {
+        std::string left = std::string("  ") + o.name + (*o.value ? " " : "") + o.value;
+        left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
+        text += left + o.help + "\n";
+    }
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("vantor-addons ") + VANTOR_VERSION + "\n";
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
     Options& o = result.options;
-    o.dataDir = DefaultDataDir();
     o.assetsDir = DefaultAssetsDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -97,10 +129,16 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             result.showHelp = true;
+        } else if (a == "--version") {
+            result.showVersion = true;
         } else if (a == "--script") {
             if (!value(o.script)) return result;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return result;
+            if (o.dataDir.empty()) {
+                result.error = "--data-dir: expected a folder, got an empty value";
+                return result;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return result;
         } else if (a == "--downloads") {

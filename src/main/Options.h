@@ -11,7 +11,7 @@ namespace Vantor::Host {
 struct Options {
     bool headless = false;
     std::string script;        // file, or "-" for standard input; empty = no script
-    std::string dataDir;       // persistent data folder
+    std::string dataDir;       // one folder for everything; empty = the XDG folders
     std::string assetsDir;     // packaged files folder
     std::string downloadsDir;  // where the installer plugin saves files; empty = platform default
     std::string logFile;
@@ -27,11 +27,14 @@ struct OptionsResult {
     Options options;
     std::string error;  // non-empty: bad command line
     bool showHelp = false;
+    bool showVersion = false;
 };
 
-// Parses argv[1..]. Defaults come from the environment (XDG_DATA_HOME, HOME) and the source tree.
+// Parses argv[1..]. The default assets folder is the source tree's, else the installed one.
 OptionsResult ParseOptions(const std::vector<std::string>& args);
-std::string UsageText();
+std::string UsageLine();    // one line, printed after a command-line mistake
+std::string UsageText();    // --help: the usage line and one line per option
+std::string VersionText();  // --version
 
 // The scene file to load: the explicit one, else the assets' scene/main.json.
 std::string ResolveSceneFile(const Options& options);

@@ -1,7 +1,11 @@
 #include "main/WindowApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/Input.h"
@@ -21,6 +25,38 @@ constexpr Uint32 kFrameMilliseconds = 16;
 // without telling the layout.
 constexpr Uint32 kIdleRedrawMilliseconds = 1000;
 
+constexpr const char* kNoDisplayHint =
+    "; to use the app without a display, run it with --headless --script FILE";
+
+// SDL falls back to its offscreen driver when there is no display, which would run the app
+// where nobody can see it; that is only wanted when asked for by SDL_VIDEODRIVER.
+bool InvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || std::strstr(asked, driver) == nullptr;
+}
+
+// The desktop entry's name, so that docks and window lists match the window to its entry and
+// icon (X11 WM_CLASS, Wayland app id). A value the user set stays.
+void SetWindowClass() {
+    setenv("SDL_VIDEO_X11_WMCLASS", "com.vantor.addons", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "com.vantor.addons", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vantor Add-ons");
+}
+
+void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
+    std::string file =
+        (std::filesystem::path(assetsDir) / "icon" / "com.vantor.addons-128.png").string();
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        std::cerr << "vantor-addons: no window icon: " << IMG_GetError() << "\n";
+    }
+}
+
 Engine::Vec2 MousePosition() {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
@@ -32,8 +68,17 @@ WindowApp::WindowApp(const Options& options_) : options(options_) {}
 
 int WindowApp::Run() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaled sprites
+    SetWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
+        std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << kNoDisplayHint
+                  << "\n";
+        return 1;
+    }
+    if (InvisibleDriver()) {
+        std::cerr << "vantor-addons: no display to open the window on (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set)"
+                  << kNoDisplayHint << "\n";
+        SDL_Quit();
         return 1;
     }
     SDL_Window* window =
@@ -44,6 +89,7 @@ int WindowApp::Run() {
         SDL_Quit();
         return 1;
     }
+    SetWindowIcon(window, options.assetsDir);
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -7,21 +7,32 @@
 #include "main/Runner.h"
 #include "main/RunnerHooks.h"
 #include "main/WindowApp.h"
+#include "platform/desktop/AppFolders.h"
 
 int main(int argc, char** argv) {
     using namespace Vantor::Host;
     std::vector<std::string> args(argv + 1, argv + argc);
     OptionsResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "vantor-addons: " << parsed.error << "\n"
+                  << UsageLine() << "Try 'vantor-addons --help' for the options.\n";
+        return 2;
+    }
     if (parsed.showHelp) {
         std::cout << UsageText();
         return 0;
     }
-    if (!parsed.error.empty()) {
-        std::cerr << "vantor-addons: " << parsed.error << "\n" << UsageText();
-        return 2;
+    if (parsed.showVersion) {
+        std::cout << VersionText();
+        return 0;
     }
     // The log sink (standard error + log file) comes with the desktop services of each start.
     const Options& options = parsed.options;
+    std::string folderError;
+    if (!Platform::Desktop::ResolveAppFolders(options.dataDir, folderError)) {
+        std::cerr << "vantor-addons: " << folderError << "\n";
+        return 1;
+    }
 
     if (options.headless) {
         if (options.script.empty()) {

@@ -11,7 +11,7 @@ class IAppFiles {
 public:
     virtual ~IAppFiles() = default;
 
-    virtual std::string PersistentDataPath() = 0;  // preferences and the add-on cache live here
+    virtual std::string PersistentDataPath() = 0;  // the add-on cache lives here
     virtual std::string PackagedFilesPath() = 0;   // read-only files shipped with the app
     virtual std::string ApplicationId() = 0;       // "com.vantor.addons"
 

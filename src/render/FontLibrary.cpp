@@ -1,12 +1,67 @@
 #include "render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
 
 #include "engine/Log.h"
 
 namespace Engine::Render {
+
+namespace {
+// Style bits: 1 bold, 2 italic.
+const char* const kDejaVuFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
+                                     "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
+
+std::string AskFontconfig(FcConfig* config, int style) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return "";
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FontLibrary::kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, style & 1 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, style & 2 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    FcBool scalable = FcFalse;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path &&
+        FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(reinterpret_cast<const char*>(path), ec))
+            file = reinterpret_cast<const char*>(path);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+}  // namespace
+
+std::string FontLibrary::SystemFontFile(bool bold, bool italic) {
+    static std::once_flag once;
+    static std::array<std::string, 4> files;
+    std::call_once(once, [] {
+        // A private configuration, freed at once, keeps fontconfig's state out of the process.
+        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+            for (int style = 0; style < 4; ++style) files[style] = AskFontconfig(config, style);
+            FcConfigDestroy(config);
+        }
+        for (int style = 0; style < 4; ++style) {
+            if (files[style].empty()) {
+                files[style] = std::string(kDefaultFolder) + "/" + kDejaVuFiles[style];
+            }
+        }
+    });
+    return files[int(bold) | int(italic) << 1];
+}
+
+FontLibrary::FontLibrary() : FontLibrary(std::string()) {}
 
 FontLibrary::FontLibrary(std::string folder_) : folder(std::move(folder_)) {
     // TTF_Init is reference counted, so several libraries (tests, a restart) can coexist.
@@ -30,11 +85,16 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize, bool italic) {
     if (it != fonts.end()) return it->second;
     TTF_Font* font = nullptr;
     if (initialised) {
-        static const char* const files[4] = {"/DejaVuSans.ttf", "/DejaVuSans-Bold.ttf",
-                                             "/DejaVuSans-Oblique.ttf",
-                                             "/DejaVuSans-BoldOblique.ttf"};
-        std::string file = folder + files[key.first];
+        std::string file = FontFile(key.first);
         font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!font && folder.empty()) {
+            // The system's pick would not open: the DejaVu file, as without fontconfig.
+            std::string fallback = std::string(kDefaultFolder) + "/" + kDejaVuFiles[key.first];
+            if (fallback != file) {
+                font = TTF_OpenFont(fallback.c_str(), pixelSize);
+                if (font) file = fallback;
+            }
+        }
         if (!font && !reportedMissing) {
             reportedMissing = true;
             Engine::Log::Error("Cannot open font " + file + ": " + TTF_GetError());
@@ -43,6 +103,11 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize, bool italic) {
     }
     fonts[key] = font;
     return font;
+}
+
+std::string FontLibrary::FontFile(int style) const {
+    if (folder.empty()) return SystemFontFile(style & 1, style & 2);
+    return folder + "/" + kDejaVuFiles[style];
 }
 
 }  // namespace Engine::Render

@@ -1,5 +1,7 @@
 #pragma once
-// SDL_ttf fonts by weight and pixel size, opened on first use and kept for the run.
+// SDL_ttf fonts by weight and pixel size, opened on first use and kept for the run. The files
+// come from fontconfig (DejaVu Sans, or what the system offers in its place); without an answer
+// from it, the DejaVu files at their Debian path.
 // Works without a display (SDL_ttf needs no video subsystem), so headless and windowed runs
 // measure and draw text with the same metrics. Main thread only.
 #include <map>
@@ -12,10 +14,13 @@ namespace Engine::Render {
 
 class FontLibrary {
 public:
-    // Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    static constexpr const char* kFamily = "DejaVu Sans";
+    // Where Debian's fonts-dejavu-core puts DejaVuSans.ttf, DejaVuSans-Bold.ttf and the obliques.
     static constexpr const char* kDefaultFolder = "/usr/share/fonts/truetype/dejavu";
 
-    explicit FontLibrary(std::string folder = kDefaultFolder);
+    FontLibrary();  // files from fontconfig
+    // The DejaVu files from `folder`, fontconfig not asked.
+    explicit FontLibrary(std::string folder);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -24,8 +29,14 @@ public:
     TTF_Font* Get(bool bold, int pixelSize, bool italic = false);
     bool Ok() const { return initialised; }
 
+    // The file fontconfig picks for the family in this style, or the DejaVu file in
+    // kDefaultFolder when it has no scalable font to offer. Asked once per process.
+    static std::string SystemFontFile(bool bold, bool italic);
+
 private:
-    std::string folder;
+    std::string FontFile(int style) const;
+
+    std::string folder;  // empty: fontconfig
     bool initialised = false;
     bool reportedMissing = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts;  // (style bits, pixel size)

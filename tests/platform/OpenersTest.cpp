@@ -54,12 +54,12 @@ protected:
         addon = dir / "cache dir" / "1_Castle Keep's;$(rm).mcpack";
         WriteFile(addon, "pack");
     }
-    void RegisterHandler() {
+    void RegisterHandler(const std::string& id = "game-handler.desktop") {
         // `xdg-mime query default application/x-mcpack` names our desktop entry.
         WriteFile(bin / "xdg-mime",
-                  "#!/bin/sh\n[ \"$3\" = application/x-mcpack ] && echo game-handler.desktop\n");
+                  "#!/bin/sh\n[ \"$3\" = application/x-mcpack ] && echo " + id + "\n");
         fs::permissions(bin / "xdg-mime", fs::perms::owner_all);
-        WriteFile(dir / "data/applications/game-handler.desktop",
+        WriteFile(dir / "data/applications" / id,
                   "[Desktop Entry]\nType=Application\nName=Game\nExec=\"" +
                       (bin / "handler").string() + "\" --import %f\n");
         WriteStandIn(bin / "handler", dir / "handler.txt");
@@ -89,6 +89,15 @@ TEST_F(ContentOpenerTest, PrefersTheHandlerRegisteredForAddonFiles) {
     EXPECT_FALSE(fs::exists(dir / "launcher.txt"));
     EXPECT_EQ(records.opened, std::vector<std::string>{addon.string()});
     EXPECT_TRUE(GameLocator::IsInstalled());
+}
+
+TEST_F(ContentOpenerTest, NeverHandsAnAddonToThisAppsOwnEntry) {
+    RegisterHandler(GameLocator::OwnDesktopEntry);
+    WriteStandIn(bin / "mcpelauncher-ui-qt", dir / "launcher.txt");
+    DesktopContentOpener opener(records);
+    EXPECT_TRUE(opener.Open(addon.string()));
+    EXPECT_EQ(Recorded("launcher"), (std::vector<std::string>{addon.string(), "--"}));
+    EXPECT_FALSE(fs::exists(dir / "handler.txt"));
 }
 
 TEST_F(ContentOpenerTest, FallsBackToTheLauncherWithTheFileAsOneArgument) {

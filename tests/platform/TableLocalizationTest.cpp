@@ -87,22 +87,31 @@ TEST(TableLocalization, InitialLocaleFollowsTheSystemLanguage) {
     TempDir dir;
     WriteFile(dir / "translations.tsv", table);
     struct Case {
+        const char* language;
         const char* lcAll;
         const char* lcMessages;
         const char* lang;
         const char* expected;
     };
     for (const Case& c : std::vector<Case>{
-             {nullptr, nullptr, "pt_BR.UTF-8", "pt-BR"},
-             {nullptr, nullptr, "de_DE", "de"},
-             {nullptr, "ru_RU.UTF-8", "de_DE.UTF-8", "ru"},
-             {"fr_CA.UTF-8", "ru_RU", "de_DE", "fr"},
-             {nullptr, nullptr, "pt_PT.UTF-8", "pt-BR"},
-             {nullptr, nullptr, "ja_JP.UTF-8", "en"},
-             {nullptr, nullptr, "C", "en"},
-             {nullptr, nullptr, nullptr, "en"},
+             {nullptr, nullptr, nullptr, "pt_BR.UTF-8", "pt-BR"},
+             {nullptr, nullptr, nullptr, "de_DE", "de"},
+             {nullptr, nullptr, nullptr, "de_AT.UTF-8", "de"},
+             {nullptr, nullptr, "ru_RU.UTF-8", "de_DE.UTF-8", "ru"},
+             {nullptr, "fr_CA.UTF-8", "ru_RU", "de_DE", "fr"},
+             {nullptr, nullptr, nullptr, "pt_PT.UTF-8", "pt-BR"},
+             {nullptr, nullptr, nullptr, "ja_JP.UTF-8", "en"},
+             {nullptr, nullptr, nullptr, "C", "en"},
+             {nullptr, nullptr, nullptr, nullptr, "en"},
+             // LANGUAGE comes first, in its own order; entries we lack are passed over.
+             {"fr:de", "ru_RU.UTF-8", nullptr, "es_ES.UTF-8", "fr"},
+             {"ja:de_CH:fr", nullptr, nullptr, "es_ES.UTF-8", "de"},
+             {"pt_PT", nullptr, nullptr, "de_DE", "pt-BR"},
+             {"ja:ko", nullptr, nullptr, "es_ES.UTF-8", "es"},
+             {"", nullptr, nullptr, "ru_RU", "ru"},
          }) {
         EnvOverride env;
+        env.Set("LANGUAGE", c.language ? std::optional<std::string>(c.language) : std::nullopt);
         env.Set("LC_ALL", c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
         env.Set("LC_MESSAGES",
                 c.lcMessages ? std::optional<std::string>(c.lcMessages) : std::nullopt);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/desktop/AppFolders.h"
 #include "platform/desktop/Process.h"
 
 namespace fs = std::filesystem;
@@ -19,17 +20,12 @@ std::string Trim(std::string s) {
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-std::string HomeDir() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
 }  // namespace
 
 std::vector<std::string> ApplicationDirs() {
     std::vector<std::string> dirs;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    dirs.push_back((dataHome && *dataHome ? std::string(dataHome) : HomeDir() + "/.local/share") +
-                   "/applications");
+    if (auto dataHome = XdgBaseDirectory("XDG_DATA_HOME", ".local/share"))
+        dirs.push_back(*dataHome + "/applications");
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::stringstream list(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");
     std::string dir;

@@ -1,6 +1,12 @@
 #include "platform/desktop/DesktopServices.h"
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/desktop/AppFolders.h"
 
 #include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/DesktopContentOpener.h"
@@ -19,16 +25,32 @@ namespace fs = std::filesystem;
 namespace Platform::Desktop {
 
 void MakeDesktopServices(Services& s, const DesktopOptions& o) {
-    auto files = std::make_unique<XdgAppFiles>(o.dataDir, o.assetsDir);
-    std::string dataDir = files->PersistentDataPath();
+    std::string error;
+    std::optional<AppFolders> resolved = ResolveAppFolders(o.dataDir, error);
+    if (!resolved) throw std::runtime_error(error);
+    std::vector<MigrationNote> notes;
+    AppFolders folders = MigrateLegacyFiles(*resolved, notes);
+    for (const std::string& dir : {folders.config, folders.state}) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) Engine::Log::Error("Cannot create the folder " + dir + ": " + ec.message());
+    }
+    auto files = std::make_unique<XdgAppFiles>(folders.cache, o.assetsDir);
     // The log first, so that what the other services report lands in the file too.
-    fs::path logFile =
-        o.logFile.empty() ? fs::path(dataDir) / FileLogSink::DefaultFileName : fs::path(o.logFile);
+    fs::path logFile = o.logFile.empty() ? fs::path(folders.state) / FileLogSink::DefaultFileName
+                                         : fs::path(o.logFile);
     InstallLogSink(std::make_unique<FileLogSink>(logFile));
+    for (const MigrationNote& note : notes) {
+        if (note.failed)
+            Engine::Log::Error(note.text);
+        else
+            Engine::Log::Debug(note.text);
+    }
 
     // Copies and saves cut short by a kill leave hidden temporary files; nothing else removes them.
-    SweepTempFiles(dataDir);
-    s.preferences = std::make_unique<FilePreferences>(dataDir);
+    SweepTempFiles(folders.config);
+    if (folders.cache != folders.config) SweepTempFiles(folders.cache);
+    s.preferences = std::make_unique<FilePreferences>(folders.config);
     s.localization = std::make_unique<TableLocalization>(fs::path(files->PackagedFilesPath()) /
                                                          "translations.tsv");
     s.files = std::move(files);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/desktop/AppFolders.h"
 #include "platform/desktop/Process.h"
 
 namespace fs = std::filesystem;
@@ -12,13 +13,13 @@ namespace fs = std::filesystem;
 namespace Platform::Desktop {
 
 namespace {
+// Without a home folder there are no per-user places to look; "/nonexistent" finds nothing
+// rather than looking relative to where we run.
 std::string Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : ".";
+    return HomeDirectory().value_or("/nonexistent");
 }
 std::string DataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    return xdg && *xdg ? xdg : Home() + "/.local/share";
+    return XdgBaseDirectory("XDG_DATA_HOME", ".local/share").value_or("/nonexistent");
 }
 bool IsDir(const std::string& path) {
     std::error_code ec;
@@ -63,7 +64,8 @@ std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::strin
     std::vector<std::vector<std::string>> commands;
     std::string mime = MimeTypeFor(file);
     if (!mime.empty()) {
-        if (auto handler = DefaultHandlerFor(mime)) {
+        // Our own entry lists the add-on types too; handing a file to ourselves installs nothing.
+        if (auto handler = DefaultHandlerFor(mime); handler && handler->id != OwnDesktopEntry) {
             auto argv = ExpandExec(handler->exec, file);
             if (!argv.empty()) commands.push_back(std::move(argv));
         }

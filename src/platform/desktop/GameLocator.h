@@ -17,6 +17,8 @@ public:
     static constexpr const char* FlatpakApp = "io.mrarm.mcpelauncher";
     static constexpr const char* PackMime = "application/x-mcpack";
     static constexpr const char* AddonMime = "application/x-mcaddon";
+    // This app's desktop entry (installed with it), never a handler to hand add-ons to.
+    static constexpr const char* OwnDesktopEntry = "com.vantor.addons.desktop";
 
     static bool LauncherOnPath();
     static bool FlatpakInstalled();

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "platform/desktop/AppFolders.h"
 #include "platform/desktop/DesktopEntry.h"
 #include "platform/desktop/FileOps.h"
 #include "platform/desktop/GameLocator.h"
@@ -56,8 +57,10 @@ void PluginMinecraft::WaitForSaves() {
 }
 
 std::string PluginMinecraft::DefaultDownloadsDir() {
-    const char* homeEnv = std::getenv("HOME");
-    std::string home = homeEnv && *homeEnv ? homeEnv : ".";
+    // No home folder: no default either, rather than a folder relative to where we run.
+    std::optional<std::string> homeDir = HomeDirectory();
+    if (!homeDir) return "";
+    const std::string& home = *homeDir;
     if (auto out = RunCapture({"xdg-user-dir", "DOWNLOAD"}, 2000)) {
         std::string dir = *out;
         while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r')) dir.pop_back();
@@ -147,6 +150,12 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
         return;
     }
     std::string dir = DownloadsDir();
+    if (dir.empty()) {
+        Report(false, "Cannot save \"" + name +
+                          "\": there is no home folder for a download folder; start the app "
+                          "with --downloads DIR");
+        return;
+    }
     if (!Engine::Runtime::HasCurrent()) {
         Engine::Log::Error("ApplyMod needs a running app to report to");
         return;

@@ -191,6 +191,14 @@ const ILocalization::Locale* TableLocalization::MatchCode(const std::string& cod
 }
 
 const ILocalization::Locale* TableLocalization::SystemLocale() {
+    // LANGUAGE is a list of preferences ("fr:de"): the first one we have wins, each with its
+    // region fallback before the next is tried.
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::stringstream entries(list);
+        std::string entry;
+        while (std::getline(entries, entry, ':'))
+            if (const Locale* l = MatchCode(LocaleCodeFromPosix(entry))) return l;
+    }
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(var);
         if (!value || !*value) continue;

@@ -37,8 +37,10 @@ public:
     const Locale* GetLocale(const std::string& code) override;
     std::string GetLocalizedString(const std::string& table, const std::string& key) override;
 
-    // The available locale matching the system language (LC_ALL, LC_MESSAGES, LANG), else
-    // English, else the first one.
+    // The available locale matching the system language: the first entry of LANGUAGE we have,
+    // else the first set of LC_ALL, LC_MESSAGES, LANG; a region we lack falls back to the
+    // language ("de_AT" -> "de") or to another region of it ("pt_PT" -> "pt-BR"). Else English,
+    // else the first one.
     const Locale* SystemLocale();
     // "pt_BR.UTF-8" -> "pt-BR", "de_DE@euro" -> "de-DE", "C" -> "".
     static std::string LocaleCodeFromPosix(const std::string& value);

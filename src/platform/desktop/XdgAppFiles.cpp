@@ -1,6 +1,5 @@
 #include "platform/desktop/XdgAppFiles.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -23,18 +22,10 @@ std::string Absolute(const std::string& path) {
 }  // namespace
 
 XdgAppFiles::XdgAppFiles(std::string dataDir_, std::string assetsDir_)
-    : dataDir(Absolute(dataDir_.empty() ? DefaultDataDir() : dataDir_)),
-      assetsDir(Absolute(assetsDir_)) {
+    : dataDir(Absolute(dataDir_)), assetsDir(Absolute(assetsDir_)) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) Engine::Log::Error("Cannot create the data folder " + dataDir + ": " + ec.message());
-}
-
-std::string XdgAppFiles::DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "vantor-addons").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local/share/vantor-addons").string();
 }
 
 bool XdgAppFiles::FileExists(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
-// App folders on Linux: the persistent data folder (default $XDG_DATA_HOME/vantor-addons) and
-// the packaged files folder (the assets folder).
+// App folders on Linux: the persistent data folder, where the app keeps its add-on cache (by
+// default $XDG_CACHE_HOME/vantor-addons, see AppFolders.h), and the packaged files folder (the
+// assets folder).
 #include <string>
 
 #include "platform/IAppFiles.h"
@@ -11,7 +12,7 @@ class XdgAppFiles : public IAppFiles {
 public:
     static constexpr const char* Id = "com.vantor.addons";
 
-    XdgAppFiles(std::string dataDir, std::string assetsDir);
+    XdgAppFiles(std::string dataDir, std::string assetsDir);  // both made absolute
 
     std::string PersistentDataPath() override { return dataDir; }
     std::string PackagedFilesPath() override { return assetsDir; }
@@ -22,9 +23,6 @@ public:
     bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) override;
     bool DirectoryExists(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
-
-    // $XDG_DATA_HOME/vantor-addons, or ~/.local/share/vantor-addons.
-    static std::string DefaultDataDir();
 
 private:
     std::string dataDir, assetsDir;
