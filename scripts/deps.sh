@@ -9,6 +9,9 @@ packages=(build-essential cmake pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core shared-mime-info xdg-utils python3)
 [ "${1:-}" = "--run" ] && packages+=(xvfb)
+# The fuzz targets need clang 16 and its libFuzzer runtime (clang 14 does not build the tree).
+[ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
+[ "${1:-}" = "--soak" ] && packages+=(xvfb)
 
 missing=()
 for p in "${packages[@]}"; do

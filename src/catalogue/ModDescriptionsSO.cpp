@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -113,7 +114,15 @@ ModDescriptionsSO ModDescriptionsSO::Load(const std::string& file,
         Engine::Log::Error("Catalogue " + file + ": cannot be read");
         return so;
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file, addonsFolder);
+}
+
+ModDescriptionsSO ModDescriptionsSO::Parse(const std::string& text, const std::string& file,
+                                           const std::string& addonsFolder) {
+    ModDescriptionsSO so;
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         Engine::Log::Error("Catalogue " + file + ": not a JSON object");
         return so;

@@ -26,6 +26,9 @@ struct ModDescriptionsSO {
     // error level, naming the entry and the reason; a file that cannot be read gives an empty
     // catalogue.
     static ModDescriptionsSO Load(const std::string& file, const std::string& addonsFolder);
+    // The same from the file's text; `file` names it in messages.
+    static ModDescriptionsSO Parse(const std::string& text, const std::string& file,
+                                   const std::string& addonsFolder);
     // Why a file name cannot be offered ("" when it can).
     static std::string CheckFileName(const std::string& fileName);
 };

@@ -53,9 +53,11 @@ public:
     int ScreenWidth() const { return screenWidth; }
     int ScreenHeight() const { return screenHeight; }
 
+    // Every component type a scene may name (also what the scene fuzzer binds).
+    static void RegisterComponents();
+
 private:
     void MakeServices();
-    void RegisterComponents();
     void ConfigureToolkit();
 
     Options options;

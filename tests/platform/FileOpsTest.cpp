@@ -32,6 +32,10 @@ TEST(FileOps, SweepRemovesOnlyAbandonedTemporaryFiles) {
     EXPECT_EQ(SweepTempFiles(dir.path), 1);
     EXPECT_FALSE(fs::exists(busy));
     EXPECT_EQ(SweepTempFiles(dir / "missing"), 0);
+
+    WriteFile(dir / "cache" / "deeper" / ".a.mcpack.part-Ab12Cd", "half");
+    EXPECT_EQ(SweepTempFiles(dir.path), 0);
+    EXPECT_EQ(SweepTempFiles(dir.path, true), 1);
 }
 
 // A write that fails names the file being replaced, not the temporary name that changes on every

@@ -128,12 +128,12 @@ TEST_F(RunnerTest, EveryLineThatParsesAlsoRuns) {
 // A kill in the middle of a copy leaves a hidden temporary file in the cache or the download
 // folder; the next start removes it. A file still being written (locked) is not ours to take.
 TEST_F(RunnerTest, StartSweepsTemporaryFilesOfKilledCopies) {
-    TestSupport::WriteFile(dataDir / ".2.mcpack.part-a1B2c3", "half");
+    TestSupport::WriteFile(dataDir / "addons" / ".2.mcpack.part-a1B2c3", "half");
     TestSupport::WriteFile(dataDir / "dl" / ".Pack.mcaddon.part-XyZ789", "half");
     TestSupport::WriteFile(dataDir / "dl" / "Pack.mcaddon", "saved");
     RunResult r = Run("frames 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(fs::exists(dataDir / ".2.mcpack.part-a1B2c3"));
+    EXPECT_FALSE(fs::exists(dataDir / "addons" / ".2.mcpack.part-a1B2c3"));
     EXPECT_FALSE(fs::exists(dataDir / "dl" / ".Pack.mcaddon.part-XyZ789"));
     EXPECT_TRUE(fs::exists(dataDir / "dl" / "Pack.mcaddon"));
 }

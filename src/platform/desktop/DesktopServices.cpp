@@ -48,8 +48,10 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
     }
 
     // Copies and saves cut short by a kill leave hidden temporary files; nothing else removes them.
-    SweepTempFiles(folders.config);
-    if (folders.cache != folders.config) SweepTempFiles(folders.cache);
+    // The cache folder is all ours (the add-on cache is a folder in it); the download folder is
+    // the user's, so only its top level.
+    SweepTempFiles(folders.cache, true);
+    if (folders.config != folders.cache) SweepTempFiles(folders.config);
     s.preferences = std::make_unique<FilePreferences>(folders.config);
     s.localization = std::make_unique<TableLocalization>(fs::path(files->PackagedFilesPath()) /
                                                          "translations.tsv");

@@ -82,11 +82,16 @@ bool IsTempFileName(std::string_view name) {
     return true;
 }
 
-int SweepTempFiles(const fs::path& dir) {
+int SweepTempFiles(const fs::path& dir, bool subfolders) {
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (subfolders && !it->is_symlink(typeError) && it->is_directory(typeError)) {
+            removed += SweepTempFiles(it->path(), true);
+            continue;
+        }
         if (!IsTempFileName(name)) continue;
         int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

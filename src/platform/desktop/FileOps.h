@@ -22,9 +22,9 @@ int CreateTempNextTo(const std::filesystem::path& target, std::filesystem::path&
 // True for the names CreateTempNextTo makes.
 bool IsTempFileName(std::string_view name);
 
-// Removes the temporary files a killed process left in `dir` (not its subfolders): those of
-// our naming that no open descriptor locks. Returns how many went.
-int SweepTempFiles(const std::filesystem::path& dir);
+// Removes the temporary files a killed process left in `dir` (and, with `subfolders`, below it):
+// those of our naming that no open descriptor locks. Links are not followed. Returns how many went.
+int SweepTempFiles(const std::filesystem::path& dir, bool subfolders = false);
 
 // Flushes a folder's entries to disk (after a rename into it).
 void SyncDirectory(const std::filesystem::path& dir);
