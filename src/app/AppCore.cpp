@@ -50,9 +50,10 @@ const ModDescription& AppCore::GetSubModDescription(int id) {
 }
 
 Engine::Routine AppCore::StartJob() {
-    float level = 1.0f;
+    // A stored value that is not a number reads as missing.
+    float level = SoundsManager::DefaultLevel;
     if (preferences->HasKey(SoundsManager::SoundLevelKey))
-        level = preferences->GetFloat(SoundsManager::SoundLevelKey);
+        level = preferences->GetFloat(SoundsManager::SoundLevelKey, SoundsManager::DefaultLevel);
     soundsManager->SetSoundLevel(level);
 
     if (preferences->HasKey(LocaleKey)) {

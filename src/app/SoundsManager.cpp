@@ -1,5 +1,8 @@
 #include "app/SoundsManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
@@ -29,10 +32,14 @@ void SoundsManager::OnCreate() {
 }
 
 void SoundsManager::SetSoundLevel(float value) {
-    soundLevel = value;
-    if (mainSource) mainSource->SetVolume(value);
+    // A damaged stored level must not mute the app for good: it counts as the default.
+    soundLevel = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : DefaultLevel;
+    if (mainSource) mainSource->SetVolume(soundLevel);
     soundOn = soundLevel != 0;
-    preferences->SetFloat(SoundLevelKey, soundLevel);
+    // Unchanged levels are not written: every start sets the level.
+    if (!preferences->HasKey(SoundLevelKey) ||
+        preferences->GetFloat(SoundLevelKey, std::nanf("")) != soundLevel)
+        preferences->SetFloat(SoundLevelKey, soundLevel);
 }
 
 Platform::AudioClip* SoundsManager::Clip() {

@@ -19,6 +19,7 @@ public:
     using Requires = Engine::TypeList<AudioSource>;
 
     static constexpr const char* SoundLevelKey = "soundLv";
+    static constexpr float DefaultLevel = 1.0f;
 
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
@@ -29,7 +30,8 @@ public:
     static void SetIsSoundOn(bool on) { soundOn = on; }
 
     float SoundLevel() const { return soundLevel; }
-    // Level and volume = value, flag = (value != 0), "soundLv" = value.
+    // Level and volume = value clamped to 0..1 (not a finite number: DefaultLevel),
+    // flag = (level != 0), "soundLv" = level when it differs from the stored one.
     void SetSoundLevel(float value);
 
     // Plays the click once, unless the flag is off or the source is still playing.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <regex>
 
@@ -34,6 +35,36 @@ TEST(FilePreferences, ValuesSurviveAReloadAndUnsavedChangesAreFlushed) {
     // A value of the other type reads as the default.
     EXPECT_FLOAT_EQ(again.GetFloat("locale", 7), 7);
     EXPECT_EQ(again.Snapshot(), (nlohmann::json{{"soundLv", 0.4}, {"locale", "de"}}));
+}
+
+TEST(FilePreferences, SettingTheStoredValuesAgainWritesNothing) {
+    TempDir dir;
+    {
+        FilePreferences prefs(dir.path);
+        prefs.SetFloat("soundLv", 0.1f);
+        prefs.SetString("locale", "de");
+        prefs.Save();
+    }
+    fs::path file = dir / "prefs.json";
+    auto aged = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(file, aged);  // any later write shows in the time stamp
+    {
+        FilePreferences prefs(dir.path);
+        prefs.SetFloat("soundLv", 0.1f);
+        prefs.SetString("locale", "de");
+        EXPECT_FALSE(prefs.IsDirty());
+        prefs.Save();
+    }
+    EXPECT_EQ(fs::last_write_time(file), aged);
+}
+
+TEST(FilePreferences, NumbersAFloatCannotHoldReadAsTheDefault) {
+    TempDir dir;
+    WriteFile(dir / "prefs.json", R"({"big": 1e40, "small": -1e300, "ok": 0.25})");
+    FilePreferences prefs(dir.path);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("big", 7), 7);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("small", 7), 7);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("ok", 7), 0.25f);
 }
 
 TEST(FilePreferences, DamagedFileIsMovedAsideReportedAndTheStoreStartsEmpty) {

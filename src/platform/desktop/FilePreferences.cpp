@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -150,7 +152,10 @@ bool FilePreferences::HasKey(const std::string& key) {
 float FilePreferences::GetFloat(const std::string& key, float def) {
     auto it = values.find(key);
     if (it == values.end() || !it->is_number()) return def;
-    return it->get<float>();
+    // A number a float cannot hold (1e40) is as unreadable as a text.
+    double value = it->get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return def;
+    return static_cast<float>(value);
 }
 
 std::string FilePreferences::GetString(const std::string& key, std::string def) {
@@ -163,17 +168,25 @@ void FilePreferences::SetFloat(const std::string& key, float value) {
     // Stored as the shortest decimal that reads back as the same float: 0.1f is "0.1" in the file.
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    values[key] =
+    nlohmann::json stored =
         ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : double(value);
-    dirty = true;
+    Assign(key, std::move(stored));
 }
 
 void FilePreferences::SetString(const std::string& key, std::string value) {
+    Assign(key, std::move(value));
+}
+
+// Setting a key to the value it holds changes nothing, so the next save writes nothing.
+void FilePreferences::Assign(const std::string& key, nlohmann::json value) {
+    auto it = values.find(key);
+    if (it != values.end() && *it == value) return;
     values[key] = std::move(value);
     dirty = true;
 }
 
 void FilePreferences::Save() {
+    if (!dirty) return;  // the file already holds every value
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     std::string error;

@@ -4,8 +4,9 @@
 // Every save replaces the file atomically (temporary file, fsync, rename, fsync of the folder),
 // so after a crash at any moment the file holds either the previous or the new content.
 // A file that does not parse is moved aside as "prefs.json.damaged-YYYYMMDD-HHMMSS" and reported
-// at the error level; the store then starts empty. Set marks the store dirty; Flush (called by the
-// host at the end of a frame) and the destructor save unsaved changes.
+// at the error level; the store then starts empty. A Set that changes a value marks the store
+// dirty; Save, Flush (called by the host at the end of a frame) and the destructor write only
+// unsaved changes, so a start that changes nothing never touches the file.
 // Main thread only.
 #include <filesystem>
 #include <string>
@@ -44,6 +45,7 @@ public:
 
 private:
     void Load();
+    void Assign(const std::string& key, nlohmann::json value);
 
     std::filesystem::path file;
     nlohmann::json values = nlohmann::json::object();
