@@ -16,6 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mods import MODS  # noqa: E402
 from raster import (Canvas, Iso, draw_boxes, ellipse_points, mix, rrect_distance,  # noqa: E402
                     rrect_points, shade, smoothstep, write_png)
+import blocktex as T  # noqa: E402
+import content  # noqa: E402
 from tiles import tile  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
@@ -280,6 +282,10 @@ MAT = {
     "flower_yellow": dict(top=(255, 214, 64)),
     "flower_blue": dict(top=(108, 150, 255)),
     "pole": dict(top=(90, 80, 76)),
+    "banner": dict(top=(52, 84, 168)),
+    "iron": dict(top=(96, 100, 112)),
+    "skin": dict(top=(214, 170, 132)),
+    "steel": dict(top=(168, 174, 186)),
 }
 
 
@@ -444,14 +450,31 @@ def pic_castle():
         w.remove(7, hi, z)
     w.put(7, hi, 1, "black", dz=2, dx=1, dy=0.2, see_through=True)
     w.put(6.95, hi - 0.02, 3, "dark_plank", dx=1.1, dy=1.04, dz=0.25)
+    # the portcullis in the gateway, castle banners either side
+    for k in range(4):
+        w.put(7.08 + k * 0.26, hi + 0.82, 1, "iron", dx=0.08, dy=0.08, dz=2, texels=1, jitter=0)
+    for z in (1.6, 2.4):
+        w.put(7, hi + 0.82, z, "iron", dx=1, dy=0.08, dz=0.08, texels=1, jitter=0)
+    for bx in (5.1, 8.1):
+        w.put(bx, hi + 1, 1.5, "banner", dx=0.8, dy=0.06, dz=1.8, texels=2)
+        w.put(bx + 0.28, hi + 1.05, 2.4, "gold", dx=0.24, dy=0.03, dz=0.45, texels=1, jitter=0)
+    # a castle guard on watch by the bridge
+    gx, gy = 8.3, 11.35
+    for lx in (0, 0.26):
+        w.put(gx + lx, gy, 1, "dark_stone", dx=0.22, dy=0.25, dz=0.7, texels=1)
+    w.put(gx - 0.02, gy - 0.02, 1.7, "banner", dx=0.52, dy=0.3, dz=0.72, texels=1)
+    w.put(gx + 0.16, gy + 0.27, 1.95, "gold", dx=0.2, dy=0.04, dz=0.25, texels=1, jitter=0)
+    w.put(gx + 0.04, gy - 0.04, 2.42, "skin", dx=0.44, dy=0.38, dz=0.42, texels=1)
+    w.put(gx + 0.02, gy - 0.06, 2.74, "steel", dx=0.48, dy=0.42, dz=0.14, texels=1)
+    for ax in (-0.14, 0.5):
+        w.put(gx + ax, gy + 0.02, 1.72, "steel", dx=0.14, dy=0.24, dz=0.68, texels=1)
     for tx, ty in ((lo, lo), (hi - 1, lo), (lo, hi - 1), (hi - 1, hi - 1)):
         for x in (tx, tx + 1):
             for y in (ty, ty + 1):
                 for z in range(1, 6):
                     w.put(x, y, z, "stone")
-        w.put(tx - 0.1, ty - 0.1, 6, "roof", dx=2.2, dy=2.2, dz=0.6)
-        w.put(tx + 0.3, ty + 0.3, 6.6, "roof", dx=1.4, dy=1.4, dz=0.6)
-        w.put(tx + 0.7, ty + 0.7, 7.2, "roof", dx=0.6, dy=0.6, dz=0.5)
+        for x, y in ((tx, ty), (tx + 1, ty + 1)):
+            w.put(x, y, 6, "stone")
     # keep in the middle
     for x in range(5, 9):
         for y in range(5, 9):
@@ -460,7 +483,7 @@ def pic_castle():
             if (x in (5, 8) or y in (5, 8)) and (x + y) % 2:
                 w.put(x, y, 7, "stone")
     w.put(6.9, 6.9, 7, "pole", dx=0.15, dy=0.15, dz=2.6, texels=1)
-    w.put(7.05, 6.9, 8.8, "roof", dx=1.1, dy=0.1, dz=0.7, texels=2)
+    w.put(7.05, 6.9, 8.8, "banner", dx=1.1, dy=0.1, dz=0.7, texels=2)
     # windows on the keep
     for z in (3, 5):
         w.put(9, 5.6, z, "black", dx=0.05, dy=0.8, dz=0.7, texels=1, jitter=0)
@@ -481,14 +504,19 @@ def pic_pastel():
         s = rng.uniform(10, 26)
         x, y = rng.uniform(0, PIC_W), rng.uniform(0, PIC_H)
         cv.rrect(x, y, s, s, s * 0.25, mix((255, 255, 255), (255, 236, 244), rng.random()))
-    tiles = {
-        "bricks": (tile("pastel_bricks"), tile("pastel_bricks")),
-        "stone": (tile("pastel_stone"), tile("pastel_stone")),
-        "planks": (tile("pastel_planks"), tile("pastel_planks")),
-        "pink": (tile("pastel_wool_pink"), tile("pastel_wool_pink")),
-        "mint": (tile("pastel_wool_mint"), tile("pastel_wool_mint")),
+    # the pack's own textures
+    lilac = (206, 200, 236)
+    looks = {
+        "bricks": T.bricks("pastel_brick", (236, 170, 190), (250, 232, 236)),
+        "stone": T.stone("pastel_stone", lilac),
+        "planks": T.planks("pastel_planks_oak", content.PASTEL_PLANKS["planks_oak"]),
+        "pink": T.wool("pastel_pink", content.PASTEL_WOOL["pink"]),
+        "mint": T.wool("pastel_lime", content.PASTEL_WOOL["lime"]),
+        "blue": T.wool("pastel_light_blue", content.PASTEL_WOOL["light_blue"]),
+        "stonebrick": T.stone_bricks("pastel_stonebrick", lilac),
     }
-    order = ["pink", "mint", "bricks", "planks", "stone"]
+    tiles = {k: (v, v) for k, v in looks.items()}
+    order = ["pink", "mint", "bricks", "planks", "blue", "stonebrick"]
     # a stepped display, each step a different texture
     for x in range(6):
         for y in range(6):
@@ -499,7 +527,7 @@ def pic_pastel():
                 w.put(x, y, z, dict(top=(0, 0, 0)), tiles=tiles[kind], texels=8, jitter=0.015)
     # a few blocks floating beside it
     for (x, y, z), kind in (((-3, 1, 3), "pink"), ((7, -2, 4), "mint"), ((8, 4, 1), "planks"),
-                            ((-2, 6, 0), "bricks"), ((1, -4, 5), "bricks")):
+                            ((-2, 6, 0), "blue"), ((1, -4, 5), "stonebrick")):
         w.put(x, y, z, dict(top=(0, 0, 0)), tiles=tiles[kind], texels=8, jitter=0.015)
     iso = w.draw(cv)
     return cv
@@ -539,6 +567,8 @@ def pic_sky():
     w.put(edge, 5, 0, "water")
     for k in range(9):
         w.put(edge + 1, 5.2, -k, "water", dx=0.3, dy=0.6, dz=0.98, jitter=0.08, texels=2)
+    for k, (bx, by, bz) in enumerate(((8, 3, 1), (9, 2, 2), (10, 1, 3), (10, 0, 3))):
+        w.put(bx, by, bz, "cloud")
     island(w, 12, -2, 4, 2, rng, 3)
     w.tree(12, -2, 5, h=2, r=1, leaves="leaves_dark")
     island(w, -3, 11, 2, 1, rng, 2)
@@ -727,7 +757,12 @@ def pic_ruins():
                 if level > 0 and rng.random() < 0.12 and (x in (lo, hi) or y in (lo, hi)):
                     continue
                 w.put(x, y, 1 + level, "mossy" if rng.random() < 0.22 else "sandstone")
-    w.put(6, 6, 5, "gold")
+    glyph = T.glyph_stone("glyph_stone")
+    for x, y in ((4, 9), (8, 9), (9, 4), (9, 8), (5, 8), (8, 6)):
+        z = max(z for (cx, cy, z) in w.cells if (cx, cy) == (x, y))
+        w.put(x, y, z, dict(top=(0, 0, 0)), tiles=(T.stone("glyph_top", (222, 204, 150), cracks=1), glyph),
+              texels=8, jitter=0.0)
+    w.put(6, 6, 5, "sandstone")
     # doorway
     w.put(6, 9.9, 1, "black", dx=1, dy=0.12, dz=0.9, texels=1, jitter=0)
     # broken columns around it
@@ -739,17 +774,12 @@ def pic_ruins():
     # fallen blocks and vines
     for x, y in ((2, 4), (10, 8), (8, 11)):
         w.put(x, y, 1, "mossy")
-    for x, y, z in ((9.98, 5, 2), (9.98, 7, 1), (7, 9.98, 2)):
-        if x > 9:
-            w.put(x, y + 0.2, z - 0.6, "leaves_dark", dx=0.04, dy=0.3, dz=1.4, texels=2)
-        else:
-            w.put(x + 0.2, y, z - 0.6, "leaves_dark", dx=0.3, dy=0.04, dz=1.4, texels=2)
     w.tree(0, 12, 1, h=3, r=1, leaves="leaves_dark")
     w.tree(12, 0, 1, h=2, r=1, leaves="leaves")
     iso = w.draw(cv)
     px = bytearray(cv.pixels())
-    g = iso.p(6.5, 6.5, 6)
-    add_glows(px, PIC_W, PIC_H, [(g[0], g[1], 90, (255, 210, 90), 0.55)])
+    g = iso.p(6.5, 10.0, 1.5)
+    add_glows(px, PIC_W, PIC_H, [(g[0], g[1], 70, (255, 196, 100), 0.5)])
     return cv, px
 
 
@@ -757,11 +787,9 @@ def pic_glow():
     cv, w = picture("glow")
     sky(cv, [(0, (20, 20, 44)), (1, (44, 34, 70))])
     rng = random.Random("cave")
-    ores = {
-        "glow_diamond_ore": (82, 238, 228), "glow_gold_ore": (255, 214, 72),
-        "glow_redstone_ore": (255, 72, 72), "glow_amethyst_ore": (200, 120, 255),
-    }
-    ore_tiles = {k: tile(k) for k in ores}
+    host = T.stone("glow_host", content.STONE_HOST)
+    ores = {k: content.GEMS[k][0] for k in ("diamond", "gold", "redstone", "emerald", "lapis", "copper")}
+    ore_tiles = {k: T.ore(f"{k}_ore", host, c, shape=content.GEMS[k][1])[0] for k, c in ores.items()}
     stone_tile = tile("stone")
     # few distinct shades keep the file small; the glow does the rest
     dark = [[(86, 86, 100, 255) if c[0] > 150 else ((74, 74, 88, 255) if c[0] > 130 else (62, 62, 76, 255))
@@ -785,13 +813,6 @@ def pic_glow():
                 placed.append((x, y, z, kind))
             else:
                 w.put(x, y, z, dict(top=(0, 0, 0)), tiles=(dark, dark), texels=4, jitter=0.0)
-    # amethyst-like crystals standing on the floor
-    for x, y in ((6, 6), (2, 7), (7, 2)):
-        z = heights[(x, y)]
-        for k, (ox, oy, hh) in enumerate(((0.35, 0.35, 0.9), (0.1, 0.55, 0.5), (0.6, 0.1, 0.6))):
-            w.put(x + ox, y + oy, z, dict(top=(214, 150, 255), side=(180, 110, 240)), dx=0.22, dy=0.22, dz=hh,
-                  texels=1, jitter=0.05)
-        placed.append((x, y, z - 0.5, "glow_amethyst_ore"))
     iso = w.draw(cv)
     px = bytearray(cv.pixels())
     for x, y, z, kind in placed:

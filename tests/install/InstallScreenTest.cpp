@@ -22,7 +22,7 @@ using Vantor::UI::InstallScreen::InstallScreenController;
 using Vantor::UI::InstallScreen::InstallScreenResultController;
 using Vantor::UI::InstallScreen::InstallScreenView;
 
-constexpr const char* kFirstMod = "1_Castle_Keep.mcpack";
+constexpr const char* kFirstMod = "1_Castle_Keep.mcaddon";
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -179,7 +179,7 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     Wait(5.1f);
     Press(View()->InstallModManuallyButton());
     EXPECT_TRUE(Visible("SavingPopup"));
-    EXPECT_TRUE(Logged(Engine::LogLevel::Debug, std::string(kFirstMod) + " Castle_Keep .mcpack"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Debug, std::string(kFirstMod) + " Castle_Keep .mcaddon"));
     Wait(0.5f);
     EXPECT_FALSE(Visible("SavingPopup"));
     EXPECT_TRUE(Visible("InstallResultScreen"));
@@ -196,7 +196,7 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
             if (call["call"] == "ApplyMod") apply = call["args"];
         ASSERT_TRUE(apply.is_array()) << Services().records.pluginCalls.dump();
         EXPECT_EQ(std::filesystem::path(apply[0].get<std::string>()), CachePath(kFirstMod));
-        EXPECT_EQ(apply[1], "Castle_Keep .mcpack");
+        EXPECT_EQ(apply[1], "Castle_Keep .mcaddon");
         EXPECT_EQ(apply[2], "com.vantor.addons.provider");
     }
 }
