@@ -18,6 +18,7 @@ Component::~Component() {
 void Component::SetEnabled(bool e) {
     if (enabled == e) return;
     enabled = e;
+    Detail::HierarchyChanged();
     if (!object || destroyed || !Detail::Lifecycle::HooksLive(object->GetScene())) return;
     if (e)
         Detail::Lifecycle::Up(*this);

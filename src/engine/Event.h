@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Log.h"
@@ -31,6 +32,13 @@ struct DelegateKey {
     const void* object = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method{};
     bool operator==(const DelegateKey&) const = default;
+};
+struct DelegateKeyHash {
+    size_t operator()(const DelegateKey& k) const {
+        size_t h = std::hash<const void*>()(k.object);
+        for (unsigned char b : k.method) h = h * 131 + b;
+        return h;
+    }
 };
 template <class T, class F>
 DelegateKey MakeKey(const T* object, F method) {
@@ -56,22 +64,37 @@ public:
         return Add([object, method](Args... a) { (object->*method)(a...); },
                    Detail::MakeKey(object, method));
     }
+    // Removal only marks the entry; the list is compacted once half of it is marked, so a
+    // long run of removals (a screen of thousands of labels hiding) stays linear overall.
     void RemoveListener(ListenerId id) {
-        RemoveIf([id](const Entry& e) { return e.id == id; }, true);
+        if (Entry* e = Live(id)) Mark(*e);
     }
     // Removes one registration of (object, method), the latest one.
     template <class T>
     void RemoveListener(T* object, void (T::*method)(Args...)) {
-        auto key = Detail::MakeKey(object, method);
-        RemoveIf([&key](const Entry& e) { return e.key == key; }, true);
+        auto it = byKey.find(Detail::MakeKey(object, method));
+        if (it == byKey.end()) return;
+        auto& ids = it->second;
+        while (!ids.empty()) {
+            Entry* e = Live(ids.back());
+            ids.pop_back();
+            if (e) {
+                Mark(*e);
+                break;
+            }
+        }
+        if (ids.empty()) byKey.erase(it);
     }
     void RemoveAllListeners() {
-        RemoveIf([](const Entry&) { return true; }, false);
+        for (Entry& e : entries)
+            if (!e.removed) {
+                e.removed = true;
+                ++removedCount;
+            }
+        byKey.clear();
+        if (invokeDepth == 0) Compact();
     }
-    size_t ListenerCount() const {
-        return std::count_if(entries.begin(), entries.end(),
-                             [](const Entry& e) { return !e.removed; });
-    }
+    size_t ListenerCount() const { return entries.size() - removedCount; }
 
     void Invoke(Args... args) {
         // Snapshot by count: entries appended during the invoke are skipped until the next one.
@@ -86,7 +109,7 @@ public:
                 Detail::LogListenerException(std::current_exception());
             }
         }
-        if (--invokeDepth == 0) Compact();
+        if (--invokeDepth == 0 && removedCount * 2 > entries.size()) Compact();
     }
 
 private:
@@ -100,25 +123,32 @@ private:
     ListenerId Add(Listener listener, Detail::DelegateKey key) {
         ListenerId id = ++lastId;
         entries.push_back({id, key, std::make_shared<Listener>(std::move(listener)), false});
+        if (key.object) byKey[key].push_back(id);
         return id;
     }
-    template <class Pred>
-    void RemoveIf(Pred pred, bool onlyLast) {
-        for (size_t i = entries.size(); i-- > 0;) {
-            if (!entries[i].removed && pred(entries[i])) {
-                entries[i].removed = true;
-                if (onlyLast) break;
-            }
-        }
-        if (invokeDepth == 0) Compact();
+    // Ids grow with each add and entries keep add order: a binary search finds one.
+    Entry* Live(ListenerId id) {
+        auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const Entry& e, ListenerId want) { return e.id < want; });
+        return it != entries.end() && it->id == id && !it->removed ? &*it : nullptr;
+    }
+    void Mark(Entry& e) {
+        e.removed = true;
+        ++removedCount;
+        if (invokeDepth == 0 && removedCount * 2 > entries.size()) Compact();
     }
     void Compact() {
+        if (removedCount == 0) return;
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                                      [](const Entry& e) { return e.removed; }),
                       entries.end());
+        removedCount = 0;
     }
 
     std::vector<Entry> entries;
+    // Ids of each (object, method) listener, latest last; may hold ids removed by id.
+    std::unordered_map<Detail::DelegateKey, std::vector<ListenerId>, Detail::DelegateKeyHash> byKey;
+    size_t removedCount = 0;
     ListenerId lastId = 0;
     int invokeDepth = 0;
 };

@@ -12,11 +12,27 @@ namespace Engine {
 
 using Detail::Lifecycle;
 
+namespace {
+uint64_t hierarchyVersion = 1;
+}
+
+uint64_t HierarchyVersion() {
+    return hierarchyVersion;
+}
+namespace Detail {
+void HierarchyChanged() {
+    ++hierarchyVersion;
+}
+}  // namespace Detail
+
 GameObject::GameObject(Scene& scene, std::string name) : scene(&scene), name(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go in reverse attach order, so a component can still see what it requires.
-    while (!components.empty()) components.pop_back();
+    while (!components.empty()) {
+        components.pop_back();
+        ForgetLookups();
+    }
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, std::string_view typeName,
@@ -27,6 +43,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, std::string_
     c->hasOnFrame = hasOnFrame;
     c->hasOnFirstFrame = hasOnFirstFrame;
     components.push_back(std::move(component));
+    ForgetLookups();
+    ++hierarchyVersion;
     if (destroyed) {
         c->destroyed = true;
         return c;
@@ -54,6 +72,7 @@ void GameObject::SetParent(GameObject* newParent, int index) {
             return;
         }
     }
+    ++hierarchyVersion;
     auto& oldList = parent ? parent->children : scene->roots;
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
     parent = newParent;
@@ -72,6 +91,7 @@ int GameObject::SiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int i) {
     if (destroyed) return;
+    ++hierarchyVersion;
     auto& list = parent ? parent->children : scene->roots;
     list.erase(std::find(list.begin(), list.end(), this));
     if (i < 0) i = 0;
@@ -86,6 +106,7 @@ void GameObject::SetAsLastSibling() {
 void GameObject::SetActive(bool active) {
     if (activeSelf == active || destroyed) return;
     activeSelf = active;
+    ++hierarchyVersion;
     Propagate(parent ? parent->activeInHierarchy : true);
 }
 
@@ -175,8 +196,11 @@ void GameObject::Destroy() {
         for (GameObject* c : o->children) order.push_back(c);
     }
     DestroyTree(live || scene->tearingDown);
-    for (GameObject* o : subtree)
+    ++hierarchyVersion;
+    for (GameObject* o : subtree) {
         for (auto& c : o->components) c->destroyed = true;
+        o->ForgetLookups();
+    }
     // Detach from the tree now; memory goes at the end of the frame.
     auto& list = parent ? parent->children : scene->roots;
     if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) list.erase(it);

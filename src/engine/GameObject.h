@@ -1,5 +1,6 @@
 #pragma once
 // GameObject: a named node of the scene tree carrying components, active or inactive.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,20 @@ template <class T>
 concept HasRequires = requires {
     typename T::Requires;
 };
+// One address per type, for the component lookup cache.
+template <class T>
+const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+}
 }  // namespace Detail
+
+// Bumped whenever the tree's shape or order, an object's activation or a component's list or
+// enabled state changes; caches derived from the tree (world rects, tap targets) compare it.
+uint64_t HierarchyVersion();
+namespace Detail {
+void HierarchyChanged();
+}
 
 class GameObject {
 public:
@@ -48,11 +62,21 @@ public:
     void SetActive(bool active);  // no-op when unchanged; runs OnCreate/OnEnable down the tree
     bool IsDestroyed() const { return destroyed; }
 
+    // Answers are remembered per type until the component list changes, so the lookups made
+    // every frame (layout, drawing, hit testing) cost a short pointer scan, not dynamic_casts.
     template <class T>
     T* GetComponent() const {
+        const void* key = Detail::TypeKey<T>();
+        for (const LookupEntry& e : lookups)
+            if (e.type == key) return static_cast<T*>(e.found);
+        T* found = nullptr;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed) {
+                found = t;
+                break;
+            }
+        lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -132,12 +156,19 @@ private:
     }
     void Propagate(bool parentActive);
     void DestroyTree(bool runDisable);
+    void ForgetLookups() const { lookups.clear(); }
+
+    struct LookupEntry {
+        const void* type;
+        void* found;  // already cast to the asked type; null = none
+    };
 
     Scene* scene;
     std::string name;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<LookupEntry> lookups;
     size_t sceneSlot = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;

@@ -1,5 +1,6 @@
 #pragma once
 // Scene: owns every GameObject. Hooks only run once the scene has started (Runtime::Start).
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 #include "engine/GameObject.h"
 
 namespace Engine {
+
+namespace Detail {
+struct SceneTemplate;  // see SceneLoader.cpp
+}
 
 class Scene {
 public:
@@ -38,6 +43,11 @@ public:
         Scene& scene;
     };
 
+    // Templates the scene loader read into this scene, by name (see InstantiateTemplate).
+    std::map<std::string, std::shared_ptr<const Detail::SceneTemplate>, std::less<>>& Templates() {
+        return templates;
+    }
+
     // Runtime internals.
     void MarkStarted() { started = true; }
     void FreeDestroyed();  // end of frame
@@ -51,6 +61,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> roots;
     std::vector<std::unique_ptr<GameObject>> destroyedObjects;
+    std::map<std::string, std::shared_ptr<const Detail::SceneTemplate>, std::less<>> templates;
     int batchDepth = 0;
     bool started = false;
     bool tearingDown = false;

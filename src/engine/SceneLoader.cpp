@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +71,17 @@ std::optional<double> Number(const json& v) {
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+namespace Detail {
+struct SceneTemplate {
+    json body;
+    Source src;  // the file that defined it
+};
+}  // namespace Detail
+
+namespace {
 
 struct Deferred {
     enum Kind { Object, ObjectList, ComponentRef, ComponentList } kind;
@@ -242,7 +255,7 @@ public:
     explicit Loader(Scene& scene) : scene(scene) {}
 
     Scene& scene;
-    std::map<std::string, std::pair<json, Source>, std::less<>> templates;
+    std::map<std::string, std::shared_ptr<const Detail::SceneTemplate>, std::less<>> templates;
     std::vector<Deferred> deferred;
     std::vector<fs::path> includeStack;
     std::deque<Source> includedSources;  // stable addresses for deferred references
@@ -265,7 +278,8 @@ public:
             for (auto& [name, value] : it->items()) {
                 if (!value.is_object())
                     Fail(src, "templates." + name, "an object, got " + KindOf(value));
-                templates[name] = {value, src};
+                templates[name] = std::make_shared<const Detail::SceneTemplate>(
+                    Detail::SceneTemplate{value, src});
             }
         }
         auto it = doc.find("objects");
@@ -394,7 +408,7 @@ public:
             }
         }
         std::string instancePath = path + "<" + it->first + ">";
-        json copy = it->second.first;
+        json copy = it->second->body;
         Substitute(copy, params, src, instancePath);
         if (auto n = j.find("name"); n != j.end()) {
             if (!n->is_string()) Fail(src, Join(path, "name"), "a string, got " + KindOf(*n));
@@ -443,9 +457,45 @@ public:
         }
     }
 
+    // Absolute references go through one map of the scene's paths, built on first need, so a
+    // scene with many references loads in linear time. It answers as Scene::Find does: with
+    // siblings of the same name only the first one is looked into (roots excepted).
+    std::unordered_map<std::string, GameObject*> paths;
+    bool pathsBuilt = false;
+
+    void MapPaths(GameObject* o, std::string path) {
+        paths.emplace(path, o);
+        std::unordered_set<std::string_view> seen;
+        for (GameObject* child : o->Children())
+            if (seen.insert(child->Name()).second) MapPaths(child, path + "/" + child->Name());
+    }
+
+    size_t absoluteRefs = 0;
+
+    GameObject* FindAbsolute(const std::string& ref) {
+        // A few references (one template made at run time) are cheaper to walk to.
+        if (absoluteRefs < 32) return scene.Find(ref);
+        if (!pathsBuilt) {
+            for (GameObject* root : scene.Roots()) MapPaths(root, "/" + root->Name());
+            pathsBuilt = true;
+        }
+        std::string key = ref;
+        // Same spellings as Scene::Find: extra leading slashes; "." and empty parts skipped.
+        size_t start = key.find_first_not_of('/');
+        if (start == std::string::npos) return nullptr;
+        key = "/" + key.substr(start);
+        if (key.find("/.") != std::string::npos || key.find("//") != std::string::npos ||
+            key.back() == '/')
+            return scene.Find(ref);
+        auto it = paths.find(key);
+        return it == paths.end() ? nullptr : it->second;
+    }
+
     void Resolve() {
+        absoluteRefs = std::count_if(deferred.begin(), deferred.end(),
+                                     [](const Deferred& d) { return d.ref.front() == '/'; });
         for (auto& d : deferred) {
-            GameObject* o = d.ref.front() == '/' ? scene.Find(d.ref) : d.base->Find(d.ref);
+            GameObject* o = d.ref.front() == '/' ? FindAbsolute(d.ref) : d.base->Find(d.ref);
             if (!o)
                 Fail(*d.src, d.path,
                      "a path to an existing object, '" + d.ref + "' not found from '" +
@@ -559,6 +609,7 @@ void LoadSceneFromString(Scene& scene, const std::string& text, const fs::path& 
             loader.includeStack.push_back(ec ? fileName : canonical);
             loader.LoadText(text, src, parent, made, 0);
             loader.Resolve();
+            for (auto& [name, t] : loader.templates) scene.Templates()[name] = t;
         } catch (const SceneLoadError&) {
             for (GameObject* o : made) o->Destroy();  // a bad file leaves nothing half-made
             throw;
@@ -568,6 +619,41 @@ void LoadSceneFromString(Scene& scene, const std::string& text, const fs::path& 
         }
     }
     Detail::Lifecycle::StartNew(scene, made);
+}
+
+bool HasTemplate(Scene& scene, std::string_view name) {
+    return scene.Templates().find(name) != scene.Templates().end();
+}
+
+GameObject* InstantiateTemplate(Scene& scene, std::string_view name,
+                                const std::map<std::string, std::string>& params,
+                                GameObject* parent, int index) {
+    auto found = scene.Templates().find(name);
+    if (found == scene.Templates().end())
+        throw SceneLoadError("$: expected a template read with the scene, got '" +
+                             std::string(name) + "'");
+    std::shared_ptr<const Detail::SceneTemplate> keep = found->second;
+    Loader loader(scene);
+    loader.templates = scene.Templates();
+    std::vector<GameObject*> made;
+    json instance = {{"template", std::string(name)}, {"params", params}};
+    {
+        Scene::Batch batch(scene);
+        try {
+            loader.Object(instance, keep->src, "<" + std::string(name) + ">", parent, made, 0);
+            loader.Resolve();
+        } catch (const SceneLoadError&) {
+            for (GameObject* o : made) o->Destroy();
+            throw;
+        } catch (const std::exception& e) {
+            for (GameObject* o : made) o->Destroy();
+            throw SceneLoadError(keep->src.file + ": <" + std::string(name) +
+                                 ">: expected a template that can be made (" + e.what() + ")");
+        }
+        if (index >= 0 && !made.empty()) made.front()->SetSiblingIndex(index);
+    }
+    Detail::Lifecycle::StartNew(scene, made);
+    return made.empty() ? nullptr : made.front();
 }
 
 void LoadScene(Scene& scene, const fs::path& file, GameObject* parent) {

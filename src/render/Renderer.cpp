@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteCache.h"
@@ -174,7 +175,7 @@ void Renderer::Draw(Engine::Scene& scene) {
                          uint32_t(Byte(background.g)) << 8 | Byte(background.b));
         SDL_LockSurface(surface);
         for (Engine::GameObject* root : scene.Roots())
-            DrawTree(*root, {0, 0, width, height}, false);
+            DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_UnlockSurface(surface);
     } else {
         SDL_GetRendererOutputSize(target, &width, &height);
@@ -185,7 +186,7 @@ void Renderer::Draw(Engine::Scene& scene) {
                                255);
         SDL_RenderClear(target);
         for (Engine::GameObject* root : scene.Roots())
-            DrawTree(*root, {0, 0, width, height}, false);
+            DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_RenderSetClipRect(target, nullptr);
     }
     if (frame % 60 == 0) EvictOldText();
@@ -203,22 +204,61 @@ void Renderer::SetClip(PixelRect clip) {
     SDL_RenderSetClipRect(target, &r);
 }
 
-void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas) {
+namespace {
+// A child that a layout group places inside a clipped viewport (a scroll view's list entry)
+// and that lies wholly outside the clip is not drawn, subtree and all: list entries keep their
+// content inside their own rect, so a long list costs only what shows.
+bool CulledEntry(const Engine::GameObject& object, const Rect& clipCanvas) {
+    const Engine::GameObject* parent = object.Parent();
+    if (!parent) return false;
+    auto* group = parent->GetComponent<Engine::UI::LayoutGroup>();
+    if (!group || !group->IsActiveAndEnabled()) return false;
+    auto* rt = object.GetComponent<Engine::UI::RectTransform>();
+    if (!rt) return false;
+    Rect r = rt->WorldRect();
+    return r.XMax() < clipCanvas.x || r.x > clipCanvas.XMax() || r.YMax() < clipCanvas.y ||
+           r.y > clipCanvas.YMax();
+}
+}  // namespace
+
+void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas,
+                        const Rect* clipCanvas) {
     if (!object.ActiveInHierarchy()) return;
     underCanvas = underCanvas || object.GetComponent<Engine::UI::Canvas>() != nullptr;
+    Rect viewport;
     if (underCanvas) {
-        for (auto& component : object.Components()) {
-            if (!component->IsActiveAndEnabled()) continue;
-            if (auto* image = dynamic_cast<const Engine::UI::Image*>(component.get())) {
-                SetClip(clip);
-                DrawImage(*image);
-            } else if (auto* text = dynamic_cast<const Engine::UI::Text*>(component.get())) {
-                SetClip(clip);
-                DrawText(*text);
+        if (clipCanvas && CulledEntry(object, *clipCanvas)) {
+            ++stats.culled;
+            return;
+        }
+        // Typed lookups (cached on the object) instead of a cast per component per frame.
+        const auto* image = object.GetComponent<Engine::UI::Image>();
+        const auto* text = object.GetComponent<Engine::UI::Text>();
+        if (image && !image->IsActiveAndEnabled()) image = nullptr;
+        if (text && !text->IsActiveAndEnabled()) text = nullptr;
+        bool textFirst = false;
+        if (image && text)  // both on one object: attach order decides
+            for (auto& component : object.Components()) {
+                if (component.get() == image) break;
+                if (component.get() == text) {
+                    textFirst = true;
+                    break;
+                }
             }
+        if (textFirst) {
+            SetClip(clip);
+            DrawText(*text);
+            text = nullptr;
+        }
+        if (image) {
+            SetClip(clip);
+            DrawImage(*image);
+        }
+        if (text) {
+            SetClip(clip);
+            DrawText(*text);
         }
         // Scroll views and paged lists show their subtree only inside their viewport.
-        Rect viewport;
         if (Engine::UI::LayoutSystem::ClipRectOf(object, viewport)) {
             SDL_FRect v = ToScreen(viewport);
             int x0 = std::max(clip.x, int(std::floor(v.x)));
@@ -227,9 +267,18 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
             int y1 = std::min(clip.y + clip.h, int(std::ceil(v.y + v.h)));
             clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             if (clip.Empty()) return;
+            if (clipCanvas) {
+                float x0c = std::max(viewport.x, clipCanvas->x);
+                float y0c = std::max(viewport.y, clipCanvas->y);
+                float x1c = std::min(viewport.XMax(), clipCanvas->XMax());
+                float y1c = std::min(viewport.YMax(), clipCanvas->YMax());
+                viewport = {x0c, y0c, std::max(0.f, x1c - x0c), std::max(0.f, y1c - y0c)};
+            }
+            clipCanvas = &viewport;
         }
     }
-    for (Engine::GameObject* child : object.Children()) DrawTree(*child, clip, underCanvas);
+    for (Engine::GameObject* child : object.Children())
+        DrawTree(*child, clip, underCanvas, clipCanvas);
 }
 
 SDL_Texture* Renderer::SpriteTexture(const std::string& file) {

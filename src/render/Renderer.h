@@ -53,6 +53,7 @@ public:
 
     struct Stats {
         int images = 0, texts = 0, textTextures = 0, spriteTextures = 0;
+        int culled = 0;  // list entries skipped outside their viewport
     };
     const Stats& LastFrame() const { return stats; }
 
@@ -74,7 +75,9 @@ private:
         uint64_t lastUsed = 0;
     };
 
-    void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas);
+    // clipCanvas: the viewport clip in canvas units, null outside scroll views.
+    void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas,
+                  const Rect* clipCanvas);
     void DrawImage(const Engine::UI::Image& image);
     void DrawText(const Engine::UI::Text& text);
     void DrawRun(const Engine::UI::TextRun& run, float alpha);

@@ -106,4 +106,35 @@ TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
     EXPECT_EQ(called, 1);
 }
 
+// Removals only mark entries and compact later: ids and (object, method) pairs must still find
+// their own entry after any number of compactions, whatever the order of removal.
+TEST(EventTest, ManyRemovalsInAnyOrderKeepTheRest) {
+    Engine::Event<int> ev;
+    std::vector<int> calls;
+    std::vector<Listener> objects;
+    objects.reserve(100);
+    std::vector<Engine::ListenerId> ids;
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back({&calls, i});
+        if (i % 2)
+            ids.push_back(ev.AddListener(&objects.back(), &Listener::OnEvent));
+        else
+            ids.push_back(ev.AddListener([&calls, i](int) { calls.push_back(i); }));
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (i % 5 == 4) continue;  // every fifth stays
+        if (i % 2)
+            ev.RemoveListener(&objects[i], &Listener::OnEvent);
+        else
+            ev.RemoveListener(ids[i]);
+    }
+    ev.RemoveListener(ids[4]);  // removing twice is a no-op
+    ev.RemoveListener(ids[4]);
+    EXPECT_EQ(ev.ListenerCount(), 19u);
+    ev.Invoke(0);
+    std::vector<int> expected;
+    for (int i = 9; i < 100; i += 5) expected.push_back(i % 2 ? 100 * i : i);
+    EXPECT_EQ(calls, expected);
+}
+
 }  // namespace

@@ -126,4 +126,34 @@ TEST_F(RectTransforms, CanvasScalesToFitTheScreenAndConvertsPointsBothWays) {
     EXPECT_EQ(canvas->GetComponent<RectTransform>()->WorldRect(), Rect(0, 0, 1200, 1920));
 }
 
+// World rects are cached: every way a rect can change must reach the rects below it.
+TEST_F(RectTransforms, CachedWorldRectsFollowEveryChange) {
+    auto* parent = Box("Parent", nullptr, 100, 200, 400, 600);
+    auto* child = Box("Child", &parent->Object(), 10, 20, 30, 40);
+    auto* grandchild = Box("Grandchild", &child->Object(), 1, 2, 3, 4);
+    EXPECT_EQ(grandchild->WorldRect(), (Rect{111, 222, 3, 4}));
+
+    parent->SetAnchoredPosition({0, 0});  // a setter above
+    EXPECT_EQ(grandchild->WorldRect(), (Rect{11, 22, 3, 4}));
+    child->anchoredPosition = {50, 60};  // a direct write on the asked rect's parent, asked first
+    EXPECT_EQ(child->WorldRect(), (Rect{50, 60, 30, 40}));
+    EXPECT_EQ(grandchild->WorldRect(), (Rect{51, 62, 3, 4}));
+    grandchild->sizeDelta = {7, 8};  // a direct write on the asked rect itself
+    EXPECT_EQ(grandchild->WorldRect(), (Rect{51, 62, 7, 8}));
+
+    auto* other = Box("Other", nullptr, 500, 500, 100, 100);
+    child->Object().SetParent(&other->Object());  // a move in the tree
+    EXPECT_EQ(grandchild->WorldRect(), (Rect{551, 562, 7, 8}));
+
+    auto* stretched = Box("Stretched", nullptr, 0, 0, 0, 0);
+    stretched->anchorMin = {0, 0};
+    stretched->anchorMax = {1, 1};
+    Vec2 before = Canvas::Size();
+    EXPECT_EQ(stretched->WorldRect(), (Rect{0, 0, before.x, before.y}));
+    ScreenInfo::Set(540, 1200);  // the canvas changes shape
+    Vec2 after = Canvas::Size();
+    ASSERT_NE(before, after);
+    EXPECT_EQ(stretched->WorldRect(), (Rect{0, 0, after.x, after.y}));
+}
+
 }  // namespace

@@ -107,10 +107,19 @@ void EventSystem::QueueTap(Vec2 px) {
 
 void EventSystem::ProcessQueued() {
     if (queue.empty()) return;
-    // Hierarchy changes since the last pass (sibling order) are invisible to the layout version.
-    Refresh();
     std::vector<Queued> items;
     items.swap(queue);
+    // Wheel notches at one spot in one frame scroll once, so a fast wheel costs one layout.
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (kept > 0 && items[i].kind == Kind::Wheel && items[kept - 1].kind == Kind::Wheel &&
+            items[kept - 1].position == items[i].position) {
+            items[kept - 1].notches += items[i].notches;
+            continue;
+        }
+        items[kept++] = items[i];
+    }
+    items.resize(kept);
     for (const Queued& q : items) {
         switch (q.kind) {
             case Kind::Down:
@@ -130,7 +139,6 @@ void EventSystem::ProcessQueued() {
 }
 
 void EventSystem::Refresh() {
-    LayoutSystem::MarkDirty();
     targetsVersion = 0;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 uint64_t version = 1;
 uint64_t builtVersion = 0;
+uint64_t builtHierarchy = 0;
 bool building = false;
 std::vector<Component*> controllers;
 // A teardown does not disable components: a new runtime starts with none.
@@ -160,6 +161,7 @@ private:
         Rect parent = rt->ParentWorldRect();
         rt->sizeDelta[axis] =
             Get(o, rt).pref - SizeOn(parent, axis) * (rt->anchorMax[axis] - rt->anchorMin[axis]);
+        RectTransform::Touch();
         // Sizes below depend on this one.
         sizes.clear();
     }
@@ -175,6 +177,7 @@ private:
             rt->sizeDelta.y = size;
             rt->anchoredPosition.y = -(start + size * (1 - rt->pivot.y));
         }
+        RectTransform::Touch();
     }
 
     void Arrange(GameObject& o, const LayoutGroup& g) {
@@ -263,11 +266,12 @@ void Layout(const GameObject* root) {
 }  // namespace
 
 void LayoutSystem::MarkDirty() {
+    RectTransform::Touch();
     if (!building) ++version;
 }
 
 uint64_t LayoutSystem::Version() {
-    return version;
+    return version + HierarchyVersion();
 }
 
 void LayoutSystem::AddController(Component* c) {
@@ -282,11 +286,13 @@ void LayoutSystem::RemoveController(Component* c) {
 }
 
 void LayoutSystem::Rebuild(Scene& scene) {
-    if (builtVersion == version || building) return;
+    // Sibling order and activation count as changes too.
+    if ((builtVersion == version && builtHierarchy == HierarchyVersion()) || building) return;
     building = true;
     Layout(nullptr);
     building = false;
     builtVersion = version;
+    builtHierarchy = HierarchyVersion();
 }
 
 void LayoutSystem::Rebuild(GameObject* root) {

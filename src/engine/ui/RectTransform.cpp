@@ -6,8 +6,17 @@
 
 namespace Engine::UI {
 
+namespace {
+uint64_t epoch = 1;
+}
+
+void RectTransform::Touch() {
+    ++epoch;
+}
+
 void RectTransform::Fields(FieldVisitor& v) {
     Component::Fields(v);
+    Touch();
     v.Field("anchorMin", anchorMin);
     v.Field("anchorMax", anchorMax);
     v.Field("pivot", pivot);
@@ -52,7 +61,19 @@ Rect RectTransform::WorldRectIn(const Rect& parent) const {
 }
 
 Rect RectTransform::WorldRect() const {
-    return WorldRectIn(ParentWorldRect());
+    Vec2 canvas = Canvas::Size();
+    Inputs now = CurrentInputs();
+    const bool unchanged =
+        cachedEpoch == epoch && cachedHierarchy == HierarchyVersion() && cachedCanvas == canvas;
+    if (unchanged && cachedInputs == now) return cachedWorld;
+    // Own fields written directly: rects below this one are stale too.
+    if (unchanged) Touch();
+    cachedWorld = WorldRectIn(ParentWorldRect());
+    cachedInputs = now;
+    cachedCanvas = canvas;
+    cachedEpoch = epoch;
+    cachedHierarchy = HierarchyVersion();
+    return cachedWorld;
 }
 
 Rect RectTransform::GetRect() const {

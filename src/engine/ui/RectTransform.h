@@ -2,9 +2,11 @@
 // RectTransform: a rectangle laid out in its parent's rectangle by anchors, pivot, position and
 // size delta, in canvas units (reference canvas 1080 x 1920, y up, origin bottom-left).
 // A RectTransform without a RectTransform parent is laid out in the whole canvas (Canvas::Size()).
-// Rects are computed from the fields on demand, so writing the public fields takes effect at once;
-// call LayoutSystem::MarkDirty() after writing them directly if layout groups/fitters depend on it
-// (the setters below do it).
+// World rects are cached. A cached rect is used while no rect anywhere was changed through a
+// setter or LayoutSystem::MarkDirty(), the tree kept its shape, the canvas its size and this
+// rect's own fields their values; so writing this rect's public fields takes effect at once, and
+// code that writes a rect's fields directly calls LayoutSystem::MarkDirty() (or Touch()) before
+// its children are asked (the setters below do it).
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
@@ -42,6 +44,23 @@ public:
     Rect ParentWorldRect() const;
     // World rect given the parent's world rect (no tree walk).
     Rect WorldRectIn(const Rect& parentWorld) const;
+
+    // Cached world rects of every RectTransform are stale from here on.
+    static void Touch();
+
+private:
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs CurrentInputs() const {
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    }
+    mutable Rect cachedWorld;
+    mutable Inputs cachedInputs;
+    mutable Vec2 cachedCanvas;
+    mutable uint64_t cachedEpoch = 0;
+    mutable uint64_t cachedHierarchy = 0;
 };
 
 }  // namespace Engine::UI

@@ -81,6 +81,7 @@ void ScrollRect::Clamp() {
     float y = std::clamp(offset.y, 0.f, range.y);
     content->anchoredPosition.x -= x - offset.x;
     content->anchoredPosition.y += y - offset.y;
+    RectTransform::Touch();
 }
 
 void ScrollRect::ScrollBy(Vec2 d) {

@@ -100,6 +100,7 @@ void ScrollSnap::ApplyLayout() {
         }
         ++i;
     }
+    RectTransform::Touch();
 }
 
 void ScrollSnap::StartMove(int to, bool swipe) {
