@@ -2,7 +2,10 @@
 
 #include "engine/Container.h"
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/ProcessStatics.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "ui/navigation/BaseScreenView.h"
 #include "ui/navigation/UIPageController.h"
 
@@ -31,9 +34,45 @@ Engine::Routine UIPage::StartJob() {
     }
 }
 
+namespace {
+// The page that takes this frame's back key, decided once per frame before any page reacts, so
+// a page shown by going back does not take the same press again.
+struct BackKeyTaker {
+    int frame = -1;
+    UIPage* page = nullptr;
+};
+BackKeyTaker backKeyTaker;
+const int resetBackKeyTaker =
+    Engine::ProcessStatics::Register([] { backKeyTaker = BackKeyTaker{}; });
+
+// The active page drawn last, in front of every other page.
+void FindFrontPage(Engine::GameObject& object, UIPage*& front) {
+    if (!object.ActiveInHierarchy()) return;
+    if (auto* page = object.GetComponent<UIPage>()) front = page;
+    for (Engine::GameObject* child : object.Children()) FindFrontPage(*child, front);
+}
+}  // namespace
+
+UIPage* UIPage::FrontPage() {
+    UIPage* front = nullptr;
+    for (Engine::GameObject* root : Engine::Runtime::Current().GetScene().Roots())
+        FindFrontPage(*root, front);
+    return front;
+}
+
+// Only the page in front takes the back key: a message over a screen closes and the screen
+// beneath stays where it is.
 void UIPage::OnFrame() {
-    if (hideIsByEscape && Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Escape))
+    auto& runtime = Engine::Runtime::Current();
+    if (!hideIsByEscape || !runtime.GetInput().GetKeyDown(Engine::Key::Escape)) return;
+    if (backKeyTaker.frame != runtime.FrameCount())
+        backKeyTaker = BackKeyTaker{runtime.FrameCount(), FrontPage()};
+    if (backKeyTaker.page != this) return;
+    if (hide) {
         Back();
+    } else if (UIPageController::ActiveNow() != this) {
+        Hide();  // shown directly over the others (the one-button message): it just closes
+    }
 }
 
 void UIPage::ShowThis(bool withoutHide) {

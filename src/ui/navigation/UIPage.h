@@ -26,6 +26,8 @@ public:
     void ShowPrevent();
 
     UIPage* BackTarget() const { return hide; }
+    // The active page drawn in front of all others (the last one in hierarchy order), or none.
+    static UIPage* FrontPage();
 
     UIPage* hide = nullptr;
     bool hideIsByEscape = false;
