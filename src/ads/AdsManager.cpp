@@ -108,6 +108,8 @@ void AdsManager::OnFirstFrame() {
 void AdsManager::OnDestroyed() {
     adsTimerJob.Kill();
     adsBlockerJob.Kill();
+    if (std::exchange(overlayHoldsKeys, false) && Engine::Runtime::HasCurrent())
+        Engine::Runtime::Current().GetInput().ReleaseKeys();
     loadingJob.Kill();
     DetachInterstitial();
     DetachRewarded();
@@ -331,11 +333,16 @@ void AdsManager::ShowAdmobInterstitial(Engine::Callback<> onFinish) {
     }
 }
 
-// Any completion state, a failed show included, counts as shown.
+// Every state of a show that came up counts as shown; one that never came up does not restart
+// the pacing clock.
 void AdsManager::ShowPeloraInterstitial() {
     peloraAdsManager->ShowPeloraAd(
         PeloraAdsManager::InterstitialPlacement,
-        [this](PeloraAdsShowCompletion) { InvokeAdsShown(true); },
+        [this](PeloraAdsShowCompletion state) {
+            bool shown = state != PeloraAdsShowCompletion::Failed;
+            if (!shown) ShowAdsOverlay(false);
+            InvokeAdsShown(shown);
+        },
         [this] { ShowAdsOverlay(false); });
 }
 
@@ -345,16 +352,28 @@ void AdsManager::ShowAdsOverlay(bool show) {
         // first raise at the latest.
         adsBlockerJob = Engine::Job::Make(WaitAndHideBlocker());
         adsBlockerJob.Start();
-        if (adsOverlay) adsOverlay->SetActive(true);
+        SetOverlayActive(true);
     } else {
         if (adsBlockerJob) adsBlockerJob.Kill();
-        if (adsOverlay) adsOverlay->SetActive(false);
+        SetOverlayActive(false);
     }
+}
+
+// The overlay blocks the back key as it blocks taps: a page must not move under the coming ad.
+void AdsManager::SetOverlayActive(bool active) {
+    if (adsOverlay) adsOverlay->SetActive(active);
+    if (active == overlayHoldsKeys || !Engine::Runtime::HasCurrent()) return;
+    overlayHoldsKeys = active;
+    auto& input = Engine::Runtime::Current().GetInput();
+    if (active)
+        input.CaptureKeys();
+    else
+        input.ReleaseKeys();
 }
 
 Engine::Routine AdsManager::WaitAndHideBlocker() {
     co_await Engine::WaitSeconds(blockerDelay);
-    if (adsOverlay) adsOverlay->SetActive(false);
+    SetOverlayActive(false);
 }
 
 void AdsManager::HandleOnInterstitialAdOpened() {
@@ -485,6 +504,8 @@ void AdsManager::DetachRewarded() {
                                                            &AdsManager::HandleOnRewardedAdClosed);
     rewardedAd->onAdFullScreenContentFailed.RemoveListener(
         this, &AdsManager::HandleOnRewardedAdFailedToShow);
+    rewardedAd->onAdFullScreenContentOpened.RemoveListener(this,
+                                                           &AdsManager::HandleOnRewardedAdOpened);
     rewardedAd->Destroy();
     rewardedAd.reset();
 }
@@ -506,6 +527,8 @@ void AdsManager::CreateAndLoadRewardedAd() {
                 this, &AdsManager::HandleOnRewardedAdClosed);
             rewardedAd->onAdFullScreenContentFailed.AddListener(
                 this, &AdsManager::HandleOnRewardedAdFailedToShow);
+            rewardedAd->onAdFullScreenContentOpened.AddListener(
+                this, &AdsManager::HandleOnRewardedAdOpened);
         }));
 }
 
@@ -518,6 +541,7 @@ void AdsManager::ShowRewarded(Engine::Callback<> callbackEarned,
     if (onFailCallback) OnRewardedFailed = std::move(onFailCallback);
     OnRewardEarned = std::move(callbackEarned);
     if (!IsRewardedAdLoaded()) {
+        ShowAdsOverlay(false);
         InvokeRewardedFailed();
         return;
     }
@@ -542,8 +566,13 @@ void AdsManager::HandleOnRewardedAdClosed() {
 }
 
 // A video that never comes up fails the combined flow, as "no ad available" does.
+void AdsManager::HandleOnRewardedAdOpened() {
+    ShowAdsOverlay(false);
+}
+
 void AdsManager::HandleOnRewardedAdFailedToShow(std::string error) {
     Engine::Log::Warning("Show rewarded error -> " + error);
+    ShowAdsOverlay(false);
     rewardEarned = false;
     auto callerFailure = Take(rewardedShowFailCallback);
     InvokeRewardedFailed();
@@ -561,6 +590,9 @@ void AdsManager::ShowRewardedAdsCombined(Engine::Callback<> onResultCallback,
     if (onFailCallback) OnRewardedFailed = onFailCallback;
 
     if (IsRewardedAdLoaded()) {
+        // Input waits until the video is up (its opened event) or has failed, as for
+        // interstitials.
+        ShowAdsOverlay(true);
         rewardedShowFailCallback = onFailCallback;
         // Its failure callback takes the caller's place in the failure slot and ends at the
         // emptied slot.
@@ -572,12 +604,14 @@ void AdsManager::ShowRewardedAdsCombined(Engine::Callback<> onResultCallback,
         return;
     }
     if (peloraAdsManager && peloraAdsManager->IsVideoAdReady(PeloraAdsManager::RewardedPlacement)) {
+        ShowAdsOverlay(true);
         peloraAdsManager->ShowPeloraAd(
             PeloraAdsManager::RewardedPlacement,
             [this, onResultCallback](PeloraAdsShowCompletion state) {
                 if (state == PeloraAdsShowCompletion::Completed) {
                     if (onResultCallback) onResultCallback();
                 } else {
+                    if (state == PeloraAdsShowCompletion::Failed) ShowAdsOverlay(false);
                     InvokeRewardedFailed();
                 }
             },

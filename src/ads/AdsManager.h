@@ -107,6 +107,7 @@ private:
     void CreateAndLoadAdInterstitial();
     void InvokeAdsShown(bool success = true);
     void ShowAdsOverlay(bool show);
+    void SetOverlayActive(bool active);
     Engine::Routine WaitAndHideBlocker();
     void HandleOnInterstitialAdOpened();
     void HandleOnInterstitialAdClosed();
@@ -125,6 +126,7 @@ private:
     void ShowRewarded(Engine::Callback<> callbackEarned, Engine::Callback<> onFailCallback = {});
     void HandleUserEarnedReward(Platform::AdmobAdValue value);
     void HandleOnRewardedAdClosed();
+    void HandleOnRewardedAdOpened();
     void HandleOnRewardedAdFailedToShow(std::string error);
     void InvokeRewardedFailed();
 
@@ -163,6 +165,7 @@ private:
     Engine::Callback<> rewardedShowFailCallback;
     std::string isAdmobNpa = "1";
     Engine::Job adsBlockerJob;
+    bool overlayHoldsKeys = false;  // the back key is held while the overlay is up
     Engine::Job adsTimerJob;
     float adsTimer = 0;
     std::shared_ptr<char> alive = std::make_shared<char>(0);  // last: dropped first

@@ -1,5 +1,6 @@
 #include "ads/PeloraAdsManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -14,6 +15,8 @@ PeloraAdsManager::PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string&
 
 PeloraAdsManager::~PeloraAdsManager() {
     loadJob.Kill();
+    interstitialRetry.job.Kill();
+    rewardedRetry.job.Kill();
 }
 
 Engine::Routine PeloraAdsManager::LoadAdJob(float delay) {
@@ -30,15 +33,21 @@ bool PeloraAdsManager::IsVideoAdReady(const std::string& /*type*/) const {
 void PeloraAdsManager::ShowPeloraAd(const std::string& type,
                                     Engine::Callback<PeloraAdsShowCompletion> callback,
                                     Engine::Callback<> showStartCallback) {
+    if (isShowing) {
+        // The ad on screen keeps its caller; the newcomer is told at once that nothing showed.
+        Engine::Log::Warning(std::string("Pelora show refused, another ad is on screen: ") + type);
+        if (callback) callback(PeloraAdsShowCompletion::Failed);
+        return;
+    }
     showAdsCallback = callback;
     showStartedCallback = std::move(showStartCallback);
     if (isAdsReady) {
+        isShowing = true;
         sdk->Show(type, this);
         return;
     }
-    // Not ready counts as a finished show, so the caller's flow always goes on.
-    if (callback) callback(PeloraAdsShowCompletion::Completed);
     showAdsCallback = {};
+    if (callback) callback(PeloraAdsShowCompletion::Failed);
 }
 
 void PeloraAdsManager::ShowBanner() {
@@ -70,25 +79,42 @@ void PeloraAdsManager::OnInitializationComplete() {}
 void PeloraAdsManager::OnInitializationFailed(Platform::PeloraInitializationError,
                                               const std::string&) {}
 
-void PeloraAdsManager::OnAdLoaded(const std::string&) {
+void PeloraAdsManager::OnAdLoaded(const std::string& placementId) {
     isAdsReady = true;
+    if (Retry* retry = RetryOf(placementId)) retry->nextDelay = FirstRetryDelay;
 }
 
+// Asked again later, not at once: a network that keeps failing is not flooded with requests.
 void PeloraAdsManager::OnFailedToLoad(const std::string& placementId, Platform::PeloraLoadError,
                                       const std::string&) {
-    if (placementId == InterstitialPlacement) {
-        sdk->Load(InterstitialPlacement, this);
-    } else if (placementId == RewardedPlacement) {
-        sdk->Load(RewardedPlacement, this);
-    }
+    Retry* retry = RetryOf(placementId);
+    if (!retry) return;
+    float delay = retry->nextDelay;
+    retry->nextDelay = std::min(delay * 2, MaxRetryDelay);
+    retry->job.Kill();
+    retry->job = Engine::Job::Make(RetryLoadJob(placementId, delay));
+    retry->job.Start();
 }
 
-void PeloraAdsManager::OnShowFailure(const std::string&, Platform::PeloraShowError,
-                                     const std::string&) {
+Engine::Routine PeloraAdsManager::RetryLoadJob(std::string placementId, float delay) {
+    co_await Engine::WaitSeconds(delay);
+    sdk->Load(placementId, this);
+}
+
+PeloraAdsManager::Retry* PeloraAdsManager::RetryOf(const std::string& placementId) {
+    if (placementId == InterstitialPlacement) return &interstitialRetry;
+    if (placementId == RewardedPlacement) return &rewardedRetry;
+    return nullptr;
+}
+
+void PeloraAdsManager::OnShowFailure(const std::string& placementId, Platform::PeloraShowError,
+                                     const std::string& message) {
+    Engine::Log::Warning("Pelora show error -> " + placementId + ": " + message);
+    isShowing = false;
     // Taken out first so a callback that starts another show keeps its own.
     auto callback = std::exchange(showAdsCallback, {});
-    if (callback) callback(PeloraAdsShowCompletion::Completed);
     isAdsReady = false;
+    if (callback) callback(PeloraAdsShowCompletion::Failed);
 }
 
 void PeloraAdsManager::OnShowStart(const std::string&) {
@@ -99,9 +125,10 @@ void PeloraAdsManager::OnShowStart(const std::string&) {
 void PeloraAdsManager::OnShowClick(const std::string&) {}
 
 void PeloraAdsManager::OnShowComplete(const std::string& placementId,
-                                      PeloraAdsShowCompletion state) {
+                                      Platform::PeloraShowCompletionState state) {
+    isShowing = false;
     sdk->Load(placementId, this);
     auto callback = std::exchange(showAdsCallback, {});
-    if (callback) callback(state);
     isAdsReady = false;
+    if (callback) callback(ToShowCompletion(state));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The app's only contact with the second ad network. A plain object made once by AdsManager at
 // start-up. It acts as the SDK's initialisation, load and show listener, and keeps ONE readiness
-// flag for both full-screen placements.
+// flag for both full-screen placements. One show at a time.
 #include <string>
 
 #include "ads/PeloraAdsShowCompletion.h"
@@ -28,9 +28,9 @@ public:
     bool IsAdsReady() const { return isAdsReady; }
     // The placement is not consulted: one flag covers both.
     bool IsVideoAdReady(const std::string& type) const;
-    // callback runs exactly once per call: at once with Completed when not ready, else when the
-    // show ends (a failed show also reports Completed). showStartCallback runs when the ad comes
-    // up.
+    // callback runs exactly once per call: at once with Failed when nothing is ready or another
+    // show is still under way (that show keeps its own callbacks), else when the show ends
+    // (Failed when it never came up). showStartCallback runs when the ad comes up.
     void ShowPeloraAd(const std::string& type,
                       Engine::Callback<PeloraAdsShowCompletion> callback = {},
                       Engine::Callback<> showStartCallback = {});
@@ -48,10 +48,23 @@ public:
                        const std::string& message) override;
     void OnShowStart(const std::string& placementId) override;
     void OnShowClick(const std::string& placementId) override;
-    void OnShowComplete(const std::string& placementId, PeloraAdsShowCompletion state) override;
+    void OnShowComplete(const std::string& placementId,
+                        Platform::PeloraShowCompletionState state) override;
+
+    // A failed load is asked again after FirstRetryDelay, doubling up to MaxRetryDelay; a
+    // successful load of the placement starts the next series at FirstRetryDelay again.
+    static constexpr float FirstRetryDelay = 1.0f;
+    static constexpr float MaxRetryDelay = 60.0f;
 
 private:
+    struct Retry {
+        float nextDelay = FirstRetryDelay;
+        Engine::Job job;
+    };
+
     Engine::Routine LoadAdJob(float delay = 1.0f);
+    Engine::Routine RetryLoadJob(std::string placementId, float delay);
+    Retry* RetryOf(const std::string& placementId);
     void OnLoadBannerSuccess();
     void OnLoadBannerFail(const std::string& message);
 
@@ -59,5 +72,8 @@ private:
     Engine::Callback<PeloraAdsShowCompletion> showAdsCallback;
     Engine::Callback<> showStartedCallback;
     bool isAdsReady = false;
+    bool isShowing = false;  // from asking the SDK to show until the show ends
     Engine::Job loadJob;
+    Retry interstitialRetry;
+    Retry rewardedRetry;
 };

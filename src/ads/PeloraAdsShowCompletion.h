@@ -1,6 +1,19 @@
 #pragma once
 #include "platform/IPeloraSdk.h"
 
-// The second network's completion state of a show (Skipped, Completed, Unknown). The app only
-// tells Completed from the others.
-using PeloraAdsShowCompletion = Platform::PeloraShowCompletionState;
+// How a show of the second network ended, as the wrapper reports it: the SDK's own completion
+// states (Skipped, Completed, Unknown), and Failed for a show that never came up (the SDK
+// reported a show failure, nothing was ready, or another ad was still on screen).
+enum class PeloraAdsShowCompletion { Skipped, Completed, Unknown, Failed };
+
+inline PeloraAdsShowCompletion ToShowCompletion(Platform::PeloraShowCompletionState state) {
+    switch (state) {
+        case Platform::PeloraShowCompletionState::Skipped:
+            return PeloraAdsShowCompletion::Skipped;
+        case Platform::PeloraShowCompletionState::Completed:
+            return PeloraAdsShowCompletion::Completed;
+        case Platform::PeloraShowCompletionState::Unknown:
+            break;
+    }
+    return PeloraAdsShowCompletion::Unknown;
+}

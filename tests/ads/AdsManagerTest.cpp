@@ -274,7 +274,7 @@ TEST_F(AdsManagerTest, WithoutAnAdmobAdTheSecondNetworkServesAndAnyEndCounts) {
     EXPECT_EQ(CountCalls(admob.Calls(), "LoadInterstitial"), 1);  // no retry of the failed load
 }
 
-TEST_F(AdsManagerTest, FailedSecondNetworkShowCountsAsShown) {
+TEST_F(AdsManagerTest, FailedSecondNetworkShowFinishesWithoutRestartingTheClock) {
     admob.Settings().interstitialLoad.outcome = Platform::Sim::SimLoadSetting::Outcome::Never;
     pelora.Settings().showFails = true;
     Start();
@@ -284,11 +284,8 @@ TEST_F(AdsManagerTest, FailedSecondNetworkShowCountsAsShown) {
     RunFrames(1);
     EXPECT_EQ(finished, 1);
     RunFrames(1);
-    EXPECT_LT(Access::AdsTimer(*ads), 0.1f);
-    // The overlay was not lowered by a show start: it comes down after blockerDelay.
-    EXPECT_TRUE(OverlayUp());
-    RunSeconds(3.1);
-    EXPECT_FALSE(OverlayUp());
+    EXPECT_GT(Access::AdsTimer(*ads), 7.1f);  // nothing was shown: the pacing goes on
+    EXPECT_FALSE(OverlayUp());                // and nothing is coming
 }
 
 TEST_F(AdsManagerTest, WithNeitherNetworkTheFinishRunsAtOnceAndTheClockGoesOn) {

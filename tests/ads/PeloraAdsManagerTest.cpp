@@ -66,10 +66,10 @@ TEST_F(PeloraAdsManagerTest, FailedInitialisationNeverCountsAsReady) {
     EXPECT_FALSE(wrapper->IsVideoAdReady("Interstitial_Android"));
 }
 
-TEST_F(PeloraAdsManagerTest, ShowWhileNotReadyCompletesAtOnceWithoutAsking) {
+TEST_F(PeloraAdsManagerTest, ShowWhileNotReadyFailsAtOnceWithoutAsking) {
     Make();
     wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
-    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+    EXPECT_EQ(completions, std::vector<State>{State::Failed});
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(Count("Show"), 0);
     wrapper->ShowPeloraAd("Rewarded_Android");  // no callback: nothing to run, nothing asked
@@ -106,43 +106,68 @@ TEST_F(PeloraAdsManagerTest, VideoWatchedToItsLengthCompletes) {
     EXPECT_EQ(completions, std::vector<State>{State::Completed});
 }
 
-TEST_F(PeloraAdsManagerTest, SecondShowReplacesTheFirstCallersCallbacks) {
+TEST_F(PeloraAdsManagerTest, SecondShowIsRefusedAndTheFirstCallerKeepsItsCallbacks) {
     Make();
     RunSeconds(2);
     std::vector<State> first;
-    wrapper->ShowPeloraAd("Rewarded_Android", [&](State s) { first.push_back(s); });
-    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion,
-                          onStart);  // refused: one ad at a time
+    int firstStarts = 0;
+    wrapper->ShowPeloraAd(
+        "Rewarded_Android", [&](State s) { first.push_back(s); }, [&] { ++firstStarts; });
+    wrapper->ShowPeloraAd("Interstitial_Android", onCompletion, onStart);
+    EXPECT_EQ(completions, std::vector<State>{State::Failed});  // at once, inside the call
+    EXPECT_EQ(Count("Show"), 1);
     RunFrames(1);
+    EXPECT_EQ(firstStarts, 1);
+    EXPECT_EQ(starts, 0);
+    RunSeconds(5.1);
     sdk.CloseShownAd();
     RunFrames(2);
-    EXPECT_TRUE(first.empty());
-    // Only the latest callback is held: the refused second show reports Completed to it, and
-    // the first show's end finds no callback left.
-    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+    EXPECT_EQ(first, std::vector<State>{State::Completed});
+    EXPECT_EQ(completions, std::vector<State>{State::Failed});
 }
 
-TEST_F(PeloraAdsManagerTest, FailedShowCompletesWithoutReloading) {
+TEST_F(PeloraAdsManagerTest, FailedShowReportsFailedWithoutReloading) {
     sdk.Settings().showFails = true;
     Make();
     RunSeconds(2);
     wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
     RunFrames(1);
-    EXPECT_EQ(completions, std::vector<State>{State::Completed});
+    EXPECT_EQ(completions, std::vector<State>{State::Failed});
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
     EXPECT_EQ(Count("Load"), 2);
 }
 
-TEST_F(PeloraAdsManagerTest, PlacementThatKeepsFailingIsRequestedAfterEveryFailure) {
+// The simulated network reports each failed load 0.5 s after the request.
+TEST_F(PeloraAdsManagerTest, FailedLoadsAreRetriedWithBackoffResetByASuccessfulLoad) {
     sdk.Settings().load = {Outcome::Fail, 0, "No fill"};
     Make();
-    RunSeconds(1.05);
-    EXPECT_EQ(Count("Load", "Rewarded_Android"), 1);
-    RunSeconds(2.2);
-    EXPECT_EQ(Count("Load", "Rewarded_Android"), 5);  // one retry per failure, every 0.5 s
-    EXPECT_EQ(Count("Load", "Interstitial_Android"), 5);
-    EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
+    // Requests at 1 s, then 1 s, 2 s, 4 s ... after each failure, at most 60 s apart.
+    const double requests[] = {1, 2.5, 5, 9.5, 18, 34.5, 67, 127.5, 188};
+    for (int n = 1; n <= 8; ++n) {
+        for (double at : {requests[n - 1] - 0.25, requests[n - 1] + 0.25}) {
+            RunSeconds(at - runtime.TimeExact());
+            int expected = at < requests[n - 1] ? n - 1 : n;
+            EXPECT_EQ(Count("Load", "Rewarded_Android"), expected) << "at " << at;
+            EXPECT_EQ(Count("Load", "Interstitial_Android"), expected) << "at " << at;
+        }
+    }
+    sdk.Settings().load = {Outcome::Succeed, 0.5f, ""};
+    RunSeconds(requests[8] + 0.75 - runtime.TimeExact());  // the ninth request succeeds
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 9);
+    ASSERT_TRUE(wrapper->IsVideoAdReady("Rewarded_Android"));
+
+    // A show reloads its placement; when that load fails the series starts again at 1 s.
+    sdk.Settings().load = {Outcome::Fail, 0, "No fill"};
+    wrapper->ShowPeloraAd("Rewarded_Android", onCompletion, onStart);
+    RunFrames(1);
+    sdk.CloseShownAd();
+    RunFrames(1);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 10);
+    RunSeconds(1.25);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 10);
+    RunSeconds(0.5);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 11);
 }
 
 }  // namespace

@@ -106,8 +106,7 @@ TEST_P(RewardedOnTheSecondNetwork, CompletedRunsTheResultOthersTheFailure) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedOnTheSecondNetwork,
                          ::testing::Values(PeloraOutcomeCase{"Completed", 5.1f, false, 1, 0},
                                            PeloraOutcomeCase{"Skipped", 1.0f, false, 0, 1},
-                                           // A failed show arrives as Completed.
-                                           PeloraOutcomeCase{"ShowFailed", 0, true, 1, 0}),
+                                           PeloraOutcomeCase{"ShowFailed", 0, true, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedTest, NeitherNetworkReadyFailsInsideTheCall) {
