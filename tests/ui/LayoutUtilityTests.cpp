@@ -228,21 +228,27 @@ TEST_F(EventToggleGroupTest, RaisesOnceWithTheToggleSwitchedOn) {
     EXPECT_FALSE(toggles[0]->IsOn());
 }
 
-TEST_F(EventToggleGroupTest, OwnsTheListenersOfItsToggles) {
+TEST_F(EventToggleGroupTest, KeepsOtherCodesListenersAndAddsItsOwnOnce) {
     int foreign = 0;
     toggles[0]->onValueChanged.AddListener([&](bool) { ++foreign; });
     Start();
-    EXPECT_EQ(Listeners(0), 1u);  // the foreign listener is gone
+    EXPECT_EQ(Listeners(0), 2u);  // the other listener and the group's one
     toggles[0]->SetIsOn(true);
-    EXPECT_EQ(foreign, 0);
+    EXPECT_EQ(foreign, 1);
+    EXPECT_EQ(raised, std::vector<Toggle*>{toggles[0]});
 
     group->AddToggle(toggles[1]);  // already listed: nothing changes
     EXPECT_EQ(group->GetToggles().size(), 2u);
     EXPECT_EQ(Listeners(1), 1u);
     toggles[2]->onValueChanged.AddListener([&](bool) { ++foreign; });
     group->AddToggle(toggles[2]);
-    EXPECT_EQ(Listeners(2), 1u);
+    EXPECT_EQ(Listeners(2), 2u);
     EXPECT_EQ(toggles[2]->group, Group());
+    groupObject->SetActive(false);  // the group lets go of its own listeners only
+    EXPECT_EQ(Listeners(0), 1u);
+    EXPECT_EQ(Listeners(2), 1u);
+    toggles[2]->SetIsOn(true);
+    EXPECT_EQ(foreign, 2);
 }
 
 TEST_F(EventToggleGroupTest, InactiveGroupReleasesItsToggles) {

@@ -49,7 +49,8 @@ void EventToggleGroup::UpdateToggleStates() {
 void EventToggleGroup::RemoveListeners() {
     for (Toggle* t : toggles) {
         if (!t) continue;
-        t->onValueChanged.RemoveAllListeners();
+        // Only our own listener: other code (a label that follows the toggle) keeps its own.
+        t->onValueChanged.RemoveListener(this, &EventToggleGroup::HandleToggleValueChanged);
         t->SetGroup(nullptr);
     }
 }
