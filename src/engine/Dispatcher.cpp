@@ -5,20 +5,41 @@
 
 namespace Engine {
 
+namespace {
+std::mutex wakerMutex;
+std::function<void()> waker;
+}  // namespace
+
+void SetMainLoopWaker(std::function<void()> w) {
+    std::lock_guard lock(wakerMutex);
+    waker = std::move(w);
+}
+
+void WakeMainLoop() {
+    std::lock_guard lock(wakerMutex);
+    if (waker) waker();
+}
+
 MainThreadDispatcher::MainThreadDispatcher(RoutineScheduler* scheduler) : scheduler(scheduler) {}
 
 MainThreadDispatcher::~MainThreadDispatcher() = default;
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard lock(mutex);
-    queue.emplace_back(std::move(action));
+    {
+        std::lock_guard lock(mutex);
+        queue.emplace_back(std::move(action));
+    }
+    WakeMainLoop();
 }
 
 void MainThreadDispatcher::Enqueue(Routine routine) {
     if (!routine.Valid()) return;
-    std::lock_guard lock(mutex);
-    queue.emplace_back(std::move(routine));
+    {
+        std::lock_guard lock(mutex);
+        queue.emplace_back(std::move(routine));
+    }
+    WakeMainLoop();
 }
 
 size_t MainThreadDispatcher::Pending() const {

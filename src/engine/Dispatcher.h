@@ -12,6 +12,11 @@ namespace Engine {
 
 class RoutineScheduler;
 
+// Wakes a main loop that sleeps while nothing happens (the window's). Any thread may call it;
+// workers call it when their result is ready for the main thread.
+void SetMainLoopWaker(std::function<void()> waker);
+void WakeMainLoop();
+
 class MainThreadDispatcher {
 public:
     explicit MainThreadDispatcher(RoutineScheduler* scheduler = nullptr);

@@ -62,6 +62,13 @@ public:
     void ResumeDue();         // one-frame and elapsed timed waits
     void ResumeEndOfFrame();  // end-of-frame waits
     size_t LiveCount() const { return liveCount; }
+    // Scaled time of the earliest timed wait (a killed one may still be counted); false when
+    // no routine waits for time.
+    bool NextTimedWait(double& at) const {
+        if (timed.empty()) return false;
+        at = timed.front().at;
+        return true;
+    }
 
     // Called from the promise when a routine suspends at a wait.
     void NoteWait(Detail::RoutineRun& run, WaitKind kind, float seconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
@@ -28,6 +29,7 @@ float MeasuredClock::NextDelta() {
     }
     float dt = std::chrono::duration<float>(t - last).count();
     last = t;
+    if (std::exchange(idle, false)) return std::clamp(dt, 0.f, 3600.f);
     return std::clamp(dt, 0.f, 0.1f);
 }
 
@@ -107,6 +109,8 @@ void Runtime::RunFrame() {
     ++frameCount;
     deltaTime = clock->NextDelta() * timeScale;
     time += deltaTime;
+    frameRequested = false;
+    std::erase_if(wakeTimes, [this](double at) { return at <= time; });
     scheduler.SetClock(time, frameCount);
     // (2) first frames
     RunFirstFrames();
@@ -177,6 +181,20 @@ void Runtime::RunPhase(FramePhase phase) {
             Detail::LogException(std::current_exception());
         }
     }
+}
+
+void Runtime::WakeAt(double scaledTime) {
+    if (scaledTime > time) wakeTimes.push_back(scaledTime);
+}
+
+bool Runtime::NextWake(double& at) const {
+    bool any = scheduler.NextTimedWait(at);
+    for (double t : wakeTimes)
+        if (!any || t < at) {
+            at = t;
+            any = true;
+        }
+    return any;
 }
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {

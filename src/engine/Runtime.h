@@ -22,6 +22,8 @@ class FrameClock {
 public:
     virtual ~FrameClock();
     virtual float NextDelta() = 0;
+    // The loop slept with nothing to do; the next step may cover the whole pause.
+    virtual void AfterIdle() {}
 };
 
 class FixedClock : public FrameClock {
@@ -33,14 +35,18 @@ private:
     float step;
 };
 
-// Wall time between frames, clamped to [0, 0.1] s.
+// Wall time between frames, clamped to [0, 0.1] s so a stall does not make animations jump;
+// after an idle pause (nothing was animating) the step is the whole pause, so timers that add
+// up frame steps keep wall time.
 class MeasuredClock : public FrameClock {
 public:
     float NextDelta() override;
+    void AfterIdle() override { idle = true; }
 
 private:
     std::chrono::steady_clock::time_point last{};
     bool started = false;
+    bool idle = false;
 };
 
 enum class FramePhase { Input, SdkExecutor, Render };  // steps 3, 7, 8
@@ -74,6 +80,16 @@ public:
     void Start();
     void RunFrame();  // the nine steps above
     void Shutdown();  // scene teardown; harmless twice
+
+    // A loop that sleeps while idle (the window) asks these before sleeping. Something that
+    // animates or counts down asks for the next frame each frame it runs; something that waits
+    // for a time asks to be woken then (scaled time).
+    void RequestFrame() { frameRequested = true; }
+    bool FrameRequested() const { return frameRequested; }
+    void WakeAt(double scaledTime);
+    // Scaled time of the earliest wake-up asked for or timed routine wait; false when none.
+    bool NextWake(double& at) const;
+    void AfterIdle() { clock->AfterIdle(); }
 
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
@@ -110,6 +126,8 @@ private:
     int frameCount = 0;
     float timeScale = 1;
     bool shutDown = false;
+    bool frameRequested = false;
+    std::vector<double> wakeTimes;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/ProcessStatics.h"
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/SpriteCache.h"
@@ -45,7 +46,13 @@ AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_, S
       screenHeight(options_.ScreenHeight()),
       sceneFile(ResolveSceneFile(options_)),
       fonts(fonts_) {
-    if (window) SDL_GetWindowSize(window, &screenWidth, &screenHeight);
+    if (window) {
+        int w = 1, h = 1;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        Platform::Desktop::CanvasPlacement canvas = Platform::Desktop::PlaceCanvas(w, h);
+        screenWidth = canvas.width;
+        screenHeight = canvas.height;
+    }
     // The runtime first: services (the simulated SDKs) attach to the live runtime.
     std::unique_ptr<Engine::FrameClock> clock;
     if (window)
@@ -84,7 +91,8 @@ void AppHost::MakeServices() {
     Platform::Desktop::MakeDesktopServices(s, desktop);
     if (window) {
         s.audio = std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir, s.records);
-        s.screen = std::make_unique<Platform::Desktop::SdlScreen>(window, options.safeArea);
+        s.screen = std::make_unique<Platform::Desktop::SdlScreen>(
+            window, options.safeArea, options.ScreenWidth(), options.ScreenHeight());
     } else {
         s.audio = std::make_unique<Platform::Desktop::HeadlessAudio>(options.assetsDir, s.records);
         s.screen = std::make_unique<Platform::Desktop::HeadlessScreen>(screenWidth, screenHeight,
@@ -138,6 +146,14 @@ void AppHost::RunFrame() {
     if (!started) return;
     runtime->RunFrame();
     Platform::Desktop::FlushPreferences(*services);  // the store persists changes itself
+}
+
+void AppHost::ScreenChanged() {
+    if (!window) return;
+    screenWidth = services->screen->Width();
+    screenHeight = services->screen->Height();
+    Engine::UI::ScreenInfo::Set(screenWidth, screenHeight);
+    Engine::UI::EventSystem::Current().Refresh();
 }
 
 void AppHost::UpdateLayout() {

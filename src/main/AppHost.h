@@ -46,6 +46,8 @@ public:
     // Before Start only.
     void SetSceneFile(std::string file) { sceneFile = std::move(file); }
 
+    // The window changed size: the canvas takes the new size (layout follows).
+    void ScreenChanged();
     // Brings layout up to date (before hit tests and drawing).
     void UpdateLayout();
     // Draws the screen offscreen and writes it as a PNG.

@@ -83,8 +83,11 @@ constexpr OptionSpec kOptions[] = {
     {"--downloads", "DIR", "where manual installs are saved (default: the XDG download folder)"},
     {"--log", "FILE", "log file (default: $XDG_STATE_HOME/vantor-addons/vantor-addons.log)"},
     {"--scene", "FILE", "scene file to load instead of the app's"},
-    {"--scale", "S", "window size as a fraction of 1080x1920, in (0, 4] (default 0.5)"},
-    {"--safe-area", "X,Y,W,H", "safe area in pixels, y up from the bottom"},
+    {"--scale", "S",
+     "window size as a fraction of 1080x1920, in (0, 4] (default: fit the display; headless "
+     "0.5)"},
+    {"--safe-area", "X,Y,W,H",
+     "safe area in pixels of the --scale screen, y up from the bottom; it scales with the window"},
     {"--help", "", "show this help and exit"},
     {"--version", "", "show the version and exit"},
 };
@@ -153,6 +156,7 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--scale: expected a number in (0, 4], got \"" + text + "\"";
                 return result;
             }
+            o.scaleGiven = true;
         } else if (a == "--safe-area") {
             if (!value(text)) return result;
             Engine::Rect r;
@@ -164,6 +168,19 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
         } else {
             result.error = "unknown option \"" + a + "\"";
             return result;
+        }
+    }
+    // A safe area reaching past the screen would lay widgets out where nobody sees them.
+    if (o.safeArea) {
+        const Engine::Rect& r = *o.safeArea;
+        int w = o.ScreenWidth(), h = o.ScreenHeight();
+        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.XMax() > float(w) ||
+            r.YMax() > float(h)) {
+            std::ostringstream why;
+            why << "--safe-area: " << r.x << "," << r.y << "," << r.width << "," << r.height
+                << " does not lie inside the " << w << "x" << h
+                << " screen (X,Y from its bottom-left corner, W,H above zero)";
+            result.error = why.str();
         }
     }
     return result;

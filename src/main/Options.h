@@ -15,9 +15,12 @@ struct Options {
     std::string assetsDir;     // packaged files folder
     std::string downloadsDir;  // where the installer plugin saves files; empty = platform default
     std::string logFile;
-    std::string sceneFile;                 // empty = the assets' main scene (or the gallery)
-    float scale = 0.5f;                    // window size = 1080x1920 x scale
-    std::optional<Engine::Rect> safeArea;  // pixels, y up from the bottom; none = whole screen
+    std::string sceneFile;    // empty = the assets' main scene (or the gallery)
+    float scale = 0.5f;       // headless screen = 1080x1920 x scale; the window's too when given
+    bool scaleGiven = false;  // else the window fits the display (or takes its remembered size)
+    // Pixels of the 1080x1920 x scale screen, y up from the bottom; none = whole screen. A window
+    // of another size scales it.
+    std::optional<Engine::Rect> safeArea;
 
     int ScreenWidth() const;
     int ScreenHeight() const;

@@ -3,17 +3,24 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 
+#include "engine/Dispatcher.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/TweenRunner.h"
 #include "main/AppHost.h"
+#include "main/WindowState.h"
+#include "platform/desktop/AppFolders.h"
+#include "platform/desktop/SdlScreen.h"
 #include "render/FontLibrary.h"
 #include "render/Renderer.h"
 
@@ -21,9 +28,11 @@ namespace Vantor::Host {
 
 namespace {
 constexpr Uint32 kFrameMilliseconds = 16;
-// An unchanged screen is still drawn this often, for a value some code wrote into a widget
-// without telling the layout.
-constexpr Uint32 kIdleRedrawMilliseconds = 1000;
+// After the last change the loop keeps running frames this long before it sleeps, so work that
+// goes on over a few frames (a routine waiting a frame between steps) finishes first.
+constexpr Uint32 kSettleMilliseconds = 300;
+// Room for the title bar the window manager adds above the window.
+constexpr int kTitleBarAllowance = 40;
 
 constexpr const char* kNoDisplayHint =
     "; to use the app without a display, run it with --headless --script FILE";
@@ -57,10 +66,54 @@ void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     }
 }
 
-Engine::Vec2 MousePosition() {
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    return {float(x), float(y)};
+std::atomic<bool> wakePending{false};
+Uint32 wakeEvent = 0;
+
+// Window points to canvas pixels (high-DPI windows have more pixels than points).
+struct PointerMap {
+    float scaleX = 1, scaleY = 1;
+    Platform::Desktop::CanvasPlacement canvas;
+
+    Engine::Vec2 operator()(int x, int y) const {
+        return {float(x) * scaleX - float(canvas.x), float(y) * scaleY - float(canvas.y)};
+    }
+};
+
+PointerMap MapFor(SDL_Window* window) {
+    int w = 1, h = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    PointerMap map;
+    map.scaleX = float(pw) / float(std::max(1, w));
+    map.scaleY = float(ph) / float(std::max(1, h));
+    map.canvas = Platform::Desktop::PlaceCanvas(pw, ph);
+    return map;
+}
+
+// Window geometry is state, not a preference: it sits beside the log.
+std::string WindowFile(const Options& options) {
+    std::string error;
+    auto folders = Platform::Desktop::ResolveAppFolders(options.dataDir, error);
+    if (!folders) return {};
+    return (std::filesystem::path(folders->state) / "window.json").string();
+}
+
+// Where the window opens: --scale when given, else the size the user last left it at, else the
+// largest phone shape the display's usable area holds; centred in that area.
+SDL_Rect InitialPlacement(const Options& options) {
+    SDL_Rect usable{0, 0, 1366, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    WindowSize size;
+    std::string file = WindowFile(options);
+    if (options.scaleGiven)
+        size = {options.ScreenWidth(), options.ScreenHeight()};
+    else if (auto remembered = LoadWindowSize(file, usable.w, usable.h))
+        size = *remembered;
+    else
+        size = FitWindow(usable.w, usable.h, kTitleBarAllowance);
+    int x = usable.x + std::max(0, (usable.w - size.width) / 2);
+    int y = usable.y + std::max(0, (usable.h - size.height) / 2);
+    return {x, y, size.width, size.height};
 }
 }  // namespace
 
@@ -81,15 +134,28 @@ int WindowApp::Run() {
         SDL_Quit();
         return 1;
     }
+    SDL_Rect place = InitialPlacement(options);
     SDL_Window* window =
-        SDL_CreateWindow("Vantor Add-ons", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN);
+        SDL_CreateWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
         return 1;
     }
     SetWindowIcon(window, options.assetsDir);
+    SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+    {
+        // Keep the title bar (and the header's buttons under it) on screen.
+        SDL_Rect usable;
+        int top = 0;
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) == 0 &&
+            SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0) {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            if (y - top < usable.y) SDL_SetWindowPosition(window, x, usable.y + top);
+        }
+    }
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -99,7 +165,16 @@ int WindowApp::Run() {
         SDL_Quit();
         return 1;
     }
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != Uint32(-1))
+        Engine::SetMainLoopWaker([] {
+            if (wakePending.exchange(true)) return;
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
     int status = 0;
+    bool resized = false;
     {
         Engine::Render::FontLibrary fonts;
         AppHost host(options, fonts, window);
@@ -108,84 +183,157 @@ int WindowApp::Run() {
             status = 1;
         } else {
             Engine::Render::Renderer draw(renderer, fonts);
+            Engine::Runtime& runtime = host.Runtime();
+            PointerMap map = MapFor(window);
             bool pressed = false;
             bool running = true;
-            // What the last picture was drawn from: the layout's change counter and its time.
+            // What the last picture was drawn from: the layout's change counter.
             uint64_t drawnVersion = 0;
             bool drawnOnce = false;
             bool wasAnimating = false;
-            Uint32 drawnAt = 0;
+            bool busy = true;
+            Uint32 lastActivity = SDL_GetTicks();
+            Uint32 lastFrame = SDL_GetTicks();
+            uint64_t frames = 0, pictures = 0;
             while (running) {
-                Uint32 frameStart = SDL_GetTicks();
-                auto& events = Engine::UI::EventSystem::Current();
                 bool sawEvent = false;
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) {
-                    // A mouse merely passing over the window changes nothing; anything else
-                    // (input, the window exposed again) gets a fresh picture.
-                    if (e.type != SDL_MOUSEMOTION || pressed) sawEvent = true;
+                bool slept = false;
+                auto handle = [&](const SDL_Event& e) {
+                    auto& events = Engine::UI::EventSystem::Current();
                     switch (e.type) {
                         case SDL_QUIT:
                             running = false;
                             break;
+                        case SDL_WINDOWEVENT:
+                            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                                map = MapFor(window);
+                                host.ScreenChanged();
+                                resized = true;
+                            }
+                            sawEvent = true;  // shown, exposed, resized: a fresh picture
+                            break;
                         case SDL_MOUSEBUTTONDOWN:
                             if (e.button.button == SDL_BUTTON_LEFT) {
                                 pressed = true;
-                                events.QueuePointerDown({float(e.button.x), float(e.button.y)});
+                                events.QueuePointerDown(map(e.button.x, e.button.y));
+                                sawEvent = true;
                             }
                             break;
                         case SDL_MOUSEMOTION:
-                            if (pressed)
-                                events.QueuePointerMove({float(e.motion.x), float(e.motion.y)});
+                            // A mouse merely passing over the window changes nothing.
+                            if (pressed) {
+                                events.QueuePointerMove(map(e.motion.x, e.motion.y));
+                                sawEvent = true;
+                            }
                             break;
                         case SDL_MOUSEBUTTONUP:
                             if (e.button.button == SDL_BUTTON_LEFT && pressed) {
                                 pressed = false;
-                                events.QueuePointerUp({float(e.button.x), float(e.button.y)});
+                                events.QueuePointerUp(map(e.button.x, e.button.y));
+                                sawEvent = true;
                             }
                             break;
-                        case SDL_MOUSEWHEEL:
-                            events.QueueWheel(MousePosition(), float(e.wheel.y));
+                        case SDL_MOUSEWHEEL: {
+                            int x = 0, y = 0;
+                            SDL_GetMouseState(&x, &y);
+                            events.QueueWheel(map(x, y), float(e.wheel.y));
+                            sawEvent = true;
                             break;
+                        }
                         case SDL_KEYDOWN:
-                            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-                                host.Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+                            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+                                runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
+                                sawEvent = true;
+                            }
                             break;
                         default:
+                            if (e.type == wakeEvent) {
+                                wakePending = false;
+                                sawEvent = true;
+                            }
                             break;
                     }
+                };
+                if (!busy) {
+                    // Nothing moves: sleep until input, a worker's result or the next timed
+                    // wait is due. No frame runs and nothing is drawn meanwhile.
+                    int timeout = -1;
+                    double at = 0;
+                    if (runtime.NextWake(at) && runtime.TimeScale() > 0) {
+                        double seconds = (at - runtime.TimeExact()) / runtime.TimeScale() -
+                                         double(SDL_GetTicks() - lastFrame) / 1000.0;
+                        timeout = std::max(0, int(std::ceil(seconds * 1000)));
+                    }
+                    SDL_Event e;
+                    int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+                    if (got) handle(e);
+                    bool due = !got && timeout >= 0;
+                    if (!sawEvent && !due && running) continue;
+                    slept = true;
                 }
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) handle(e);
                 if (!running) break;
+                if (slept) runtime.AfterIdle();
+                Uint32 frameStart = SDL_GetTicks();
+                uint64_t versionBefore = Engine::UI::LayoutSystem::Version();
                 host.RunFrame();
+                ++frames;
+                lastFrame = frameStart;
+                bool drew = false;
                 // Pages that hide themselves after their first frame (the message popup) would
                 // flash on screen; the first picture a user sees is the second frame's.
-                if (host.Runtime().FrameCount() >= 2) {
+                if (runtime.FrameCount() >= 2) {
                     host.UpdateLayout();
-                    // A full software redraw costs a core or two at 60 fps, so an idle screen is
-                    // not drawn again. Setters, text changes and (de)activation bump the layout's
+                    // A full redraw costs a core or two at 60 fps, so an unchanged screen is not
+                    // drawn again. Setters, text changes and (de)activation bump the layout's
                     // counter; tweens may write fields directly, so they redraw while they run
                     // and once after, for their last value.
                     uint64_t version = Engine::UI::LayoutSystem::Version();
-                    bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0;
-                    Uint32 now = SDL_GetTicks();
+                    bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0 ||
+                                     runtime.FrameRequested();
                     bool changed = !drawnOnce || sawEvent || version != drawnVersion;
-                    if (changed || animating || wasAnimating ||
-                        now - drawnAt >= kIdleRedrawMilliseconds) {
-                        draw.Draw(host.Runtime().GetScene());
+                    if (changed || animating || wasAnimating) {
+                        Platform::Desktop::CanvasPlacement c = map.canvas;
+                        SDL_RenderSetViewport(renderer, nullptr);
+                        SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
+                        SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
+                        SDL_Rect viewport{c.x, c.y, c.width, c.height};
+                        SDL_RenderSetViewport(renderer, &viewport);
+                        draw.Draw(runtime.GetScene());
                         SDL_RenderPresent(renderer);
+                        ++pictures;
                         drawnOnce = true;
                         drawnVersion = version;
-                        drawnAt = now;
+                        drew = true;
                     }
                     wasAnimating = animating;
                 }
+                Uint32 now = SDL_GetTicks();
+                if (sawEvent || drew || runtime.FrameRequested() ||
+                    runtime.Dispatcher().Pending() > 0 ||
+                    Engine::UI::LayoutSystem::Version() != versionBefore ||
+                    runtime.FrameCount() < 3)
+                    lastActivity = now;
+                busy = pressed || now - lastActivity < kSettleMilliseconds;
                 // Without vsync, keep to about 60 frames a second.
-                Uint32 spent = SDL_GetTicks() - frameStart;
-                if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+                Uint32 spent = now - frameStart;
+                if (busy && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
             }
+            Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
+                               std::to_string(pictures) + " pictures");
         }
         // Textures belong to the renderer: the drawer (and its caches) went first, then the host
         // ends the app (teardown, preferences flushed).
+    }
+    Engine::SetMainLoopWaker(nullptr);
+    if (resized && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN |
+                                                   SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        WindowSize size;
+        SDL_GetWindowSize(window, &size.width, &size.height);
+        std::string error, file = WindowFile(options);
+        if (!file.empty() && !SaveWindowSize(file, size, &error))
+            std::cerr << "vantor-addons: cannot remember the window size: " << error << "\n";
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -178,13 +178,17 @@ void Renderer::Draw(Engine::Scene& scene) {
             DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_UnlockSurface(surface);
     } else {
-        SDL_GetRendererOutputSize(target, &width, &height);
+        // The window may place the canvas in a viewport (letterboxed); drawing stays inside it.
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(target, &viewport);
+        width = viewport.w;
+        height = viewport.h;
         SDL_RenderSetClipRect(target, nullptr);
         currentClip = {0, 0, width, height};
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b),
                                255);
-        SDL_RenderClear(target);
+        SDL_RenderFillRect(target, nullptr);
         for (Engine::GameObject* root : scene.Roots())
             DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_RenderSetClipRect(target, nullptr);

@@ -1,4 +1,5 @@
 // The silent audio device, WAV headers and the command line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -119,12 +120,20 @@ TEST(Options, CommandLineValuesAndMistakes) {
         {"--safe-area", "1,2,3"},
         {"--safe-area", "1,2,3,4,5"},
         {"--safe-area", "0,0,-5,10"},
+        // Outside the 540x960 screen, or reaching past one of its edges.
+        {"--safe-area", "0,0,600,960"},
+        {"--safe-area", "-1,0,540,960"},
+        {"--safe-area", "0,100,540,880"},
+        {"--safe-area", "0,0,0,960"},
         {"--frobnicate"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         EXPECT_NE(Vantor::Host::ParseOptions(args).error, "");
     }
+    EXPECT_EQ(Vantor::Host::ParseOptions({"--safe-area", "0,0,540,880"}).error, "");
+    EXPECT_THAT(Vantor::Host::ParseOptions({"--safe-area", "0,0,540,980"}).error,
+                testing::HasSubstr("inside the 540x960 screen"));
 }
 
 }  // namespace

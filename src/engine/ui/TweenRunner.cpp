@@ -34,6 +34,7 @@ void TweenRunner::Add(std::shared_ptr<TweenState> state) {
 void TweenRunner::Advance(float deltaTime) {
     // Tweens added by a completion callback start advancing next frame.
     size_t count = tweens.size();
+    if (count > 0 && Runtime::HasCurrent()) Runtime::Current().RequestFrame();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TweenState> s = tweens[i];
         if (!s->active) continue;

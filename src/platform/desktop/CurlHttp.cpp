@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Dispatcher.h"
 #include "platform/desktop/FileOps.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ struct CurlHttp::State {
         result = r;
         error = r == IHttpRequest::Success ? "" : std::move(why);
         done.store(true, std::memory_order_release);
+        Engine::WakeMainLoop();  // a window asleep while idle looks at the result now
     }
 };
 
@@ -136,7 +138,8 @@ size_t WriteBody(char* ptr, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
     auto* s = static_cast<CurlHttp::State*>(user);
     s->total = uint64_t(std::max<curl_off_t>(0, dltotal));
-    s->now = uint64_t(std::max<curl_off_t>(0, dlnow));
+    uint64_t now = uint64_t(std::max<curl_off_t>(0, dlnow));
+    if (s->now.exchange(now) != now) Engine::WakeMainLoop();  // progress to show
     return s->abort ? 1 : 0;
 }
 

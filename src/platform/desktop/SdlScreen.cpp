@@ -2,26 +2,51 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Platform::Desktop {
 
-SdlScreen::SdlScreen(SDL_Window* window_, std::optional<Engine::Rect> safeArea_)
-    : window(window_), safeArea(safeArea_) {}
+CanvasPlacement PlaceCanvas(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    CanvasPlacement p{0, 0, w, h};
+    float aspect = float(w) / float(h);
+    if (aspect > kWidestAspect)
+        p.width = std::max(1, int(std::lround(float(h) * kWidestAspect)));
+    else if (aspect < kNarrowestAspect)
+        p.height = std::max(1, int(std::lround(float(w) / kNarrowestAspect)));
+    p.x = (w - p.width) / 2;
+    p.y = (h - p.height) / 2;
+    return p;
+}
+
+SdlScreen::SdlScreen(SDL_Window* window_, std::optional<Engine::Rect> safeArea_, int baseWidth_,
+                     int baseHeight_)
+    : window(window_),
+      safeArea(safeArea_),
+      baseWidth(std::max(1, baseWidth_)),
+      baseHeight(std::max(1, baseHeight_)) {}
+
+CanvasPlacement SdlScreen::Placement() const {
+    int w = 1, h = 1;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    return PlaceCanvas(w, h);
+}
 
 int SdlScreen::Width() {
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window, &w, &h);
-    return w;
+    return Placement().width;
 }
 
 int SdlScreen::Height() {
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window, &w, &h);
-    return h;
+    return Placement().height;
 }
 
 Engine::Rect SdlScreen::SafeArea() {
-    if (safeArea) return *safeArea;
-    return {0, 0, float(Width()), float(Height())};
+    CanvasPlacement p = Placement();
+    if (!safeArea) return {0, 0, float(p.width), float(p.height)};
+    float sx = float(p.width) / float(baseWidth), sy = float(p.height) / float(baseHeight);
+    return {safeArea->x * sx, safeArea->y * sy, safeArea->width * sx, safeArea->height * sy};
 }
 
 }  // namespace Platform::Desktop

@@ -96,6 +96,7 @@ void SimAdView::OnDisable() {
 
 void SimAdView::OnFrame() {
     if (!counting) return;
+    Engine::Runtime::Current().RequestFrame();  // the countdown ticks in real time
     remaining -= Engine::Runtime::Current().DeltaTime();
     if (remaining <= 0) {
         counting = false;

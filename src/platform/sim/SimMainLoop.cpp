@@ -37,6 +37,13 @@ void SimMainLoop::PostAfter(float seconds, std::function<void()> action) {
     Attach();
     int frame = runtime ? runtime->FrameCount() : 0;
     items.push_back({frame, Now() + seconds, std::move(action)});
+    // A window that sleeps while idle must wake up for it.
+    if (runtime) {
+        if (seconds > 0)
+            runtime->WakeAt(Now() + seconds);
+        else
+            runtime->RequestFrame();
+    }
 }
 
 void SimMainLoop::SetTick(std::function<void()> tickFunction) {
