@@ -7,7 +7,8 @@ packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
           nlohmann-json3-dev libcurl4-openssl-dev libfontconfig-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core shared-mime-info xdg-utils python3)
+          fonts-dejavu-core shared-mime-info xdg-utils python3
+          scdoc desktop-file-utils appstream lintian)
 [ "${1:-}" = "--run" ] && packages+=(xvfb)
 # The fuzz targets need clang 16 and its libFuzzer runtime (clang 14 does not build the tree).
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
