@@ -305,6 +305,25 @@ class Checker:
         for code, keys in langs.items():
             for k in sorted(all_keys - set(keys)):
                 self.bad(f"{rp.where(f'texts/{code}.lang')}: lacks '{k}' that other languages have")
+        # Names, sounds and client entities for things no behaviour pack of the add-on defines.
+        ids = bp_needs.get("ids", {"tile": set(), "item": set(), "entity": set()})
+
+        def ours(ident):
+            return isinstance(ident, str) and ":" in ident and not ident.startswith("minecraft:")
+        for key in sorted(all_keys):
+            m = re.fullmatch(r"(item\.spawn_egg\.entity|tile|item|entity)\.(.+)\.name", key)
+            if m and ours(m.group(2)):
+                kind = "entity" if m.group(1).endswith("entity") else m.group(1)
+                if m.group(2) not in ids[kind]:
+                    self.bad(f"{rp.where('texts/en_US.lang')}: names '{m.group(2)}', which the add-on does not define")
+        sounds = js.get("blocks.json")
+        for ident in sorted(sounds if isinstance(sounds, dict) else {}):
+            if ours(ident) and ident not in ids["tile"]:
+                self.bad(f"{rp.where('blocks.json')}: lists block '{ident}', which the add-on does not define")
+        for ident in sorted(clients):
+            if ours(ident) and ident not in ids["entity"]:
+                self.bad(f"{rp.where(clients[ident][0])}: client entity for '{ident}', which the add-on does not "
+                         "define")
         # What the behaviour side needs.
         for key in sorted(bp_needs["lang"]):
             if key not in all_keys:
@@ -409,6 +428,8 @@ class Checker:
                 for kind, body in doc.items():
                     if not kind.startswith("minecraft:recipe_"):
                         continue
+                    if not body.get("tags"):
+                        self.bad(f"{where}: recipe has no tags, so no crafting station offers it")
                     results = body.get("result") or body.get("output")
                     for r in results if isinstance(results, list) else [results]:
                         item = r.get("item") if isinstance(r, dict) else r
@@ -482,6 +503,7 @@ class Checker:
                 if ident not in entities:
                     self.bad(f"{bp.where(n)}: spawn rules for '{ident}', which the pack does not define")
         needs["spawns"] = spawns
+        needs["ids"] = {"tile": set(blocks), "item": set(items), "entity": set(entities)}
         for ident in sorted(defined):
             if ident not in obtainable:
                 self.bad(f"{defined[ident]}: '{ident}' cannot be obtained: no recipe, loot table or structure "
@@ -626,18 +648,22 @@ def check_file(path, texts=None):
     c.parse(packs)
     rps = [p for p in packs if p.kind == "resources"]
     bps = [p for p in packs if p.kind == "data"]
-    needs = {"lang": set(), "terrain": {}, "items": {}, "geometry": {}, "entities": {}, "spawn_egg": {}}
+    needs = {"lang": set(), "terrain": {}, "items": {}, "geometry": {}, "entities": {}, "spawn_egg": {},
+             "ids": {"tile": set(), "item": set(), "entity": set()}}
     all_entities, spawns = {}, set()
     for bp in bps:
         n, entities = c.check_behaviour(bp, rps)
         for k in ("terrain", "items", "geometry", "entities"):
             needs[k].update(n[k])
         needs["lang"] |= n["lang"]
+        for kind in needs["ids"]:
+            needs["ids"][kind] |= n["ids"][kind]
         spawns |= n["spawns"]
         all_entities.update(entities)
     for i, rp in enumerate(rps):
         c.check_resources(rp, needs if i == 0 else {"lang": set(), "terrain": {}, "items": {}, "geometry": {},
-                                                     "entities": {}, "spawn_egg": needs["spawn_egg"]})
+                                                     "entities": {}, "spawn_egg": needs["spawn_egg"],
+                                                     "ids": needs["ids"]})
     if bps and len(rps) > 1:
         c.bad("behaviour content is checked against the first resource pack only; ship one")
     for ident, (where, _) in sorted(all_entities.items()):

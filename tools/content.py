@@ -43,7 +43,8 @@ class Pack:
     # -- resource side
     def override(self, path_no_ext, px, mer_px=None):
         """Replaces a vanilla texture: same path and file type as the game's own, plus a texture
-        set beside it where the game has one, else the game's own set keeps the old colours."""
+        set beside it where the game has one, so a renderer that reads texture sets takes our
+        colours rather than pairing the game's set with them."""
         for ext, enc in ((".tga", tga), (".png", png)):
             if path_no_ext + ext in VANILLA:
                 self.rp[path_no_ext + ext] = enc(px)
@@ -345,7 +346,11 @@ def castle_keep(pack):
         ("minecraft:shield", 4, 1, 1), ("minecraft:arrow", 8, 4, 12),
         (f"{NS}:castle_banner", 6, 1, 2), (f"{NS}:iron_portcullis", 5, 2, 4),
         ("minecraft:spawn_egg", 6, 1, 2, f"{NS}:castle_guard")], rolls=(4, 7)))
-    keep = S.castle_keep("loot_tables/chests/castle_armoury.json", f"{NS}:iron_portcullis", f"{NS}:castle_banner")
+    # Both face north in the template (the banner hangs on the wall's outer face); the feature
+    # turns the whole keep.
+    facing = {"minecraft:cardinal_direction": "north"}
+    keep = S.castle_keep("loot_tables/chests/castle_armoury.json", (f"{NS}:iron_portcullis", facing),
+                         (f"{NS}:castle_banner", facing))
     add_structure(pack, "castle_keep", keep,
                   [{"any_of": [{"test": "has_biome_tag", "operator": "==", "value": "plains"},
                                {"test": "has_biome_tag", "operator": "==", "value": "meadow"}]}],

@@ -54,8 +54,9 @@ class Structure:
         return all(0 <= a < s for a, s in zip((x, y, z), self.size))
 
     def put(self, x, y, z, block):
+        """`block` is a short name from B, a full block name, or a (name, states) pair."""
         if self.inside(x, y, z):
-            self.blocks[(x, y, z)] = B.get(block, (block, {}))
+            self.blocks[(x, y, z)] = block if isinstance(block, tuple) else B.get(block, (block, {}))
 
     def remove(self, x, y, z):
         self.blocks.pop((x, y, z), None)
@@ -174,8 +175,9 @@ def sky_island_large(chest_loot):
     s = Structure((15, 14, 15))
     _island_body(s, 7, 7, 6, 6.6, 6, rng)
     # A spring at the rim that spills over the edge.
-    s.put(11, 6, 9, "water")
-    s.put(12, 6, 9, "water")
+    rim = max(x for (x, y, z) in s.blocks if y == 6 and z == 9)
+    s.put(rim, 6, 9, "water")
+    s.put(rim - 1, 6, 9, "water")
     # Hut with a chest.
     s.box(2, 7, 2, 6, 9, 6, "oak_planks", hollow=True)
     s.box(3, 7, 3, 5, 9, 5, "air")

@@ -94,6 +94,12 @@ CASES = [
      "texture 'vantor_paper_lamp' is not in the resource pack's terrain_texture.json"),
     ("Cozy Furniture", lambda f: f.update({"Cozy Furniture Resources/texts/de_DE.lang": b"x=y\n"}),
      "de_DE.lang: lacks 'tile.vantor:oak_chair.name'"),
+    ("Cozy Furniture", lambda f: f.pop("Cozy Furniture Behaviour/blocks/wool_sofa.json") and f.pop(
+        "Cozy Furniture Behaviour/recipes/wool_sofa.json"),
+     "names 'vantor:wool_sofa', which the add-on does not define"),
+    ("Cozy Furniture", lambda f: edit_json(f, "Cozy Furniture Behaviour/recipes/oak_table.json",
+                                           lambda d: d["minecraft:recipe_shaped"].pop("tags")),
+     "recipe has no tags"),
     ("Sky Islands", lambda f: edit_json(f, "Sky Islands Behaviour/manifest.json",
                                         lambda d: d.pop("dependencies")),
      "does not depend on Sky Islands Resources/"),
