@@ -2,8 +2,9 @@
 """Writes every file of assets/scene/: the app scene (main.json), its screens (screens/*.json), the
 ads objects and the widget gallery, from the widget helpers and screen descriptions below.
 
-Run: python3 tools/gen_scene.py [ASSETS]   (ASSETS defaults to assets/ next to this folder; the
-mod screens are made from ASSETS/catalogue.json). The output is byte-identical on every run.
+Run: python3 tools/gen_scene.py [ASSETS]   (ASSETS defaults to assets/ next to this folder). The
+output is byte-identical on every run. The scene holds one list entry template and one description
+screen template; the app makes the entries and screens from catalogue.json while it runs.
 
 Layout is on the 1080x1920 reference canvas (y up, origin bottom-left). The bottom 150 units of the
 app's screens are kept free of buttons: the banner strip covers them while it shows.
@@ -12,7 +13,6 @@ import json
 import os
 import sys
 
-MOD_COUNT = 8
 # Locale panels of the language popup, in the order of the "Translations" table's columns.
 LOCALES = [("en", "English"), ("es", "Español"), ("pt-BR", "Português (Brasil)"),
            ("ru", "Русский"), ("de", "Deutsch"), ("fr", "Français")]
@@ -265,21 +265,18 @@ def mod_list_item_template():
     ])
 
 
-def mod_list(mods):
-    items = [{"template": "ModListItem", "params": {"k": str(k), "title": m["title"], "picture": m["picture"]}}
-             for k, m in enumerate(mods)]
+def mod_list():
+    # Entries are made from the ModListItem template, one per catalogue entry, while in view.
     list_view = obj("ModListScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
                                       {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True}], [
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
-                        {"type": "VerticalLayoutGroup", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
-                         "paddingBottom": 14, "spacing": 16, "childAlignment": "UpperCenter",
-                         "childControlWidth": True, "childControlHeight": True,
-                         "childForceExpandWidth": True, "childForceExpandHeight": False},
-                        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], items)])
+                        {"type": "VirtualList", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
+                         "paddingBottom": 14, "spacing": 16, "rowHeight": 172, "scrollRect": ".."},
+                        {"type": "ModListItems", "itemTemplate": "ModListItem", "list": "."}])])
     return screen("ModList", [
         {"type": "BaseScreenViewWithHeader", "withBanner": True,
          "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton"},
-        {"type": "BaseScreenControllerWithHeader"}, {"type": "ModListFilter"}],
+        {"type": "BaseScreenControllerWithHeader"}],
         [background(), list_view, header("mods_title")])
 
 
@@ -307,14 +304,9 @@ def mod_description_template():
     ])
 
 
-def mod_descriptions(mods):
-    out = []
-    for k, m in enumerate(mods):
-        paras = (m.get("paragraphs") or []) + ["", "", ""]
-        out.append({"template": "ModDescriptionScreen",
-                    "params": {"k": str(k), "title": m["title"], "picture": m["picture"],
-                               "p1": paras[0], "p2": paras[1], "p3": paras[2]}})
-    return out
+def mod_descriptions():
+    # Description screens are made from the ModDescriptionScreen template when first shown.
+    return [obj("ModDescriptions", [FILL])]
 
 
 def versions_popup():
@@ -717,7 +709,8 @@ def screen_refs():
         "privacyPolicyScreenController": s + "PrivacyScreen",
         "consentScreenController": s + "ConsentScreen",
         "modSelectionScreemController": s + "ModList",
-        "appDescriptionScreens": [s + "ModDescription[%d]" % k for k in range(MOD_COUNT)],
+        "appDescriptionTemplate": "ModDescriptionScreen",
+        "appDescriptionParent": s + "ModDescriptions",
         "watchAdScreenController": s + "WatchAdPopup",
         "versionsPopupController": s + "VersionsPopup",
         "helpScreenController": s + "HelpScreen",
@@ -746,13 +739,13 @@ def app_scene(screen_files):
     return {"objects": [app, {"include": "ads.json"}, installer, canvas]}
 
 
-def scene_files(mods):
+def scene_files():
     """Every file of the scene folder, path -> document. Screens are drawn in this order."""
     screens = {
         "screens/main_menu.json": {"objects": [main_menu()]},
-        "screens/mod_list.json": {"templates": {"ModListItem": mod_list_item_template()}, "objects": [mod_list(mods)]},
+        "screens/mod_list.json": {"templates": {"ModListItem": mod_list_item_template()}, "objects": [mod_list()]},
         "screens/mod_description.json": {"templates": {"ModDescriptionScreen": mod_description_template()},
-                                         "objects": mod_descriptions(mods)},
+                                         "objects": mod_descriptions()},
         "screens/versions_popup.json": {"objects": [versions_popup()]},
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
@@ -792,12 +785,7 @@ def dump(v, indent=0, width=180):
 
 def main(argv):
     assets = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-    with open(os.path.join(assets, "catalogue.json"), encoding="utf-8") as f:
-        mods = json.load(f)["data"][:MOD_COUNT]
-    if len(mods) != MOD_COUNT:
-        sys.exit("gen_scene: the scene has one description screen per catalogue entry; catalogue.json has %d, "
-                 "expected %d" % (len(mods), MOD_COUNT))
-    for path, doc in scene_files(mods).items():
+    for path, doc in scene_files().items():
         out = os.path.join(assets, "scene", path)
         os.makedirs(os.path.dirname(out), exist_ok=True)
         with open(out, "w", encoding="utf-8", newline="\n") as f:

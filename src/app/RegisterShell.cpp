@@ -22,6 +22,7 @@
 #include "ui/screens/mod_description/AppDescriptionScreenController.h"
 #include "ui/screens/mod_description/AppDescriptionScreenView.h"
 #include "ui/screens/mod_list/ModListFilter.h"
+#include "ui/screens/mod_list/ModListItems.h"
 #include "ui/screens/mod_list/ModSelectScrollViewItem.h"
 #include "ui/screens/privacy/PrivacyScreenController.h"
 #include "ui/screens/privacy/PrivacyScreenView.h"
@@ -60,6 +61,7 @@ void RegisterShellComponents() {
     r.Register<UI::Items::PaginationBar>("PaginationBar");
     r.Register<UI::Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
     r.Register<UI::Items::ModListFilter>("ModListFilter");
+    r.Register<UI::Items::ModListItems>("ModListItems");
     r.Register<UI::AppDescriptionScreen::AppDescriptionScreenController>(
         "AppDescriptionScreenController");
     r.Register<UI::AppDescriptionScreen::AppDescriptionScreenView>("AppDescriptionScreenView");

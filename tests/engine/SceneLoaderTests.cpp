@@ -299,4 +299,71 @@ TEST_F(SceneLoaderTest, InstantiateCopiesFieldsAndRemapsInternalReferences) {
     EXPECT_TRUE(inner->GetComponent<Label>()->IsActiveAndEnabled());
 }
 
+// Templates stay with the scene: objects are made from them later, bound, injected and started
+// like loaded ones, or, on a bad template or a missing parameter, not at all.
+TEST_F(SceneLoaderTest, TemplatesKeptWithTheSceneMakeObjectsLater) {
+    runtime->Start();
+    Engine::LoadSceneFromString(scene, R"({
+      "templates": {"Row": {"name": "Row[${k}]", "components": [
+          {"type": "Label", "text": "${title}", "count": "${k}"},
+          {"type": "Link", "target": "/List", "label": "."}]}},
+      "objects": [{"name": "List"}]})",
+                                dir / "list.json");
+    ASSERT_TRUE(Engine::HasTemplate(scene, "Row"));
+    GameObject* list = scene.Find("/List");
+    GameObject* row =
+        Engine::InstantiateTemplate(scene, "Row", {{"k", "41"}, {"title", "Hi"}}, list);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row, scene.Find("/List/Row[41]"));
+    auto* label = row->GetComponent<Label>();
+    EXPECT_EQ(label->text, "Hi");
+    EXPECT_EQ(label->count, 41);
+    EXPECT_TRUE(label->IsActiveAndEnabled());
+    EXPECT_EQ(row->GetComponent<Link>()->target, list);
+    EXPECT_EQ(row->GetComponent<Link>()->label, label);
+
+    size_t before = list->ChildCount();
+    EXPECT_THROW(Engine::InstantiateTemplate(scene, "Row", {{"k", "1"}}, list),
+                 Engine::SceneLoadError);  // no title
+    EXPECT_THROW(Engine::InstantiateTemplate(scene, "Column", {}, list), Engine::SceneLoadError);
+    EXPECT_THROW(Engine::InstantiateTemplate(scene, "Row", {{"k", "x"}, {"title", ""}}, list),
+                 Engine::SceneLoadError);  // count is no integer
+    EXPECT_EQ(list->ChildCount(), before);
+}
+
+// Many absolute references resolve through a map of the scene's paths; it must answer exactly
+// as a walk does, including for siblings sharing a name (only the first is looked into).
+TEST_F(SceneLoaderTest, ManyAbsoluteReferencesResolveAsAWalkWould) {
+    std::string objects = R"({"name": "Root", "children": [
+        {"name": "Twin", "children": [{"name": "A"}]},
+        {"name": "Twin", "children": [{"name": "B"}]})";
+    for (int i = 0; i < 40; ++i) objects += R"(, {"name": "N)" + std::to_string(i) + R"("})";
+    objects += "]}";
+    std::string text = R"({"objects": [)" + objects + R"(, {"name": "Refs", "components": [
+        {"type": "Link", "target": "//Root/Twin/A"},
+        {"type": "Link", "target": "/Root/./N3"}]}]})";
+    // 40 more references make the loader use its path map.
+    std::string many = R"({"objects": [{"name": "Holder", "components": [)";
+    for (int i = 0; i < 40; ++i)
+        many += std::string(i ? "," : "") + R"({"type": "Link", "target": "/Root/N)" +
+                std::to_string(i) + R"("})";
+    many += "]}]}";
+    Engine::LoadSceneFromString(scene, text, dir / "a.json");
+    Engine::LoadSceneFromString(scene, many, dir / "b.json");
+    auto links = scene.Find("/Refs")->GetComponents<Link>();
+    EXPECT_EQ(links[0]->target, scene.Find("/Root/Twin/A"));
+    EXPECT_EQ(links[1]->target, scene.Find("/Root/N3"));
+    auto held = scene.Find("/Holder")->GetComponents<Link>();
+    ASSERT_EQ(held.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(held[i]->target->Name(), "N" + std::to_string(i));
+    // The second twin's child is out of a walk's reach, so out of the map's too.
+    std::string bad = R"({"objects": [{"name": "H2", "components": [)";
+    for (int i = 0; i < 40; ++i)
+        bad += std::string(i ? "," : "") + R"({"type": "Link", "target": "/Root/N)" +
+               std::to_string(i) + R"("})";
+    bad += R"(, {"type": "Link", "target": "/Root/Twin/B"}]}]})";
+    EXPECT_THROW(Engine::LoadSceneFromString(scene, bad, dir / "c.json"), Engine::SceneLoadError);
+    EXPECT_EQ(scene.Find("/H2"), nullptr);
+}
+
 }  // namespace

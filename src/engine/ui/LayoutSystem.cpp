@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VirtualList.h"
 
 namespace Engine::UI {
 
@@ -56,7 +57,7 @@ int Depth(const GameObject* o) {
 struct Step {
     Component* component;
     int depth;
-    int kind;  // 0 fitter, 1 group, 2 scroll-snap, 3 scroll view (clamped last)
+    int kind;  // 0 fitter, 1 group, 2 scroll-snap, 3 scroll view (clamped last), 4 virtual list
 };
 
 // One axis of the layout pass.
@@ -79,6 +80,9 @@ public:
                     break;
                 case 3:
                     if (axis == 1) static_cast<ScrollRect*>(s.component)->Clamp();
+                    break;
+                case 4:
+                    if (axis == 1) static_cast<VirtualList*>(s.component)->ApplyLayout();
                     break;
             }
         }
@@ -250,13 +254,15 @@ void Layout(const GameObject* root) {
         int kind = dynamic_cast<ContentSizeFitter*>(c) ? 0
                    : dynamic_cast<LayoutGroup*>(c)     ? 1
                    : dynamic_cast<ScrollSnap*>(c)      ? 2
-                                                       : 3;
+                   : dynamic_cast<ScrollRect*>(c)      ? 3
+                                                       : 4;
         steps.push_back({c, Depth(&c->Object()), kind});
     }
     if (steps.empty()) return;
-    // Scroll views clamp after every size is known.
+    // Scroll views clamp after every size is known; virtual lists then fill what is in view.
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
-        if ((a.kind == 3) != (b.kind == 3)) return b.kind == 3;
+        if ((a.kind >= 3) != (b.kind >= 3)) return b.kind >= 3;
+        if (a.kind >= 3 && a.kind != b.kind) return a.kind < b.kind;
         return a.depth != b.depth ? a.depth < b.depth : a.kind < b.kind;
     });
     AxisPass(0).Run(steps);

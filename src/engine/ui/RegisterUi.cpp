@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VirtualList.h"
 
 namespace Engine::UI {
 
@@ -33,6 +34,7 @@ void RegisterUiComponents() {
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     r.Register<LayoutElement>("LayoutElement");
     r.Register<ScrollSnap>("ScrollSnap");
+    r.Register<VirtualList>("VirtualList");
     r.Register<Blocker>("Blocker");
     r.Register<Physics::BoxCollider>("BoxCollider");
 }

@@ -1,12 +1,16 @@
 #include "ui/navigation/WindowsManager.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "app/AppCore.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/ILocalization.h"
 #include "ui/navigation/BaseScreenController.h"
@@ -31,6 +35,7 @@ void OnMainLoop(std::function<void()> action) {
 }  // namespace
 
 void WindowsManager::Inject(Engine::Injector& in) {
+    in.Field("appCore", appCore);
     in.Field("adsManager", adsManager);
     in.Field("pageController", pageController);
     in.Field("localization", localization);
@@ -75,13 +80,50 @@ void WindowsManager::HideModsScreen() {
     if (auto* s = VANTOR_SCREEN(modSelectionScreemController)) s->HideThis();
 }
 
+UI::AppDescriptionScreen::AppDescriptionScreenController* WindowsManager::DescriptionScreen(
+    int id) {
+    if (!view || id < 0) return nullptr;
+    auto& screens = view->appDescriptionScreens;
+    if (id < static_cast<int>(screens.size()) && screens[id]) return screens[id];
+    // Not authored: made from the scene's description screen template on first showing.
+    if (view->appDescriptionTemplate.empty() || !appCore) return nullptr;
+    const auto& catalogue = appCore->Catalogue();
+    if (id >= static_cast<int>(catalogue.data.size())) return nullptr;
+    const ModDescription& mod = catalogue.data[id];
+    std::map<std::string, std::string> params{
+        {"k", std::to_string(id)}, {"title", mod.title}, {"picture", mod.picture}};
+    // p1, p2, ...: the template uses as many as it shows; missing paragraphs are empty.
+    for (size_t i = 0; i < std::max<size_t>(mod.paragraphs.size(), kTemplateParagraphs); ++i)
+        params["p" + std::to_string(i + 1)] = i < mod.paragraphs.size() ? mod.paragraphs[i] : "";
+    Engine::GameObject* made = nullptr;
+    try {
+        made = Engine::InstantiateTemplate(Object().GetScene(), view->appDescriptionTemplate,
+                                           params, view->appDescriptionParent);
+    } catch (const Engine::SceneLoadError& e) {
+        Engine::Log::Error("Description screen " + std::to_string(id) + " not made: " + e.what());
+        return nullptr;
+    }
+    auto* screen =
+        made ? made->GetComponent<UI::AppDescriptionScreen::AppDescriptionScreenController>()
+             : nullptr;
+    if (!screen) {
+        Engine::Log::Error("Description screen " + std::to_string(id) + " not made: template '" +
+                           view->appDescriptionTemplate +
+                           "' has no AppDescriptionScreenController");
+        if (made) made->Destroy();
+        return nullptr;
+    }
+    if (id >= static_cast<int>(screens.size())) screens.resize(id + 1, nullptr);
+    screens[id] = screen;
+    return screen;
+}
+
 void WindowsManager::ShowAppDescriptionScreen(int id) {
-    const auto* screens = view ? &view->AppDescriptionScreens() : nullptr;
-    if (!screens || id < 0 || id >= static_cast<int>(screens->size()) || !(*screens)[id]) {
+    auto* screen = DescriptionScreen(id);
+    if (!screen) {
         Engine::Log::Error("Unknown description screen ID -> " + std::to_string(id));
         return;
     }
-    auto* screen = (*screens)[id];
     screen->ShowThis(false);
     lastAppDescrScreen = screen;
 }

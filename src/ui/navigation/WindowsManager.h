@@ -19,6 +19,9 @@ class ILocalization;
 namespace Vantor::Ads {
 class AdsManager;
 }
+namespace Vantor::Core {
+class AppCore;
+}
 namespace Vantor::UI {
 class WindowsManagerView;
 class UIPageController;
@@ -73,6 +76,10 @@ public:
     bool HasPolicyScreenCloseCallback() const { return static_cast<bool>(onPolicyScreenClose); }
 
 private:
+    // The authored screen of mod `id`, else one made from the template (once); null when the
+    // id has no catalogue entry or the screen cannot be made (reported).
+    UI::AppDescriptionScreen::AppDescriptionScreenController* DescriptionScreen(int id);
+    static constexpr size_t kTemplateParagraphs = 3;
     void ShowResultScreen(bool saveFailed);
     void GoAfterHelpScreen();
     Engine::Routine AfterPolicyAdsJob(bool withCallback);
@@ -84,6 +91,7 @@ private:
     Engine::UI::ScrollRect* policyScrollRect = nullptr;
     Engine::Callback<> onPolicyScreenClose;
     Vantor::Ads::AdsManager* adsManager = nullptr;
+    Vantor::Core::AppCore* appCore = nullptr;
     UI::UIPageController* pageController = nullptr;
     UI::AppDescriptionScreen::AppDescriptionScreenController* lastAppDescrScreen = nullptr;
     Platform::ILocalization* localization = nullptr;

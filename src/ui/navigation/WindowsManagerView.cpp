@@ -19,6 +19,8 @@ void WindowsManagerView::Fields(Engine::FieldVisitor& v) {
     v.Field("consentScreenController", consentScreenController);
     v.Field("modSelectionScreemController", modSelectionScreemController);
     v.Field("appDescriptionScreens", appDescriptionScreens);
+    v.Field("appDescriptionTemplate", appDescriptionTemplate);
+    v.Field("appDescriptionParent", appDescriptionParent);
     v.Field("watchAdScreenController", watchAdScreenController);
     v.Field("versionsPopupController", versionsPopupController);
     v.Field("helpScreenController", helpScreenController);

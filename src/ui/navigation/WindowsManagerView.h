@@ -1,6 +1,7 @@
 #pragma once
 // The screen register of the window manager: a reference to every screen controller of the
 // scene, set in the scene file.
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -76,7 +77,11 @@ public:
     BaseScreenController* privacyPolicyScreenController = nullptr;
     ConsentScreen::ConsentScreenController* consentScreenController = nullptr;
     BaseScreenController* modSelectionScreemController = nullptr;
+    // Authored description screens by mod id; ids past the list (or null) are made from
+    // `appDescriptionTemplate` under `appDescriptionParent` when first shown, and added.
     std::vector<AppDescriptionScreen::AppDescriptionScreenController*> appDescriptionScreens;
+    std::string appDescriptionTemplate;
+    Engine::GameObject* appDescriptionParent = nullptr;
     WatchAdScreen::WatchAdScreenController* watchAdScreenController = nullptr;
     VersionsPopup::VersionsPopupController* versionsPopupController = nullptr;
     BaseScreenController* helpScreenController = nullptr;

@@ -1,0 +1,69 @@
+#include "ui/screens/mod_list/ModListItems.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/AppCore.h"
+#include "engine/Container.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/VirtualList.h"
+
+namespace Vantor::UI::Items {
+
+void ModListItems::Fields(Engine::FieldVisitor& v) {
+    v.Field("itemTemplate", itemTemplate);
+    v.Field("list", list);
+}
+
+void ModListItems::Inject(Engine::Injector& in) {
+    in.Field("appCore", appCore);
+}
+
+void ModListItems::OnCreate() {
+    if (!list) {
+        Engine::Log::Error("ModListItems on " + Object().Path() + ": no list to fill");
+        return;
+    }
+    if (!Engine::HasTemplate(Object().GetScene(), itemTemplate)) {
+        Engine::Log::Error("ModListItems: the scene has no list entry template '" + itemTemplate +
+                           "'");
+        return;
+    }
+    modIds.clear();
+    if (appCore) {
+        const auto& catalogue = appCore->Catalogue();
+        for (int id = 0; id < static_cast<int>(catalogue.data.size()); ++id)
+            if (catalogue.IsOffered(id)) modIds.push_back(id);
+    }
+    list->makeRow = [this](int row) { return MakeEntry(row); };
+    list->SetCount(static_cast<int>(modIds.size()));
+}
+
+Engine::GameObject* ModListItems::MakeEntry(int row) {
+    if (row < 0 || row >= static_cast<int>(modIds.size()) || !appCore) return nullptr;
+    int id = modIds[row];
+    const ModDescription& mod = appCore->Catalogue().data[id];
+    std::map<std::string, std::string> params{
+        {"k", std::to_string(id)}, {"title", mod.title}, {"picture", mod.picture}};
+    try {
+        return Engine::InstantiateTemplate(Object().GetScene(), itemTemplate, params,
+                                           &list->Object());
+    } catch (const Engine::SceneLoadError& e) {
+        // Said once: every entry of the list is made from the same template.
+        if (!reportedFailure)
+            Engine::Log::Error("Mod list entry not made: " + std::string(e.what()));
+        reportedFailure = true;
+        return nullptr;
+    }
+}
+
+Engine::GameObject* ModListItems::EntryOf(int modId) const {
+    auto it = std::lower_bound(modIds.begin(), modIds.end(), modId);
+    if (!list || it == modIds.end() || *it != modId) return nullptr;
+    return list->RowObject(static_cast<int>(it - modIds.begin()));
+}
+
+}  // namespace Vantor::UI::Items
