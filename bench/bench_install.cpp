@@ -17,8 +17,8 @@
 
 #include "engine/Runtime.h"
 #include "installer/MinecraftPlugin.h"
+#include "main/HostServices.h"
 #include "platform/Services.h"
-#include "platform/desktop/DesktopServices.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -78,9 +78,10 @@ void CleanDownloads() {
 void BM_InstallManually(benchmark::State& state) {
     Platform::Services services;
     auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>());
-    Platform::Desktop::MakeDesktopServices(
-        services, {(root / "data").string(), (root / "assets").string(),
-                   (root / "downloads").string(), (root / "log.txt").string(), false});
+    Vantor::Host::MakeHostServices(services,
+                                   {(root / "data").string(), (root / "assets").string(),
+                                    (root / "downloads").string(), (root / "log.txt").string(), ""},
+                                   false);
     services.BindAll(runtime->GetContainer());
     runtime->Start();
     MinecraftPlugin* bridge = MinecraftPlugin::Instance();

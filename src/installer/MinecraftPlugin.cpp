@@ -1,10 +1,10 @@
 #include "installer/MinecraftPlugin.h"
 
 #include <memory>
-#include <thread>
 
 #include "engine/Container.h"
 #include "engine/GameObject.h"
+#include "engine/Job.h"
 #include "engine/Log.h"
 #include "engine/ProcessStatics.h"
 #include "engine/Runtime.h"
@@ -59,6 +59,7 @@ void MinecraftPlugin::OnCreate() {
 }
 
 void MinecraftPlugin::OnDestroyed() {
+    *alive = false;
     isDestroying = true;
     if (instance == this) instance = nullptr;
 }
@@ -66,8 +67,15 @@ void MinecraftPlugin::OnDestroyed() {
 void MinecraftPlugin::SetCallbacks(Engine::Callback<> OnSuccess,
                                    Engine::Callback<std::string> OnError) {
     auto callback = std::make_shared<McPluginCallback>();
-    callback->OnOperationSuccess = std::move(OnSuccess);
-    callback->OnOperationError = OnError;
+    std::weak_ptr<bool> weak = alive;
+    callback->OnOperationSuccess = [this, weak, OnSuccess] {
+        auto live = weak.lock();
+        if (live && *live && TakeAnswer() && OnSuccess) OnSuccess();
+    };
+    callback->OnOperationError = [this, weak, OnError](std::string message) {
+        auto live = weak.lock();
+        if (live && *live && TakeAnswer() && OnError) OnError(std::move(message));
+    };
     onErrorHandler = std::move(OnError);
     if (!minecraftPlugin) {
         Engine::Log::Error("MinecraftPlugin: no plugin object to set the callbacks on");
@@ -113,13 +121,29 @@ void MinecraftPlugin::OpenApp(const std::string& packageName) {
     }
 }
 
-void MinecraftPlugin::AddModFromApp(const std::string& modName) {
+void MinecraftPlugin::AddModFromApp(const std::string& modName, InstallDone onDone) {
     if (!IsAddonFileName(modName)) {
-        Engine::Log::Error("Refused to install \"" + modName + "\": not an add-on file name");
+        std::string reason = "Refused to install \"" + modName + "\": not an add-on file name";
+        Engine::Log::Error(reason);
+        if (onDone)
+            Engine::Runtime::Current().Dispatcher().Enqueue([onDone, reason] {
+                onDone({Platform::ContentOpenResult::Outcome::Failed, reason});
+            });
         return;
     }
-    if (!MoveToPersistFolderInternal(modName)) return;
-    if (contentOpener) contentOpener->Open(addonsPath + modName);
+    auto job = Engine::Job::Make(AddModFromAppJob(modName, std::move(onDone)));
+    job.Start();
+}
+
+Engine::Routine MinecraftPlugin::AddModFromAppJob(std::string modName, InstallDone onDone) {
+    std::string error;
+    co_await MoveModToPersistFolder(modName, &error);
+    if (!error.empty() || !contentOpener) {
+        if (!contentOpener) Engine::Log::Error("MinecraftPlugin: no content opener");
+        if (onDone) onDone({Platform::ContentOpenResult::Outcome::Failed, error});
+        co_return;
+    }
+    contentOpener->Open(addonsPath + modName, std::move(onDone));
 }
 
 void MinecraftPlugin::AddModFromAppManually(const std::string& modName,
@@ -130,9 +154,17 @@ void MinecraftPlugin::AddModFromAppManually(const std::string& modName,
         ReportManualError(reason);
         return;
     }
-    if (!MoveToPersistFolderInternal(modName)) {
+    auto job = Engine::Job::Make(AddModFromAppManuallyJob(modName, saveFileName));
+    job.Start();
+}
+
+Engine::Routine MinecraftPlugin::AddModFromAppManuallyJob(std::string modName,
+                                                          std::string saveFileName) {
+    std::string error;
+    co_await MoveModToPersistFolder(modName, &error);
+    if (!error.empty()) {
         ReportManualError("Cannot copy the add-on " + modName);
-        return;
+        co_return;
     }
     if (!CallAddModNative(modName, saveFileName))
         ReportManualError("The installer plugin could not take " + modName);
@@ -164,39 +196,65 @@ bool MinecraftPlugin::CallAddModNative(const std::string& modName,
     }
     std::string authority = files->ApplicationId() + ".provider";
     try {
+        ExpectAnswer();
         javaBridge->CallStaticVoid(*minecraftPlugin, "ApplyMod",
                                    {addonsPath + modName, saveFileName, authority});
         return true;
     } catch (const std::exception& e) {
+        answerPending = false;
         Engine::Log::Exception(e);
         return false;
     }
+}
+
+void MinecraftPlugin::ExpectAnswer() {
+    answerPending = true;
+    auto job = Engine::Job::Make(AnswerTimeoutJob(++applyCalls));
+    job.Start();
+}
+
+Engine::Routine MinecraftPlugin::AnswerTimeoutJob(int call) {
+    std::weak_ptr<bool> weak = alive;
+    co_await Engine::WaitSeconds(AnswerTimeout);
+    auto live = weak.lock();
+    if (!live || !*live || call != applyCalls || !answerPending) co_return;
+    answerPending = false;
+    std::string reason = "The installer plugin did not answer within " +
+                         std::to_string(int(AnswerTimeout)) + " seconds";
+    Engine::Log::Error(reason);
+    if (onErrorHandler) onErrorHandler(reason);
+}
+
+bool MinecraftPlugin::TakeAnswer() {
+    if (!answerPending) {
+        Engine::Log::Warning("The installer plugin answered after the wait had ended; ignored");
+        return false;
+    }
+    answerPending = false;
+    return true;
 }
 
 void MinecraftPlugin::CheckDirectory() {
     if (!files->DirectoryExists(addonsPath)) files->CreateDirectory(addonsPath);
 }
 
-bool MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName) {
-    std::string target = addonsPath + modName;
-    if (files->FileExists(target)) files->DeleteFile(target);
-    return MoveModToPersistFolder(modName);
-}
-
-bool MinecraftPlugin::MoveModToPersistFolder(const std::string& modName) {
+Engine::Routine MinecraftPlugin::MoveModToPersistFolder(std::string modName, std::string* error) {
     std::string source = files->PackagedFilesPath() + "/addons/" + modName;
     std::string target = addonsPath + modName;
     CheckDirectory();
-    // Streamed into the cache; the request renames it into place only when the copy is whole.
-    auto request = http->GetToFile(Platform::FileUrlFromPath(source), target);
-    // The callers show their screen state first; the copy itself holds this frame.
-    while (!request->IsDone()) std::this_thread::yield();
-    if (request->GetResult() != Platform::IHttpRequest::Success) {
-        Engine::Log::Error("Cannot copy the packaged add-on " + source +
-                           " to the cache: " + request->Error());
-        return false;
+    // The old cached copy stays until the new one is whole: the copy replaces it at its end.
+    std::unique_ptr<Platform::IFileCopy> copy = files->StartCopy(source, target);
+    while (copy && copy->Step(CopyStepBytes)) {
+        OnCopyProgress.Invoke(copy->Progress());
+        co_await Engine::NextFrame();
     }
-    return true;
+    if (!copy || !copy->Succeeded()) {
+        *error = "Cannot copy the packaged add-on " + source +
+                 " to the cache: " + (copy ? copy->Error() : std::string("no file service"));
+        Engine::Log::Error(*error);
+        co_return;
+    }
+    OnCopyProgress.Invoke(1.f);
 }
 
 void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& modName,

@@ -5,16 +5,25 @@
 //
 // Guarantees beyond the plain calls:
 // - Every write into the cache (copy and download) goes to a temporary file renamed into place
-//   only when complete, so a crash or a dropped connection never leaves a truncated add-on.
+//   only when complete and flushed to disk, so a crash or a dropped connection never leaves a
+//   truncated add-on, and the old cached copy stays until the new one is whole.
+// - The copy from the packaged files runs as a job, a few megabytes a frame, raising
+//   OnCopyProgress; it never holds the main loop for the whole file.
+// - The automatic install reports how it ended (AddModFromApp's `onDone`): a failed copy is a
+//   failure like a failed hand-off or unpack.
 // - A packaged file that cannot be read (or a copy that fails) is logged as an error and nothing
 //   is written or handed on; on the manual path the OnError handler gets the reason (on a later
 //   frame, like a plugin answer), so the saving wait always ends.
+// - A plugin that has not answered an "ApplyMod" within AnswerTimeout seconds gets OnError
+//   with a timeout reason; an answer after that is logged and dropped.
 // - A file name that is not a plain "prefix_name.ext" file name is refused before any path is
 //   built from it.
 // - Copies stream; the file is never held in memory.
 //
 // One bridge per scene, made by Instance() on an object "AddonInstaller". After the bridge is
 // destroyed, Instance() makes no new one and returns null. Main thread only.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -34,15 +43,23 @@ public:
     static constexpr const char* PluginClass = "com.vantor.plugin.PluginMinecraft";
     static constexpr const char* ObjectName = "AddonInstaller";
 
+    static constexpr float AnswerTimeout = 30.f;  // seconds (scaled time)
+    static constexpr uint64_t CopyStepBytes = 8u << 20;
+
+    using InstallDone = Engine::Callback<const Platform::ContentOpenResult&>;
+
     Engine::Event<float> OnDownloadProgress;
     Engine::Event<bool> OnDownloadCompleted;
+    // Raised while a packaged add-on is copied into the cache, 0 to 1.
+    Engine::Event<float> OnCopyProgress;
 
     // The one bridge, made on first use in the current scene; null once it was destroyed.
     static MinecraftPlugin* Instance();
 
     void SetCallbacks(Engine::Callback<> OnSuccess, Engine::Callback<std::string> OnError);
     bool CheckMcpeInstalled();
-    void AddModFromApp(const std::string& modName);
+    // `onDone` runs once, on a later frame, when the add-on is in the game or could not be.
+    void AddModFromApp(const std::string& modName, InstallDone onDone = {});
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName);
     void AddModFromNetwork(const std::string& url, const std::string& modName);
     bool CheckAppInstalled(const std::string& packageName);
@@ -59,8 +76,15 @@ public:
 
 private:
     bool CallAddModNative(const std::string& modName, const std::string& saveFileName);
-    bool MoveToPersistFolderInternal(const std::string& modName);
-    bool MoveModToPersistFolder(const std::string& modName);
+    Engine::Routine AddModFromAppJob(std::string modName, InstallDone onDone);
+    Engine::Routine AddModFromAppManuallyJob(std::string modName, std::string saveFileName);
+    // Copies the packaged add-on over the cached one; `error` stays empty when it worked.
+    Engine::Routine MoveModToPersistFolder(std::string modName, std::string* error);
+    // Arms the answer timeout for the "ApplyMod" just made.
+    void ExpectAnswer();
+    Engine::Routine AnswerTimeoutJob(int call);
+    // True once for the answer the pending "ApplyMod" waits for.
+    bool TakeAnswer();
     void DownloadMod(const std::string& url, const std::string& modName,
                      Engine::Callback<bool> onComplete);
     void CheckDirectory();
@@ -73,6 +97,9 @@ private:
     std::string persistPath;
     std::string addonsPath;
     Engine::Callback<std::string> onErrorHandler;
+    int applyCalls = 0;
+    bool answerPending = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Platform::IAppFiles* files = nullptr;
     Platform::IHttp* http = nullptr;

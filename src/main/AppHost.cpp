@@ -15,6 +15,7 @@
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/TextMeasurer.h"
+#include "main/HostServices.h"
 #include "main/gallery/RegisterGallery.h"
 #include "platform/Services.h"
 #include "platform/desktop/HeadlessAudio.h"
@@ -87,8 +88,8 @@ void AppHost::MakeServices() {
     desktop.assetsDir = options.assetsDir;
     desktop.downloadsDir = options.downloadsDir;
     desktop.logFile = options.logFile;
-    desktop.headless = window == nullptr;
-    Platform::Desktop::MakeDesktopServices(s, desktop);
+    desktop.gameDataDir = options.gameDataDir;
+    MakeHostServices(s, desktop, window == nullptr);
     if (window) {
         s.audio = std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir, s.records);
         s.screen = std::make_unique<Platform::Desktop::SdlScreen>(

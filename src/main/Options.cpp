@@ -81,6 +81,7 @@ constexpr OptionSpec kOptions[] = {
      "keep preferences, add-on cache and log in DIR (default: the XDG folders)"},
     {"--assets", "DIR", "packaged files folder (default: the installed assets)"},
     {"--downloads", "DIR", "where manual installs are saved (default: the XDG download folder)"},
+    {"--game-data", "DIR", "the game's folder to install into (default: found where it lives)"},
     {"--log", "FILE", "log file (default: $XDG_STATE_HOME/vantor-addons/vantor-addons.log)"},
     {"--scene", "FILE", "scene file to load instead of the app's"},
     {"--scale", "S",
@@ -146,6 +147,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.assetsDir)) return result;
         } else if (a == "--downloads") {
             if (!value(o.downloadsDir)) return result;
+        } else if (a == "--game-data") {
+            if (!value(o.gameDataDir)) return result;
         } else if (a == "--log") {
             if (!value(o.logFile)) return result;
         } else if (a == "--scene") {

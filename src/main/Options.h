@@ -15,6 +15,7 @@ struct Options {
     std::string assetsDir;     // packaged files folder
     std::string downloadsDir;  // where the installer plugin saves files; empty = platform default
     std::string logFile;
+    std::string gameDataDir;  // the game's folder to install into; empty = stored setting or found
     std::string sceneFile;    // empty = the assets' main scene (or the gallery)
     float scale = 0.5f;       // headless screen = 1080x1920 x scale; the window's too when given
     bool scaleGiven = false;  // else the window fits the display (or takes its remembered size)

@@ -1,14 +1,32 @@
 #pragma once
-// Hands a local file to the app the system chooses for its type (for add-ons: the game).
+// Hands a local file to the app the system chooses for its type (for add-ons: the game), and
+// says whether it arrived.
+#include <functional>
 #include <string>
 
 namespace Platform {
 
+struct ContentOpenResult {
+    enum class Outcome {
+        Installed,       // the packs are in the game's folder
+        HandedOff,       // a program that imports add-ons was started with the file
+        NewerInstalled,  // not installed: the game has a newer version of a pack
+        Failed,          // nothing arrived (the reason is logged)
+    };
+    Outcome outcome = Outcome::Failed;
+    std::string reason;        // why it failed, for the log
+    bool restartGame = false;  // installed while the game runs: it shows after a restart
+
+    bool Ok() const { return outcome == Outcome::Installed || outcome == Outcome::HandedOff; }
+};
+
 class IContentOpener {
 public:
+    using Done = std::function<void(const ContentOpenResult&)>;
+
     virtual ~IContentOpener() = default;
-    // False when no app could be started for it (the reason is logged).
-    virtual bool Open(const std::string& absolutePath) = 0;
+    // `done` runs exactly once, on the main thread, on a later frame than the call.
+    virtual void Open(const std::string& absolutePath, Done done) = 0;
 };
 
 }  // namespace Platform

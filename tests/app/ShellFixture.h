@@ -141,6 +141,10 @@ public:
     bool CreateDirectory(const std::string& p) override {
         return std::filesystem::create_directories(p);
     }
+    std::unique_ptr<Platform::IFileCopy> StartCopy(const std::string&,
+                                                   const std::string&) override {
+        return nullptr;  // the shell tests never copy
+    }
     std::string root;
 };
 

@@ -25,6 +25,10 @@ std::vector<std::string> Words(const std::string& line) {
 void AppFixture::SetUp() {
     std::filesystem::create_directories(root / "data");
     std::filesystem::create_directories(root / "downloads");
+    env.Set("HOME", (root / "home").string());
+    env.Set("XDG_DATA_HOME", (root / "xdg").string());
+    env.Set("XDG_DATA_DIRS", (root / "xdg").string());
+    env.Set("XDG_CONFIG_HOME", (root / "xdg-config").string());
     options.headless = true;
     options.dataDir = (root / "data").string();
     options.downloadsDir = (root / "downloads").string();

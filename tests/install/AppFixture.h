@@ -50,6 +50,8 @@ protected:
     std::string Localized(const std::string& key);
 
     TestSupport::TempDir root;
+    // The real game, launcher and desktop are never reached from here.
+    TestSupport::EnvOverride env;
     Vantor::Host::Options options;
     std::unique_ptr<Vantor::Host::AppHost> host;
     TestSupport::LogCapture log;

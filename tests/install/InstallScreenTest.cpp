@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/desktop/ZipReader.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenController.h"
@@ -126,24 +127,136 @@ TEST_F(InstallScreenTest, InitializeMinusOneKeepsTheChosenMod) {
     EXPECT_EQ(controller->ModId(), 5);
 }
 
-TEST_F(InstallScreenTest, AutoInstallWithTheGameShowsTheResultThenOpensAFreshCopy) {
+TEST_F(InstallScreenTest, AutoInstallCoversTheScreenUntilAFreshCopyWasHandedOver) {
     Command("game installed");
     OpenInstallScreen(0);
     Wait(5.1f);
     // A stale cached copy must be replaced, not reused.
     std::filesystem::create_directories(CachePath("").parent_path());
     std::ofstream(CachePath(kFirstMod)) << "stale";
-    View()->InstallModButton()->Press();
-    // The result screen comes before anything is copied or opened.
-    EXPECT_TRUE(Visible("InstallResultScreen"));
-    EXPECT_FALSE(Visible("InstallScreen"));
+    Press(View()->InstallModButton());
+    // Nothing says "all done" before the add-on arrived: the wait page covers the screen.
+    EXPECT_TRUE(WaitPageShown());
+    EXPECT_FALSE(Visible("InstallResultScreen"));
     EXPECT_TRUE(Services().records.opened.empty());
-    Frames(1);
+    Frames(4);
     ASSERT_EQ(Services().records.opened.size(), 1u);
     EXPECT_EQ(std::filesystem::path(Services().records.opened[0]), CachePath(kFirstMod));
     EXPECT_EQ(ReadFile(CachePath(kFirstMod)),
               ReadFile(std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod));
+    EXPECT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_FALSE(Visible("InstallScreen"));
+    EXPECT_EQ(ResultTitle(), Localized("result_title"));
+    EXPECT_EQ(ResultText(), Localized("result_text"));
 }
+
+// How an automatic install ends, for each way it can go: the result screen's texts and badge.
+enum class AutoSetup {
+    SimulatedGame,
+    GameFolder,
+    NewerInGame,
+    GameFolderBroken,
+    CopyFails,
+    LauncherCannotStart
+};
+struct AutoCase {
+    const char* name;
+    AutoSetup setup;
+    const char* titleKey;
+    const char* textKey;
+    friend void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoInstallTest : public InstallScreenTest, public ::testing::WithParamInterface<AutoCase> {
+protected:
+    std::filesystem::path game = root / "game/games/com.mojang";
+    std::filesystem::path pack = game / "behavior_packs/Castle Keep Behaviour";
+};
+
+TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
+    const AutoCase& c = GetParam();
+    TestSupport::EnvOverride env;
+    env.Set("PATH", (root / "bin").string() + ":/usr/bin:/bin");
+    switch (c.setup) {
+        case AutoSetup::SimulatedGame:
+            Command("game installed");
+            break;
+        case AutoSetup::NewerInGame: {
+            // The packaged pack's own manifest, at a version above the one we ship.
+            std::string text;
+            auto zip = Platform::Desktop::ZipReader::Open(
+                std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, nullptr);
+            ASSERT_NE(zip, nullptr);
+            for (const auto& e : zip->Entries()) {
+                if (e.name == "Castle Keep Behaviour/manifest.json") {
+                    ASSERT_TRUE(zip->ReadAll(e, text, 1 << 20, nullptr));
+                }
+            }
+            auto manifest = nlohmann::json::parse(text);
+            manifest["header"]["version"] = {99, 0, 0};
+            TestSupport::WriteFile(pack / "manifest.json", manifest.dump());
+            break;
+        }
+        case AutoSetup::GameFolderBroken:
+            TestSupport::WriteFile(game / "behavior_packs", "a file where the folder goes");
+            break;
+        case AutoSetup::CopyFails:
+            Command("game installed");
+            TestSupport::WriteFile(root / "data/addons", "x");
+            break;
+        case AutoSetup::LauncherCannotStart:
+            TestSupport::WriteFile(root / "bin/mcpelauncher-ui-qt", "#!/nonexistent/sh\n");
+            std::filesystem::permissions(root / "bin/mcpelauncher-ui-qt",
+                                         std::filesystem::perms::owner_all);
+            break;
+        case AutoSetup::GameFolder:
+            break;
+    }
+    if (c.setup != AutoSetup::SimulatedGame && c.setup != AutoSetup::CopyFails &&
+        c.setup != AutoSetup::LauncherCannotStart) {
+        std::filesystem::create_directories(game);
+        options.gameDataDir = (root / "game").string();
+    }
+    OpenInstallScreen(0);
+    Wait(5.1f);
+    Press(View()->InstallModButton());
+    Frames(4);
+    ASSERT_TRUE(Visible("InstallResultScreen")) << c.name;
+    EXPECT_EQ(ResultTitle(), Localized(c.titleKey));
+    EXPECT_EQ(ResultText(), Localized(c.textKey));
+    bool failed = std::string(c.titleKey) != "result_title";
+    EXPECT_EQ(ResultView()->FailedBadge()->ActiveInHierarchy(), failed);
+    EXPECT_EQ(ResultView()->Badge()->ActiveInHierarchy(), !failed);
+    if (failed) {
+        EXPECT_TRUE(Logged(Engine::LogLevel::Error, "")) << "the reason is logged";
+    }
+    if (c.setup == AutoSetup::GameFolder) {
+        EXPECT_TRUE(std::filesystem::exists(pack / "manifest.json"));
+        EXPECT_TRUE(std::filesystem::exists(pack / "recipes/castle_banner.json"));
+        EXPECT_TRUE(
+            std::filesystem::exists(game / "resource_packs/Castle Keep Resources/manifest.json"));
+    }
+    if (c.setup == AutoSetup::NewerInGame) {
+        EXPECT_FALSE(std::filesystem::exists(pack / "recipes")) << "the newer pack was replaced";
+        EXPECT_FALSE(std::filesystem::exists(game / "resource_packs")) << "half the add-on went in";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AutoInstallTest,
+    ::testing::Values(AutoCase{"HandedToTheGame", AutoSetup::SimulatedGame, "result_title",
+                               "result_text"},
+                      AutoCase{"InstalledIntoTheGameFolder", AutoSetup::GameFolder, "result_title",
+                               "result_installed_text"},
+                      AutoCase{"NewerVersionInTheGame", AutoSetup::NewerInGame,
+                               "result_install_failed_title", "result_newer_text"},
+                      AutoCase{"UnpackFails", AutoSetup::GameFolderBroken,
+                               "result_install_failed_title", "result_install_failed_text"},
+                      AutoCase{"CopyFails", AutoSetup::CopyFails, "result_install_failed_title",
+                               "result_install_failed_text"},
+                      AutoCase{"LauncherCannotStart", AutoSetup::LauncherCannotStart,
+                               "result_install_failed_title", "result_install_failed_text"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallScreenTest, AutoInstallWithoutTheGameSaysSoAndTouchesNothing) {
     Command("game missing");
@@ -228,6 +341,7 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     Wait(5.1f);
     ASSERT_TRUE(Visible("InstallScreen"));
     Press(View()->InstallModButton());
+    Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
     EXPECT_EQ(ResultTitle(), Localized("result_title"));
     EXPECT_EQ(ResultText(), Localized("result_text"));
@@ -235,14 +349,20 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     EXPECT_FALSE(ResultView()->FailedBadge()->ActiveInHierarchy());
 }
 
-TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUp) {
+TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUpForHalfAMinuteThenFails) {
     Command("plugin silent");
     OpenInstallScreen(0);
     Wait(5.1f);
     Press(View()->InstallModManuallyButton());
-    Wait(3);
+    Wait(29.5f);
     EXPECT_TRUE(Visible("SavingPopup"));
     EXPECT_FALSE(Visible("InstallResultScreen"));
+    Wait(1);
+    EXPECT_FALSE(Visible("SavingPopup"));
+    EXPECT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_EQ(ResultTitle(), Localized("result_failed_title"));
+    EXPECT_EQ(MessageText(), Localized("file_save_failed"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error, "did not answer within 30 seconds"));
 }
 
 TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
@@ -269,6 +389,7 @@ TEST_F(InstallScreenTest, ResultBackReturnsToTheInstallScreen) {
     OpenInstallScreen(0);
     Wait(5.1f);
     Press(View()->InstallModButton());
+    Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
     Press(ResultView()->BackButton());
     Frames(2);
@@ -281,6 +402,7 @@ TEST_F(InstallScreenTest, BackToModsLandsOnTheMainMenuWithTheBanner) {
     OpenInstallScreen(0);
     Wait(5.1f);
     Press(View()->InstallModButton());
+    Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
     Press(ResultView()->BackToModsButton());
     Frames(2);

@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/TestServer.h"
 #include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "main/HostServices.h"
+#include "main/headless/HeadlessPlugin.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/FileOps.h"
 #include "platform/desktop/JavaBridge.h"
 #include "platform/desktop/PluginMinecraft.h"
 
 using namespace TestSupport;
-using Mode = Platform::Desktop::PluginMinecraft::ApplyMode;
+using Mode = Vantor::Host::HeadlessPlugin::ApplyMode;
+using Outcome = Platform::ContentOpenResult::Outcome;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -32,12 +37,14 @@ protected:
         env.Set("XDG_DATA_DIRS", (dir / "xdg-shared").string());
         WriteFile(dir / "assets/addons" / packName, packBytes);
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>());
-        Platform::Desktop::MakeDesktopServices(
-            services, {(dir / "data").string(), (dir / "assets").string(),
-                       (dir / "downloads").string(), (dir / "log.txt").string(), false});
+        Vantor::Host::MakeHostServices(
+            services,
+            {(dir / "data").string(), (dir / "assets").string(), (dir / "downloads").string(),
+             (dir / "log.txt").string(), ""},
+            true);
         services.BindAll(runtime->GetContainer());
         runtime->Start();
-        plugin = Platform::Desktop::DesktopPlugin(services);
+        plugin = Vantor::Host::FindHeadlessPlugin(services);
     }
     void TearDown() override {
         runtime->Shutdown();
@@ -75,7 +82,7 @@ protected:
     EnvOverride env;
     Platform::Services services;
     std::unique_ptr<Engine::Runtime> runtime;
-    Platform::Desktop::PluginMinecraft* plugin = nullptr;
+    Vantor::Host::HeadlessPlugin* plugin = nullptr;
     int successes = 0;
     std::vector<std::string> errors;
 };
@@ -101,6 +108,8 @@ TEST_F(MinecraftPluginTest, InstanceIsMadeOnceAndNeverAgainAfterItIsDestroyed) {
 TEST_F(MinecraftPluginTest, ManualInstallHandsTheCachedPathTheSaveNameAndTheAuthority) {
     MinecraftPlugin* bridge = Bridge();
     bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
+    EXPECT_TRUE(Calls("ApplyMod").empty());  // the copy runs as a job, from the next frame
+    Frames(1);
     EXPECT_EQ(
         Calls("ApplyMod"),
         json::array({json::array({Cached(), "Test_Pack .mcpack", "com.vantor.addons.provider"})}));
@@ -124,6 +133,7 @@ TEST_F(MinecraftPluginTest, ScriptedPluginAnswersArriveOnALaterFrame) {
     MinecraftPlugin* bridge = Bridge();
     plugin->SetApplyMode(Mode::Fail, "Storage full");
     bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
+    Frames(1);
     EXPECT_TRUE(errors.empty());
     Frames(1);
     EXPECT_EQ(errors, std::vector<std::string>{"Storage full"});
@@ -138,9 +148,11 @@ TEST_F(MinecraftPluginTest, ScriptedPluginAnswersArriveOnALaterFrame) {
 TEST_F(MinecraftPluginTest, EveryInstallFromTheAppStartsFromAFreshCopy) {
     MinecraftPlugin* bridge = Bridge();
     bridge->AddModFromApp(packName);
+    Frames(2);
     EXPECT_EQ(ReadFile(Cached()), packBytes);
     WriteFile(Cached(), "stale or truncated");
     bridge->AddModFromApp(packName);
+    Frames(2);
     EXPECT_EQ(ReadFile(Cached()), packBytes);
     EXPECT_EQ(services.records.opened, (std::vector<std::string>{Cached(), Cached()}));
     EXPECT_TRUE(Calls("ApplyMod").empty());
@@ -150,20 +162,72 @@ TEST_F(MinecraftPluginTest, EveryInstallFromTheAppStartsFromAFreshCopy) {
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(MinecraftPluginTest, TheCachedCopyIsReplacedOnlyOnceTheNewOneIsWholeWithProgressOnTheWay) {
+    MinecraftPlugin* bridge = Bridge();
+    const std::string big(20 << 20, 'n');  // three steps of the copy job
+    WriteFile(dir / "assets/addons" / packName, big);
+    WriteFile(Cached(), "old copy");
+    std::vector<float> progress;
+    std::vector<Platform::ContentOpenResult> results;
+    bridge->OnCopyProgress.AddListener([&](float p) { progress.push_back(p); });
+    bridge->AddModFromApp(packName, [&](const auto& r) { results.push_back(r); });
+    Frames(2);
+    EXPECT_EQ(ReadFile(Cached()), "old copy");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GT(progress.back(), 0.f);
+    EXPECT_LT(progress.back(), 1.f);
+    EXPECT_TRUE(services.records.opened.empty());
+    Frames(4);
+    EXPECT_EQ(ReadFile(Cached()), big);
+    EXPECT_EQ(progress.back(), 1.f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(services.records.opened, std::vector<std::string>{Cached()});
+    // Nothing here takes the file (no game folder, no launcher): that is a failure.
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, Outcome::Failed);
+}
+
+TEST_F(MinecraftPluginTest, APluginThatNeverAnswersEndsTheWaitAfterThirtySeconds) {
+    MinecraftPlugin* bridge = Bridge();
+    plugin->SetApplyMode(Mode::Silent);
+    LogCapture log;
+    bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
+    Frames(60 * 29);
+    EXPECT_TRUE(errors.empty());
+    Frames(60 * 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("did not answer within 30 seconds"), std::string::npos) << errors[0];
+    // An answer after the wait ended is dropped: the user was already told it failed.
+    plugin->Callback()->Invoke("onSuccess", {});
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "after the wait"), 1);
+    // The next call waits afresh, and an answer in time is taken.
+    plugin->SetApplyMode(Mode::Succeed);
+    bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
+    Frames(3);
+    EXPECT_EQ(successes, 1);
+    Frames(60 * 31);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(MinecraftPluginTest, APackagedFileThatCannotBeReadIsReportedAndNothingIsHandedOn) {
     MinecraftPlugin* bridge = Bridge();
     fs::create_directories(dir / "assets/addons/2_Not_A_File.mcpack");  // exists, cannot be read
+    std::vector<Platform::ContentOpenResult> autoResults;
     for (const std::string name : {"9_Missing.mcpack", "2_Not_A_File.mcpack"}) {
         LogCapture log;
-        bridge->AddModFromApp(name);
+        bridge->AddModFromApp(name, [&](const auto& r) { autoResults.push_back(r); });
         bridge->AddModFromAppManually(name, "x .mcpack");
+        Frames(1);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error, name), 2) << name;
         EXPECT_FALSE(fs::exists(Cached(name))) << name;
     }
     EXPECT_TRUE(services.records.opened.empty());
     EXPECT_TRUE(Calls("ApplyMod").empty());
-    // The manual path's saving wait ends like a plugin error, on a later frame.
-    EXPECT_TRUE(errors.empty());
+    // Both paths end their wait as a failure: the automatic one through its result, the
+    // manual one like a plugin error, on a later frame.
+    ASSERT_EQ(autoResults.size(), 2u);
+    for (const auto& r : autoResults) EXPECT_EQ(r.outcome, Outcome::Failed);
     Frames(1);
     EXPECT_EQ(errors.size(), 2u);
     int entries = 0;
@@ -185,10 +249,10 @@ TEST_F(MinecraftPluginTest, NamesThatAreNotPlainAddonFileNamesAreRefused) {
         bridge->AddModFromNetwork("http://127.0.0.1:9/none", name);
     }
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Refused"), int(hostile.size() * 3));
+    Frames(1);
     EXPECT_TRUE(Calls("ApplyMod").empty());
     EXPECT_TRUE(services.records.opened.empty());
     EXPECT_FALSE(fs::exists(dir / "data/evil_x.mcpack"));
-    Frames(1);
     EXPECT_EQ(errors.size(), hostile.size());
     // The plugin refuses a save name with a path in it before building any path.
     plugin->SetApplyMode(Mode::Save);
@@ -249,13 +313,14 @@ TEST_F(MinecraftPluginTest, WithoutThePluginClassEveryCallFailsSafely) {
     LogCapture log;
     MinecraftPlugin* bridge = Bridge();
     ASSERT_NE(bridge, nullptr);
+    services.records.pluginCalls = json::array();
     EXPECT_EQ(log.Count(Engine::LogLevel::Exception, "ClassNotFoundException"), 1);
     // The folders hold even though the plugin could not be made.
     EXPECT_EQ(bridge->AddonsPath(), (dir / "data").string() + "/addons/");
     EXPECT_FALSE(bridge->CheckMcpeInstalled());
     EXPECT_FALSE(bridge->CheckAppInstalled("org.example.app"));
     bridge->AddModFromAppManually(packName, "Test_Pack .mcpack");
-    Frames(1);
+    Frames(2);
     // The saving wait still ends.
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(services.records.pluginCalls.empty());

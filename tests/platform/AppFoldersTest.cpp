@@ -182,7 +182,7 @@ TEST_F(LegacyFolder, AFailedMoveKeepsTheOldFileInUseAndSaysWhy) {
     LogCapture log;
     {
         Platform::Services services;
-        MakeDesktopServices(services, {"", (dir / "assets").string(), "", "", true});
+        MakeDesktopServices(services, {"", (dir / "assets").string(), "", "", ""});
         EXPECT_EQ(services.preferences->GetString("sound"), "off");
         services.preferences->SetString("sound", "on");
         services.preferences->Save();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "common/TestSupport.h"
+#include "common/ZipFixture.h"
 #include "platform/desktop/DesktopContentOpener.h"
 #include "platform/desktop/GameLocator.h"
 #include "platform/desktop/XdgUrlOpener.h"
@@ -64,6 +70,19 @@ protected:
                       (bin / "handler").string() + "\" --import %f\n");
         WriteStandIn(bin / "handler", dir / "handler.txt");
     }
+    // Without a main loop the result comes on the worker; waiting for the work makes it ours.
+    Platform::ContentOpenResult OpenAndWait(DesktopContentOpener& opener, const fs::path& file) {
+        Platform::ContentOpenResult result;
+        result.reason = "no answer";
+        int answers = 0;
+        opener.Open(file.string(), [&](const Platform::ContentOpenResult& r) {
+            result = r;
+            ++answers;
+        });
+        opener.WaitForWork();
+        EXPECT_EQ(answers, 1);
+        return result;
+    }
     std::vector<std::string> Recorded(const std::string& name) {
         fs::path file = dir / (name + ".txt");
         if (!WaitUntil([&] { return ReadFile(file).find("--\n") != std::string::npos; })) return {};
@@ -77,47 +96,123 @@ protected:
     fs::path bin = dir / "bin";
     EnvOverride env;
     fs::path addon;
-    Platform::Records records;
 };
 
 TEST_F(ContentOpenerTest, PrefersTheHandlerRegisteredForAddonFiles) {
     RegisterHandler();
     WriteStandIn(bin / "mcpelauncher-ui-qt", dir / "launcher.txt");
-    DesktopContentOpener opener(records);
-    EXPECT_TRUE(opener.Open(addon.string()));
+    DesktopContentOpener opener;
+    EXPECT_EQ(OpenAndWait(opener, addon).outcome, Platform::ContentOpenResult::Outcome::HandedOff);
     EXPECT_EQ(Recorded("handler"), (std::vector<std::string>{"--import", addon.string(), "--"}));
     EXPECT_FALSE(fs::exists(dir / "launcher.txt"));
-    EXPECT_EQ(records.opened, std::vector<std::string>{addon.string()});
     EXPECT_TRUE(GameLocator::IsInstalled());
 }
 
 TEST_F(ContentOpenerTest, NeverHandsAnAddonToThisAppsOwnEntry) {
     RegisterHandler(GameLocator::OwnDesktopEntry);
     WriteStandIn(bin / "mcpelauncher-ui-qt", dir / "launcher.txt");
-    DesktopContentOpener opener(records);
-    EXPECT_TRUE(opener.Open(addon.string()));
+    DesktopContentOpener opener;
+    EXPECT_EQ(OpenAndWait(opener, addon).outcome, Platform::ContentOpenResult::Outcome::HandedOff);
     EXPECT_EQ(Recorded("launcher"), (std::vector<std::string>{addon.string(), "--"}));
     EXPECT_FALSE(fs::exists(dir / "handler.txt"));
 }
 
 TEST_F(ContentOpenerTest, FallsBackToTheLauncherWithTheFileAsOneArgument) {
     WriteStandIn(bin / "mcpelauncher-ui-qt", dir / "launcher.txt");
-    DesktopContentOpener opener(records);
-    EXPECT_TRUE(opener.Open(addon.string()));
+    DesktopContentOpener opener;
+    EXPECT_EQ(OpenAndWait(opener, addon).outcome, Platform::ContentOpenResult::Outcome::HandedOff);
     EXPECT_EQ(Recorded("launcher"), (std::vector<std::string>{addon.string(), "--"}));
     EXPECT_TRUE(GameLocator::IsInstalled());
 }
 
 TEST_F(ContentOpenerTest, WithoutTheGameNothingStartsAndTheFailureIsReported) {
-    DesktopContentOpener opener(records);
+    DesktopContentOpener opener;
     LogCapture log;
     EXPECT_FALSE(GameLocator::IsInstalled());
-    EXPECT_FALSE(opener.Open(addon.string()));
-    EXPECT_FALSE(opener.Open((dir / "missing_x.mcpack").string()));
+    EXPECT_FALSE(OpenAndWait(opener, addon).Ok());
+    EXPECT_FALSE(OpenAndWait(opener, dir / "missing_x.mcpack").Ok());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, addon.string()), 1);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "missing_x.mcpack"), 1);
-    EXPECT_EQ(records.opened.size(), 2u);
+    // A launcher that cannot be started is a failure too, never a hand-off.
+    WriteFile(bin / "mcpelauncher-ui-qt", "#!/nonexistent/interpreter\n");
+    fs::permissions(bin / "mcpelauncher-ui-qt", fs::perms::owner_all);
+    EXPECT_EQ(OpenAndWait(opener, addon).outcome, Platform::ContentOpenResult::Outcome::Failed);
     // The game's data folder alone is enough to count it as installed.
     fs::create_directories(dir / "data/mcpelauncher/games/com.mojang");
     EXPECT_TRUE(GameLocator::IsInstalled());
+}
+
+TEST_F(ContentOpenerTest, GameFoldersAreFoundWhereTheLauncherKeepsThemAndTheNewestIsUsed) {
+    fs::path native = dir / "data/mcpelauncher/games/com.mojang";
+    fs::path flatpak =
+        dir / "home/.var/app/io.mrarm.mcpelauncher/data/mcpelauncher/games/com.mojang";
+    fs::path named = dir / "portable/games/com.mojang";
+    struct Case {
+        const char* name;
+        std::vector<fs::path> present;
+        std::string namedSetting;
+        std::optional<fs::path> chosen;
+    };
+    const std::vector<Case> cases{
+        {"None", {}, "", std::nullopt},
+        {"Native", {native}, "", native},
+        {"Flatpak", {flatpak}, "", flatpak},
+        {"NamedLauncherFolder", {named, native}, (dir / "portable").string(), named},
+        {"NamedGameFolder", {named, native}, named.string(), named},
+        {"NamedButMissing", {native}, (dir / "nowhere").string(), native},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "data/mcpelauncher");
+        fs::remove_all(dir / "home/.var");
+        fs::remove_all(dir / "portable");
+        for (const auto& p : c.present) fs::create_directories(p);
+        EXPECT_EQ(GameLocator::FindGameFolder(c.namedSetting), c.chosen) << c.name;
+        EXPECT_EQ(GameLocator::IsInstalled(c.namedSetting), c.chosen.has_value()) << c.name;
+    }
+    // Both launchers' folders: the one used last wins.
+    fs::create_directories(native);
+    fs::create_directories(flatpak);
+    auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(native, now - std::chrono::hours(1));
+    fs::last_write_time(flatpak, now);
+    EXPECT_EQ(GameLocator::FindGameFolder(), flatpak);
+    fs::last_write_time(native, now + std::chrono::minutes(1));
+    EXPECT_EQ(GameLocator::FindGameFolder(), native);
+}
+
+TEST_F(ContentOpenerTest, WithAGameFolderTheAddonIsInstalledNotHandedToAProgram) {
+    WriteStandIn(bin / "mcpelauncher-ui-qt", dir / "launcher.txt");
+    fs::path game = dir / "data/mcpelauncher/games/com.mojang";
+    fs::create_directories(game);
+    fs::path archive = dir / "2_Pastel.mcpack";
+    ASSERT_TRUE(MakeZip(archive, {{"manifest.json", Manifest("11111111-2222-4333-8444-555555555555",
+                                                             "[1, 0, 0]", "resources")}}));
+    // A temporary folder that an interrupted install left is gone once an opener exists.
+    WriteFile(game / "resource_packs/.vantor-tmp-Pastel-abcdef/x", "half");
+    DesktopContentOpener opener;
+    EXPECT_FALSE(fs::exists(game / "resource_packs/.vantor-tmp-Pastel-abcdef"));
+    auto result = OpenAndWait(opener, archive);
+    EXPECT_EQ(result.outcome, Platform::ContentOpenResult::Outcome::Installed) << result.reason;
+    EXPECT_TRUE(fs::exists(game / "resource_packs/Pastel/manifest.json"));
+    EXPECT_FALSE(fs::exists(dir / "launcher.txt"));
+    // A damaged archive is a failure with its reason, never a success.
+    WriteFile(dir / "3_Broken.mcpack", "not a zip");
+    result = OpenAndWait(opener, dir / "3_Broken.mcpack");
+    EXPECT_EQ(result.outcome, Platform::ContentOpenResult::Outcome::Failed);
+    EXPECT_NE(result.reason.find("3_Broken.mcpack"), std::string::npos) << result.reason;
+}
+
+TEST(GameLocator, TheClientIsSeenRunningByItsProgramName) {
+    TempDir dir;
+    fs::copy_file("/bin/sleep", dir / "mcpelauncher-client");
+    EXPECT_FALSE(GameLocator::ClientRunning());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl((dir / "mcpelauncher-client").c_str(), "mcpelauncher-client", "5", nullptr);
+        _exit(127);
+    }
+    EXPECT_TRUE(WaitUntil([] { return GameLocator::ClientRunning(); }));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }

@@ -7,7 +7,11 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "main/HostServices.h"
+#include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
+#include "platform/desktop/GameLocator.h"
+#include "platform/desktop/PackInstaller.h"
 #include "ui/screens/install/InstallScreenView.h"
 #include "ui/screens/loading/LoadingScreenView.h"
 
@@ -60,6 +64,20 @@ void RegisterInstallRunnerHooks() {
             apply.push_back(args);
         }
         out["applyMod"] = apply;
+        return out;
+    });
+    // The packs in the game folder the installer uses: uuid -> {folder (under com.mojang),
+    // version}; empty when there is no game folder.
+    RegisterDumpKey("gamePacks", [](RunnerContext& ctx) -> nlohmann::json {
+        nlohmann::json out = nlohmann::json::object();
+        auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services);
+        std::string named = opener ? opener->Settings().namedFolder : "";
+        auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
+        if (!folder) return out;
+        for (const auto& pack : Platform::Desktop::PackInstaller(*folder).InstalledPacks()) {
+            out[pack.uuid] = {{"folder", std::filesystem::relative(pack.folder, *folder).string()},
+                              {"version", {pack.version[0], pack.version[1], pack.version[2]}}};
+        }
         return out;
     });
 }

@@ -1,10 +1,11 @@
 #include "main/RunnerHooks.h"
 
 #include "engine/Log.h"
+#include "main/HostServices.h"
+#include "main/headless/HeadlessContentOpener.h"
+#include "main/headless/HeadlessPlugin.h"
 #include "platform/IReviewService.h"
 #include "platform/Services.h"
-#include "platform/desktop/DesktopServices.h"
-#include "platform/desktop/PluginMinecraft.h"
 #include "platform/sim/SimReviewService.h"
 
 // Runner commands of the platform: game, plugin and review lines (all sticky settings).
@@ -17,9 +18,9 @@ std::string JoinWords(const Args& args, size_t from) {
     return text;
 }
 
-Platform::Desktop::PluginMinecraft* Plugin(RunnerContext& ctx, const char* line) {
-    auto* plugin = Platform::Desktop::DesktopPlugin(ctx.services);
-    if (!plugin) Engine::Log::Warning(std::string("`") + line + "`: no desktop installer plugin");
+Vantor::Host::HeadlessPlugin* Plugin(RunnerContext& ctx, const char* line) {
+    auto* plugin = Vantor::Host::FindHeadlessPlugin(ctx.services);
+    if (!plugin) Engine::Log::Warning(std::string("`") + line + "`: no headless installer plugin");
     return plugin;
 }
 }  // namespace
@@ -34,6 +35,8 @@ void RegisterPlatformRunnerHooks() {
         [](RunnerContext& ctx, const Args& a) {
             if (auto* plugin = Plugin(ctx, "game"))
                 plugin->SetGameInstalledOverride(a[0] == "installed");
+            if (auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services))
+                opener->SetGameInstalledOverride(a[0] == "installed");
         },
     });
     RegisterRunnerCommand({
@@ -44,7 +47,7 @@ void RegisterPlatformRunnerHooks() {
             return "expected `plugin success`, `plugin error TEXT` or `plugin silent`";
         },
         [](RunnerContext& ctx, const Args& a) {
-            using Mode = Platform::Desktop::PluginMinecraft::ApplyMode;
+            using Mode = Vantor::Host::HeadlessPlugin::ApplyMode;
             auto* plugin = Plugin(ctx, "plugin");
             if (!plugin) return;
             if (a[0] == "success")

@@ -5,41 +5,109 @@
 
 #include "engine/Log.h"
 #include "platform/desktop/GameLocator.h"
+#include "platform/desktop/PackInstaller.h"
 #include "platform/desktop/Process.h"
 
 namespace fs = std::filesystem;
 
 namespace Platform::Desktop {
 
-DesktopContentOpener::DesktopContentOpener(Records& records_, bool headless_)
-    : records(records_), headless(headless_) {}
+DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_)
+    : settings(std::move(settings_)) {
+    for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder))
+        PackInstaller(folder).SweepTemporaryFolders();
+}
 
-bool DesktopContentOpener::Open(const std::string& absolutePath) {
-    records.opened.push_back(absolutePath);
+DesktopContentOpener::~DesktopContentOpener() {
+    *alive = false;
+    workers.WaitAll();
+}
+
+GameSettings DesktopContentOpener::Settings() const {
+    return settings ? settings() : GameSettings{};
+}
+
+void DesktopContentOpener::RunWork(std::function<void()> work) {
+    workers.Run(std::move(work));
+}
+
+void DesktopContentOpener::Open(const std::string& absolutePath, Done done) {
+    MainThreadPoster poster(alive);
+    auto report = [poster, done = std::move(done), absolutePath](ContentOpenResult result) {
+        poster.Post([done, result, absolutePath] {
+            if (!result.Ok())
+                Engine::Log::Error(result.reason);
+            else if (!result.reason.empty())
+                Engine::Log::Warning(result.reason);
+            if (done) done(result);
+        });
+    };
     std::error_code ec;
     if (!fs::path(absolutePath).is_absolute() || !fs::is_regular_file(absolutePath, ec)) {
-        Engine::Log::Error("Cannot open " + absolutePath + ": no such file");
-        return false;
+        report(
+            {ContentOpenResult::Outcome::Failed, "Cannot open " + absolutePath + ": no such file"});
+        return;
     }
-    auto commands = GameLocator::OpenCommands(absolutePath, !headless);
-    if (commands.empty()) {
-        Engine::Log::Error("No program to open " + absolutePath + " with: the game's launcher (" +
-                           GameLocator::Launcher +
-                           ") was not found and no program is registered "
-                           "for " +
-                           GameLocator::MimeTypeFor(absolutePath));
-        return false;
+    GameSettings current = Settings();
+    auto folder = GameLocator::FindGameFolder(current.namedFolder);
+    RunWork([this, folder, absolutePath, current, report] {
+        report(folder ? InstallInto(*folder, absolutePath, current) : HandOff(absolutePath));
+    });
+}
+
+ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, const std::string& file,
+                                                    const GameSettings& current) {
+    PackInstallOptions options;
+    options.turnOnResourcePacks = current.turnOnResourcePacks;
+    PackInstallResult installed;
+    {
+        std::lock_guard lock(gameMutex);
+        installed = PackInstaller(folder).Install(file, options);
     }
+    ContentOpenResult result;
+    switch (installed.status) {
+        case PackInstallResult::Status::Installed:
+            result.outcome = ContentOpenResult::Outcome::Installed;
+            for (const auto& w : installed.warnings)
+                result.reason += (result.reason.empty() ? "" : "; ") + w;
+            result.restartGame = GameLocator::ClientRunning();
+            break;
+        case PackInstallResult::Status::NewerInstalled:
+            result.outcome = ContentOpenResult::Outcome::NewerInstalled;
+            result.reason = installed.message;
+            break;
+        default:
+            result.outcome = ContentOpenResult::Outcome::Failed;
+            result.reason = installed.message;
+            break;
+    }
+    return result;
+}
+
+std::vector<std::vector<std::string>> DesktopContentOpener::HandOffCommands(
+    const std::string& file) {
+    return GameLocator::OpenCommands(file);
+}
+
+ContentOpenResult DesktopContentOpener::HandOff(const std::string& file) {
+    auto commands = HandOffCommands(file);
+    if (commands.empty())
+        return {ContentOpenResult::Outcome::Failed,
+                "No program to open " + file +
+                    " with: no game folder was found, the game's "
+                    "launcher (" +
+                    GameLocator::Launcher +
+                    ") is not installed and no program is "
+                    "registered for " +
+                    GameLocator::MimeTypeFor(file)};
+    std::string tried;
     for (const auto& argv : commands) {
         std::string error;
-        if (Spawn(argv, &error)) {
-            Engine::Log::Debug("Opened " + absolutePath + " with " + argv[0]);
-            return true;
-        }
-        Engine::Log::Warning("Cannot start " + argv[0] + ": " + error);
+        if (Spawn(argv, &error)) return {ContentOpenResult::Outcome::HandedOff, ""};
+        tried += (tried.empty() ? "" : "; ") + argv[0] + ": " + error;
     }
-    Engine::Log::Error("Cannot open " + absolutePath + ": no program could be started");
-    return false;
+    return {ContentOpenResult::Outcome::Failed,
+            "Cannot open " + file + ": no program could be started (" + tried + ")"};
 }
 
 }  // namespace Platform::Desktop

@@ -1,21 +1,59 @@
 #pragma once
-// Hands a file to the game: the program registered for the add-on types first, then the
-// launcher, then its Flatpak; started without a shell, the file as one argument. Every path
-// handed over is recorded, whether or not a program was found. Headless, only programs on PATH
-// are started (the Flatpak form, which reaches the system-wide app, is left out).
+// Puts an add-on into the game. With the game's data folder found (GameLocator), the packs are
+// installed into it directly (PackInstaller); that is the only way that knows the packs
+// arrived. Without one, the file is handed to a program: the one registered for the add-on
+// types first, then the launcher, then its Flatpak, started without a shell with the file as one
+// argument; that counts as done once the program started.
+//
+// The work runs off the main loop (RunWork); the result comes back on the main thread. At
+// construction the temporary folders of interrupted installs are swept from every game folder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "platform/IContentOpener.h"
-#include "platform/Services.h"
+#include "platform/desktop/WorkerThreads.h"
 
 namespace Platform::Desktop {
 
+struct GameSettings {
+    std::string namedFolder;          // the user's game folder ("" = look for it)
+    bool turnOnResourcePacks = true;  // add resource packs to the game's global list
+};
+using GameSettingsSource = std::function<GameSettings()>;
+
 class DesktopContentOpener : public IContentOpener {
 public:
-    DesktopContentOpener(Records& records, bool headless = false);
-    bool Open(const std::string& absolutePath) override;
+    explicit DesktopContentOpener(GameSettingsSource settings = {});
+    ~DesktopContentOpener() override;
+
+    void Open(const std::string& absolutePath, Done done) override;
+    // Waits until every open started so far has finished (its report is then queued).
+    void WaitForWork() { workers.WaitAll(); }
+
+    GameSettings Settings() const;
+    // Serialises work on the game folder (installs, removals).
+    std::mutex& GameFolderMutex() { return gameMutex; }
+
+protected:
+    // Runs `work` off the main loop; a variant may run it within the call.
+    virtual void RunWork(std::function<void()> work);
+    // The hand-off when no game folder exists.
+    virtual ContentOpenResult HandOff(const std::string& file);
+    virtual std::vector<std::vector<std::string>> HandOffCommands(const std::string& file);
 
 private:
-    Records& records;
-    bool headless;
+    ContentOpenResult InstallInto(const std::filesystem::path& folder, const std::string& file,
+                                  const GameSettings& settings);
+
+    GameSettingsSource settings;
+    std::mutex gameMutex;
+    WorkerThreads workers;
+    // Results queued on the main thread check it, so none arrives after the opener is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Platform::Desktop

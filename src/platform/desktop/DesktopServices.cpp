@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace Platform::Desktop {
 
-void MakeDesktopServices(Services& s, const DesktopOptions& o) {
+void MakeDesktopCore(Services& s, const DesktopOptions& o) {
     std::string error;
     std::optional<AppFolders> resolved = ResolveAppFolders(o.dataDir, error);
     if (!resolved) throw std::runtime_error(error);
@@ -57,14 +57,40 @@ void MakeDesktopServices(Services& s, const DesktopOptions& o) {
                                                          "translations.tsv");
     s.files = std::move(files);
     s.clock = std::make_unique<SystemClock>();
-    s.urlOpener = std::make_unique<XdgUrlOpener>(s.records, o.headless);
     s.http = std::make_unique<CurlHttp>();
-    s.contentOpener = std::make_unique<DesktopContentOpener>(s.records, o.headless);
+}
+
+void MakeDesktopOpeners(Services& s, const DesktopOptions& o) {
+    GameSettingsSource settings = GameSettingsFor(o.gameDataDir, s.preferences.get());
+    s.urlOpener = std::make_unique<XdgUrlOpener>(s.records, false);
+    s.contentOpener = std::make_unique<DesktopContentOpener>(settings);
     auto bridge = std::make_unique<JavaBridge>(s.records);
-    auto plugin = std::make_unique<PluginMinecraft>(s.records, o.downloadsDir, o.headless);
-    SweepTempFiles(plugin->DownloadsDir());
-    bridge->RegisterClass(PluginMinecraft::ClassName, std::move(plugin));
+    RegisterInstallerPlugin(*bridge, std::make_unique<PluginMinecraft>(o.downloadsDir, settings));
     s.javaBridge = std::move(bridge);
+}
+
+void RegisterInstallerPlugin(JavaBridge& bridge, std::unique_ptr<PluginMinecraft> plugin) {
+    SweepTempFiles(plugin->DownloadsDir());
+    bridge.RegisterClass(PluginMinecraft::ClassName, std::move(plugin));
+}
+
+void MakeDesktopServices(Services& s, const DesktopOptions& o) {
+    MakeDesktopCore(s, o);
+    MakeDesktopOpeners(s, o);
+}
+
+GameSettingsSource GameSettingsFor(std::string gameDataDir, IPreferences* preferences) {
+    return [gameDataDir, preferences] {
+        GameSettings settings;
+        settings.namedFolder = gameDataDir;
+        if (preferences) {
+            if (settings.namedFolder.empty() && preferences->HasKey(GameFolderKey))
+                settings.namedFolder = preferences->GetString(GameFolderKey);
+            if (preferences->HasKey(GlobalPacksKey))
+                settings.turnOnResourcePacks = preferences->GetString(GlobalPacksKey) != "off";
+        }
+        return settings;
+    };
 }
 
 void FlushPreferences(Services& s) {

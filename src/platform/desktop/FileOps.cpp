@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -199,6 +200,11 @@ bool CopyToTemp(const fs::path& from, const fs::path& target, fs::path& temp, st
     bool ok = StreamCopy(in, out, uint64_t(st.st_size), progress, cancel, &why);
     ::close(in);
     ::fchmod(out, 0644);
+    // On disk before it takes its name, so a saved or cached file is whole after a power cut.
+    if (ok && ::fsync(out) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
     if (::close(out) != 0 && ok) {
         ok = false;
         why = std::strerror(errno);
@@ -220,6 +226,7 @@ bool CopyFileAtomic(const fs::path& from, const fs::path& to, std::string* error
         ::unlink(temp.c_str());
         return false;
     }
+    SyncDirectory(to.parent_path());
     return true;
 }
 
@@ -240,6 +247,7 @@ bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::str
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
             0) {
             savedPath = candidate;
+            SyncDirectory(dir);
             return true;
         }
         if (errno == EEXIST) continue;
@@ -248,6 +256,7 @@ bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::str
             if (::link(temp.c_str(), candidate.c_str()) == 0) {
                 ::unlink(temp.c_str());
                 savedPath = candidate;
+                SyncDirectory(dir);
                 return true;
             }
             if (errno == EEXIST) continue;
@@ -266,6 +275,98 @@ bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace Platform::Desktop
+
+namespace Platform::Desktop {
+
+IncrementalCopy::IncrementalCopy(const fs::path& from, const fs::path& to_) : to(to_) {
+    in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Fail(in < 0 ? ErrnoText("cannot read", from, errno)
+                    : "cannot read " + from.string() + ": not a regular file");
+        return;
+    }
+    total = uint64_t(st.st_size);
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    out = CreateTempNextTo(to, temp, &error);
+    if (out < 0) Fail(error);
+}
+
+IncrementalCopy::~IncrementalCopy() {
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    if (!temp.empty()) ::unlink(temp.c_str());
+}
+
+void IncrementalCopy::Fail(std::string why) {
+    state = State::Failed;
+    error = std::move(why);
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    in = out = -1;
+    if (!temp.empty()) ::unlink(temp.c_str());
+    temp.clear();
+}
+
+IncrementalCopy::State IncrementalCopy::Step(uint64_t maxBytes) {
+    if (state != State::Running) return state;
+    std::vector<char> buffer(size_t(std::min<uint64_t>(maxBytes, 4 << 20)));
+    uint64_t stepped = 0;
+    while (stepped < maxBytes) {
+        ssize_t n = ::read(in, buffer.data(),
+                           size_t(std::min<uint64_t>(buffer.size(), maxBytes - stepped)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(ErrnoText("cannot read", to, errno));
+            return state;
+        }
+        if (n == 0) return Finish();
+        for (ssize_t off = 0; off < n;) {
+            ssize_t w = ::write(out, buffer.data() + off, size_t(n - off));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                Fail(ErrnoText("cannot write", temp, errno));
+                return state;
+            }
+            off += w;
+        }
+        done += uint64_t(n);
+        stepped += uint64_t(n);
+    }
+    return state;
+}
+
+IncrementalCopy::State IncrementalCopy::Finish() {
+    ::fchmod(out, 0644);
+    if (::fsync(out) != 0) {
+        Fail(ErrnoText("cannot flush", temp, errno));
+        return state;
+    }
+    int fd = out;
+    out = -1;
+    if (::close(fd) != 0) {
+        Fail(ErrnoText("cannot write", temp, errno));
+        return state;
+    }
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        Fail(ErrnoText("cannot replace", to, errno));
+        return state;
+    }
+    temp.clear();
+    SyncDirectory(to.parent_path());
+    ::close(in);
+    in = -1;
+    state = State::Done;
+    return state;
+}
+
+float IncrementalCopy::Progress() const {
+    if (state == State::Done) return 1.f;
+    return total ? float(double(done) / double(total)) : 0.f;
 }
 
 }  // namespace Platform::Desktop

@@ -52,6 +52,34 @@ bool CopyFileNoReplace(const std::filesystem::path& from, const std::filesystem:
 // "name.ext" -> "name (n).ext"; names without an extension get the number at the end.
 std::string NumberedName(const std::string& name, int n);
 
+// Copies a file in steps, for a job on the main loop that must not hold a frame for long: each
+// Step copies up to `maxBytes`. The target is replaced (flushed to disk, then renamed) only by
+// the last step; a failure or destroying the copy before the end leaves the target as it was.
+class IncrementalCopy {
+public:
+    enum class State { Running, Done, Failed };
+
+    IncrementalCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+    ~IncrementalCopy();
+    IncrementalCopy(const IncrementalCopy&) = delete;
+    IncrementalCopy& operator=(const IncrementalCopy&) = delete;
+
+    State Step(uint64_t maxBytes);
+    State GetState() const { return state; }
+    float Progress() const;  // 0..1
+    const std::string& Error() const { return error; }
+
+private:
+    State Finish();
+    void Fail(std::string why);
+
+    std::filesystem::path to, temp;
+    int in = -1, out = -1;
+    uint64_t total = 0, done = 0;
+    State state = State::Running;
+    std::string error;
+};
+
 // True for a plain file name: not empty, no path separator, not "." or "..", no NUL.
 bool IsPlainFileName(std::string_view name);
 

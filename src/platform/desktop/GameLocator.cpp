@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
+#include "engine/Log.h"
 #include "platform/desktop/AppFolders.h"
 #include "platform/desktop/Process.h"
 
@@ -36,9 +38,53 @@ bool GameLocator::FlatpakInstalled() {
            IsDir(std::string("/var/lib/flatpak/app/") + FlatpakApp);
 }
 
-bool GameLocator::DataFolderExists() {
-    return IsDir(DataHome() + "/mcpelauncher/games/com.mojang") ||
-           IsDir(Home() + "/.var/app/" + FlatpakApp + "/data/mcpelauncher/games/com.mojang");
+std::vector<fs::path> GameLocator::GameFolders(const std::string& named) {
+    std::vector<fs::path> found;
+    auto add = [&](const fs::path& p) {
+        if (IsDir(p) && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
+    };
+    if (!named.empty()) {
+        fs::path p(named);
+        if (IsDir(p / "games" / "com.mojang"))
+            add(p / "games" / "com.mojang");
+        else
+            add(p);
+    }
+    add(fs::path(DataHome()) / "mcpelauncher/games/com.mojang");
+    add(fs::path(Home()) / ".var/app" / FlatpakApp / "data/mcpelauncher/games/com.mojang");
+    return found;
+}
+
+std::optional<fs::path> GameLocator::FindGameFolder(const std::string& named) {
+    auto found = GameFolders(named);
+    if (found.empty()) return std::nullopt;
+    bool namedFound = !named.empty() && (found[0] == fs::path(named) ||
+                                         found[0] == fs::path(named) / "games" / "com.mojang");
+    if (namedFound || found.size() == 1) return found[0];
+    std::error_code ec;
+    auto newest = std::max_element(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+        return fs::last_write_time(a, ec) < fs::last_write_time(b, ec);
+    });
+    static fs::path lastLogged;
+    if (*newest != lastLogged) {
+        lastLogged = *newest;
+        Engine::Log::Debug("Game folders found: " + std::to_string(found.size()) +
+                           "; installing into the most recently used, " + newest->string());
+    }
+    return *newest;
+}
+
+bool GameLocator::ClientRunning() {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        std::string pid = it->path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), ::isdigit)) continue;
+        std::ifstream in(it->path() / "cmdline", std::ios::binary);
+        std::string argv0;
+        std::getline(in, argv0, '\0');
+        if (fs::path(argv0).filename() == ClientProcess) return true;
+    }
+    return false;
 }
 
 std::optional<DesktopEntry> GameLocator::AddonHandler() {
@@ -46,8 +92,9 @@ std::optional<DesktopEntry> GameLocator::AddonHandler() {
     return DefaultHandlerFor(AddonMime);
 }
 
-bool GameLocator::IsInstalled() {
-    return LauncherOnPath() || FlatpakInstalled() || DataFolderExists() || AddonHandler();
+bool GameLocator::IsInstalled(const std::string& namedFolder) {
+    return !GameFolders(namedFolder).empty() || LauncherOnPath() || FlatpakInstalled() ||
+           AddonHandler();
 }
 
 std::string GameLocator::MimeTypeFor(const std::string& path) {

@@ -1,7 +1,9 @@
 #pragma once
 // Finds the game as Linux players run it: the community launcher on PATH, its Flatpak, its data
-// folder, or a program registered for the add-on file types. Reads PATH, HOME, XDG_DATA_HOME and
-// XDG_DATA_DIRS at each call, so tests point it at stand-ins.
+// folder (games/com.mojang, where packs are installed), or a program registered for the add-on
+// file types. Reads PATH, HOME, XDG_DATA_HOME and XDG_DATA_DIRS at each call, so tests point it
+// at stand-ins.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +22,22 @@ public:
     // This app's desktop entry (installed with it), never a handler to hand add-ons to.
     static constexpr const char* OwnDesktopEntry = "com.vantor.addons.desktop";
 
+    static constexpr const char* ClientProcess = "mcpelauncher-client";
+
     static bool LauncherOnPath();
     static bool FlatpakInstalled();
-    static bool DataFolderExists();
+    // The game's data folders that exist: `named` (the user's choice: a games/com.mojang folder
+    // or a launcher data folder holding one) first, then the native launcher's, then the
+    // Flatpak's.
+    static std::vector<std::filesystem::path> GameFolders(const std::string& named = "");
+    // The folder to install into: the named one when it exists, else the most recently
+    // modified of the others (the choice is logged when there were several).
+    static std::optional<std::filesystem::path> FindGameFolder(const std::string& named = "");
     // The program registered as default for add-on files, if any.
     static std::optional<DesktopEntry> AddonHandler();
-    static bool IsInstalled();
+    static bool IsInstalled(const std::string& namedFolder = "");
+    // Whether the game's client program runs now (it reads packs only when it starts).
+    static bool ClientRunning();
 
     // The MIME type we registered for an add-on file name, or "" for other files.
     static std::string MimeTypeFor(const std::string& path);

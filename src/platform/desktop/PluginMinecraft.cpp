@@ -39,21 +39,24 @@ std::optional<DesktopEntry> FindApp(const std::string& packageName) {
 }
 }  // namespace
 
-PluginMinecraft::PluginMinecraft(Records& records_, std::string downloadsDir_, bool headless_)
-    : records(records_), downloadsDir(std::move(downloadsDir_)), headless(headless_) {}
+PluginMinecraft::PluginMinecraft(std::string downloadsDir_, GameSettingsSource settings_)
+    : downloadsDir(std::move(downloadsDir_)), settings(std::move(settings_)) {}
 
 PluginMinecraft::~PluginMinecraft() {
     *alive = false;
-    WaitForSaves();
+    workers.WaitAll();
 }
 
-void PluginMinecraft::WaitForSaves() {
-    std::vector<std::thread> running;
-    {
-        std::lock_guard lock(workersMutex);
-        running.swap(workers);
-    }
-    for (auto& t : running) t.join();
+void PluginMinecraft::RunWork(std::function<void()> work) {
+    workers.Run(std::move(work));
+}
+
+bool PluginMinecraft::IsGameInstalled() {
+    return GameLocator::IsInstalled(settings ? settings().namedFolder : "");
+}
+
+bool PluginMinecraft::StartApp(const std::vector<std::string>& argv, std::string* error) {
+    return Spawn(argv, error);
 }
 
 std::string PluginMinecraft::DefaultDownloadsDir() {
@@ -73,11 +76,6 @@ std::string PluginMinecraft::DefaultDownloadsDir() {
 std::string PluginMinecraft::DownloadsDir() {
     if (downloadsDir.empty()) downloadsDir = DefaultDownloadsDir();
     return downloadsDir;
-}
-
-void PluginMinecraft::SetApplyMode(ApplyMode mode, std::string text) {
-    applyMode = mode;
-    errorText = std::move(text);
 }
 
 JavaValue PluginMinecraft::CallStatic(const std::string& method,
@@ -103,24 +101,12 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
         const std::string& path = StringArg(args, 0, "ApplyMod");
         const std::string& saveName = StringArg(args, 1, "ApplyMod");
         StringArg(args, 2, "ApplyMod");  // the content-provider authority: nothing to share here
-        switch (applyMode) {
-            case ApplyMode::Save:
-                ApplyMod(path, saveName);
-                break;
-            case ApplyMode::Succeed:
-                Report(true, "");
-                break;
-            case ApplyMode::Fail:
-                Report(false, errorText);
-                break;
-            case ApplyMode::Silent:
-                break;
-        }
+        ApplyMod(path, saveName);
         return {};
     }
     if (method == "IsMcpeInstalled") {
         ExpectArgs(args, 0, "IsMcpeInstalled");
-        return gameOverride ? *gameOverride : GameLocator::IsInstalled();
+        return IsGameInstalled();
     }
     if (method == "IsAppInstalled") {
         ExpectArgs(args, 1, "IsAppInstalled");
@@ -134,9 +120,8 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
             Engine::Log::Warning("No installed app named " + name);
             return {};
         }
-        if (headless) return {};
         std::string error;
-        if (!Spawn(ExpandExec(entry->exec, ""), &error))
+        if (!StartApp(ExpandExec(entry->exec, ""), &error))
             Engine::Log::Error("Cannot start " + name + ": " + error);
         return {};
     }
@@ -160,21 +145,18 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
         Engine::Log::Error("ApplyMod needs a running app to report to");
         return;
     }
-    Engine::MainThreadDispatcher* dispatcher = &Engine::Runtime::Current().Dispatcher();
-    std::weak_ptr<bool> weakAlive = alive;
+    MainThreadPoster poster(alive);
     auto proxy = callback;
-    Records* rec = &records;
-    auto save = [=] {
+    auto* self = this;
+    RunWork([=] {
         std::error_code ec;
         fs::create_directories(dir, ec);
         fs::path saved;
         std::string error;
         bool ok = CopyFileNoReplace(path, dir, name, saved, &error);
-        if (!ok) Engine::Log::Error("ApplyMod: " + error);
-        dispatcher->Enqueue([=] {
-            auto stillAlive = weakAlive.lock();
-            if (!stillAlive || !*stillAlive) return;
-            if (ok) rec->saved.push_back(saved.string());
+        poster.Post([=] {
+            if (!ok) Engine::Log::Error("ApplyMod: " + error);
+            if (ok && self->onSaved) self->onSaved(saved.string());
             if (!proxy) {
                 Engine::Log::Warning("ApplyMod finished but no callbacks are set");
                 return;
@@ -184,16 +166,7 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
             else
                 proxy->Invoke("onError", {JavaValue(error)});
         });
-    };
-    // Headless runs go as fast as the CPU allows: a save on its own thread would answer after a
-    // different number of frames on every run, so there it is done in the call and answered at
-    // the next frame, the same each time.
-    if (headless) {
-        save();
-        return;
-    }
-    std::lock_guard lock(workersMutex);
-    workers.emplace_back(save);
+    });
 }
 
 void PluginMinecraft::Report(bool ok, std::string message) {

@@ -4,12 +4,12 @@
 //
 // "ApplyMod"(path, saveName, authority) copies the file into the download folder under the save
 // name (the file's own name when empty), never replacing a file: a taken name gets " (2)",
-// " (3)"... It copies on a worker thread and reports exactly one of onSuccess() / onError(message)
-// through the callback proxy, on the main thread (through the dispatcher of the runtime that made
-// the call); headless it saves within the call and answers at the next frame, so scenario runs
-// are repeatable. The runner may script the answer instead (success, an error text, or silence).
-// "IsMcpeInstalled" looks for the game (GameLocator) unless the runner says so.
+// " (3)"...; the copy is flushed to disk before it counts as saved. It copies off the main loop
+// (RunWork) and reports exactly one of onSuccess() / onError(message) through the callback
+// proxy, on the main thread (through the dispatcher of the runtime that made the call).
+// "IsMcpeInstalled" looks for the game (GameLocator, with the user's game folder).
 // "IsAppInstalled" / "OpenAppByName" use desktop entries (file name or X-Package).
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/desktop/DesktopContentOpener.h"
 #include "platform/desktop/NativeClass.h"
+#include "platform/desktop/WorkerThreads.h"
 
 namespace Platform::Desktop {
 
@@ -27,41 +28,40 @@ public:
     static constexpr const char* ClassName = "com.vantor.plugin.PluginMinecraft";
     static constexpr const char* CallbackInterface = "com.vantor.plugin.McPluginCallback";
 
-    enum class ApplyMode { Save, Succeed, Fail, Silent };
-
     // `downloadsDir` empty: the XDG download folder (xdg-user-dir DOWNLOAD, else ~/Downloads).
-    PluginMinecraft(Records& records, std::string downloadsDir, bool headless);
+    explicit PluginMinecraft(std::string downloadsDir, GameSettingsSource settings = {});
     ~PluginMinecraft() override;  // waits for saves still running
 
     JavaValue CallStatic(const std::string& method, const std::vector<JavaValue>& args) override;
 
-    // How the next "ApplyMod" calls answer (runner: plugin success / error TEXT / silent).
-    void SetApplyMode(ApplyMode mode, std::string errorText = "");
-    // Runner: game installed / missing. nullopt: look for it.
-    void SetGameInstalledOverride(std::optional<bool> installed) { gameOverride = installed; }
+    // Told on the main thread of every file saved, before the plugin answers.
+    std::function<void(const std::string& path)> onSaved;
 
     bool IsInitialized() const { return initialized; }
     const std::shared_ptr<JavaProxy>& Callback() const { return callback; }
     std::string DownloadsDir();
     // Waits until every save started so far has finished (its report is then queued).
-    void WaitForSaves();
+    void WaitForSaves() { workers.WaitAll(); }
 
     static std::string DefaultDownloadsDir();
 
-private:
-    void ApplyMod(const std::string& path, const std::string& saveName);
-    void Report(bool ok, std::string messageOrPath);
+protected:
+    // "ApplyMod" after its arguments were checked.
+    virtual void ApplyMod(const std::string& path, const std::string& saveName);
+    virtual bool IsGameInstalled();
+    // Starts an app's program; false with `error` when it cannot be started.
+    virtual bool StartApp(const std::vector<std::string>& argv, std::string* error);
+    // Runs `work` off the main loop; a variant may run it within the call.
+    virtual void RunWork(std::function<void()> work);
+    // Answers the last "ApplyMod" on a later frame, never inside the call.
+    void Report(bool ok, std::string message);
 
-    Records& records;
+private:
     std::string downloadsDir;
-    bool headless;
+    GameSettingsSource settings;
     bool initialized = false;
     std::shared_ptr<JavaProxy> callback;
-    ApplyMode applyMode = ApplyMode::Save;
-    std::string errorText;
-    std::optional<bool> gameOverride;
-    std::mutex workersMutex;
-    std::vector<std::thread> workers;
+    WorkerThreads workers;
     // Reports queued on the dispatcher check it, so none runs after the plugin is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

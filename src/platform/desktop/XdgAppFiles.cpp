@@ -50,6 +50,26 @@ bool XdgAppFiles::WriteAllBytes(const std::string& path, const std::vector<uint8
     return true;
 }
 
+namespace {
+class StepCopy : public IFileCopy {
+public:
+    StepCopy(const std::string& from, const std::string& to) : copy(from, to) {}
+    bool Step(uint64_t maxBytes) override {
+        return copy.Step(maxBytes) == IncrementalCopy::State::Running;
+    }
+    bool Succeeded() const override { return copy.GetState() == IncrementalCopy::State::Done; }
+    float Progress() const override { return copy.Progress(); }
+    std::string Error() const override { return copy.Error(); }
+
+private:
+    IncrementalCopy copy;
+};
+}  // namespace
+
+std::unique_ptr<IFileCopy> XdgAppFiles::StartCopy(const std::string& from, const std::string& to) {
+    return std::make_unique<StepCopy>(from, to);
+}
+
 bool XdgAppFiles::DirectoryExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);

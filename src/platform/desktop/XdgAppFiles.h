@@ -23,6 +23,7 @@ public:
     bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) override;
     bool DirectoryExists(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
+    std::unique_ptr<IFileCopy> StartCopy(const std::string& from, const std::string& to) override;
 
 private:
     std::string dataDir, assetsDir;

@@ -145,14 +145,19 @@ void WindowsManager::HideInstallModScreen() {
 }
 
 void WindowsManager::ShowInstallModResultScreen() {
-    ShowResultScreen(false);
+    ShowInstallModResultScreen(UI::InstallScreen::InstallResult::Done);
+}
+
+void WindowsManager::ShowInstallModResultScreen(UI::InstallScreen::InstallResult result) {
+    auto* s = VANTOR_SCREEN(installModResultScreenController);
+    if (!s) return;
+    s->SetResult(result);
+    s->ShowThis(false);
 }
 
 void WindowsManager::ShowResultScreen(bool saveFailed) {
-    auto* s = VANTOR_SCREEN(installModResultScreenController);
-    if (!s) return;
-    s->SetSaveFailed(saveFailed);
-    s->ShowThis(false);
+    ShowInstallModResultScreen(saveFailed ? UI::InstallScreen::InstallResult::NotSaved
+                                          : UI::InstallScreen::InstallResult::Done);
 }
 
 void WindowsManager::HideInstallModResultScreen() {

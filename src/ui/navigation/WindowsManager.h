@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "ui/screens/install/InstallResult.h"
 
 namespace Engine::UI {
 class ScrollRect;
@@ -47,6 +48,7 @@ public:
     void ShowInstallModScreen(int id);
     void HideInstallModScreen();
     void ShowInstallModResultScreen();
+    void ShowInstallModResultScreen(UI::InstallScreen::InstallResult result);
     void HideInstallModResultScreen();
     void ShowUniversalMessage(const std::string& localizedKey);
     void HideUniversalMessage();

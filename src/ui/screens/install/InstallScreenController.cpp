@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
 #include "installer/MinecraftPlugin.h"
+#include "platform/IContentOpener.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallScreenView.h"
 
@@ -73,6 +74,7 @@ void InstallScreenController::StartWaitAnimation() {
 
 Engine::Routine InstallScreenController::TimerCoroutine() {
     co_await Engine::WaitSeconds(waitSeconds);
+    if (installing) co_return;  // the install's end uncovers the screen
     KillAnims();
     if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(false);
 }
@@ -106,7 +108,8 @@ void InstallScreenController::OnInstallAutoButtonClick() {
     soundsManager->PlayClick();
     auto* plugin = MinecraftPlugin::Instance();
     if (plugin && plugin->CheckMcpeInstalled()) {
-        windowsManager->ShowInstallModResultScreen();
+        // The result screen comes when the add-on is in the game, not before.
+        BeginInstallWait();
         auto job = Engine::Job::Make(InstallAutoJob());
         job.Start();
     } else {
@@ -119,7 +122,56 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
     co_await Engine::EndOfFrame();
     ModDescription md =
         withSubPage ? appCore->GetSubModDescription(subModId) : appCore->GetModDescription(modId);
-    if (auto* plugin = MinecraftPlugin::Instance()) plugin->AddModFromApp(md.fileName);
+    auto* plugin = MinecraftPlugin::Instance();
+    if (!plugin) {
+        OnAutoInstallDone({Platform::ContentOpenResult::Outcome::Failed, "no installer"});
+        co_return;
+    }
+    plugin->OnCopyProgress.AddListener(this, &InstallScreenController::OnCopyProgress);
+    plugin->AddModFromApp(md.fileName, [this](const Platform::ContentOpenResult& result) {
+        OnAutoInstallDone(result);
+    });
+}
+
+void InstallScreenController::BeginInstallWait() {
+    installing = true;
+    KillAnims();
+    if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(true);
+    SetWaitBar(0);
+}
+
+void InstallScreenController::SetWaitBar(float progress) {
+    if (!waitBar) return;
+    constexpr float empty = 20.f, full = 540.f;
+    waitBar->SetSizeDelta({empty + (full - empty) * progress, waitBar->sizeDelta.y});
+}
+
+void InstallScreenController::OnCopyProgress(float progress) {
+    if (installing) SetWaitBar(progress);
+}
+
+void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResult& result) {
+    using Outcome = Platform::ContentOpenResult::Outcome;
+    if (auto* plugin = MinecraftPlugin::Instance())
+        plugin->OnCopyProgress.RemoveListener(this, &InstallScreenController::OnCopyProgress);
+    installing = false;
+    if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(false);
+    InstallResult shown = InstallResult::NotInstalled;
+    switch (result.outcome) {
+        case Outcome::Installed:
+            shown = result.restartGame ? InstallResult::InstalledRestart : InstallResult::Installed;
+            break;
+        case Outcome::HandedOff:
+            shown = InstallResult::Done;
+            break;
+        case Outcome::NewerInstalled:
+            shown = InstallResult::NewerInstalled;
+            break;
+        case Outcome::Failed:
+            shown = InstallResult::NotInstalled;
+            break;
+    }
+    windowsManager->ShowInstallModResultScreen(shown);
 }
 
 void InstallScreenController::OnInstallManuallyButtonClick() {

@@ -1,6 +1,8 @@
 #pragma once
-// The install screen: automatic install (hand the cached file to the game) or manual install
-// (the plugin saves the file for the user), behind a wait page for the first seconds.
+// The install screen: automatic install (the add-on goes into the game) or manual install (the
+// plugin saves the file for the user), behind a wait page for the first seconds. During an
+// automatic install the wait page covers the screen again, its bar following the copy, until
+// the result screen says how it ended.
 #include <array>
 
 #include "engine/Job.h"
@@ -9,6 +11,9 @@
 #include "ui/screens/install/InstallScreenBaseController.h"
 
 struct ModDescription;
+namespace Platform {
+struct ContentOpenResult;
+}
 
 namespace Engine::UI {
 class RectTransform;
@@ -48,6 +53,10 @@ private:
     void KillAnims();
     void OnInstallAutoButtonClick();
     Engine::Routine InstallAutoJob();
+    void BeginInstallWait();
+    void OnCopyProgress(float progress);
+    void OnAutoInstallDone(const Platform::ContentOpenResult& result);
+    void SetWaitBar(float progress);
     void OnInstallManuallyButtonClick();
     Engine::Routine InstalModManuallyJob(ModDescription md);
     void OnPolicyButtonClick();
@@ -61,6 +70,7 @@ private:
     // Optional bar on the wait page that fills while the wait runs.
     Engine::UI::RectTransform* waitBar = nullptr;
     Engine::Job timerJob;
+    bool installing = false;
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -14,13 +14,36 @@
 namespace Vantor::UI::InstallScreen {
 
 namespace {
-// Switches the label's key; the scene's key is remembered the first time.
-void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* failedKey,
-               bool failed) {
+// Switches the label's key (null: the scene's own, remembered the first time).
+void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* key) {
     auto* localized = label ? label->Object().GetComponent<LocalizedText>() : nullptr;
     if (!localized) return;
     if (authoredKey.empty()) authoredKey = localized->Key();
-    localized->SetKey(failed ? failedKey : authoredKey);
+    localized->SetKey(key ? key : authoredKey);
+}
+
+struct ResultTexts {
+    const char* title;  // null: the scene's
+    const char* text;
+    bool failed;
+};
+
+ResultTexts TextsFor(InstallResult result) {
+    switch (result) {
+        case InstallResult::Done:
+            return {nullptr, nullptr, false};
+        case InstallResult::Installed:
+            return {nullptr, "result_installed_text", false};
+        case InstallResult::InstalledRestart:
+            return {nullptr, "result_restart_text", false};
+        case InstallResult::NotInstalled:
+            return {"result_install_failed_title", "result_install_failed_text", true};
+        case InstallResult::NewerInstalled:
+            return {"result_install_failed_title", "result_newer_text", true};
+        case InstallResult::NotSaved:
+            return {"result_failed_title", "result_failed_text", true};
+    }
+    return {nullptr, nullptr, false};
 }
 }  // namespace
 
@@ -33,13 +56,14 @@ InstallResultScreenView* InstallScreenResultController::ResultView() {
     return dynamic_cast<InstallResultScreenView*>(View());
 }
 
-void InstallScreenResultController::SetSaveFailed(bool failed) {
+void InstallScreenResultController::SetResult(InstallResult result) {
     auto* v = ResultView();
     if (!v) return;
-    SwitchKey(v->TitleText(), titleKey, "result_failed_title", failed);
-    SwitchKey(v->ResultText(), textKey, "result_failed_text", failed);
-    if (v->Badge()) v->Badge()->SetActive(!failed);
-    if (v->FailedBadge()) v->FailedBadge()->SetActive(failed);
+    ResultTexts texts = TextsFor(result);
+    SwitchKey(v->TitleText(), titleKey, texts.title);
+    SwitchKey(v->ResultText(), textKey, texts.text);
+    if (v->Badge()) v->Badge()->SetActive(!texts.failed);
+    if (v->FailedBadge()) v->FailedBadge()->SetActive(texts.failed);
 }
 
 void InstallScreenResultController::Subscribe() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Routine.h"
+#include "ui/screens/install/InstallResult.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
 
 namespace Vantor::UI::InstallScreen {
@@ -12,8 +13,12 @@ class InstallResultScreenView;
 class InstallScreenResultController : public InstallScreenBaseController {
 public:
     void OnCreate() override;
-    // Title and text say the file could not be saved, or (false) the usual "all done".
-    void SetSaveFailed(bool failed);
+    // Title, text and badge for how the install ended.
+    void SetResult(InstallResult result);
+    // SetResult(NotSaved) or SetResult(Done).
+    void SetSaveFailed(bool failed) {
+        SetResult(failed ? InstallResult::NotSaved : InstallResult::Done);
+    }
 
 protected:
     void Subscribe() override;
