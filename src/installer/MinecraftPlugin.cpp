@@ -278,8 +278,10 @@ Engine::Routine MinecraftPlugin::FileDownloader(std::string url, std::string pat
         co_return;
     }
     if (result != Platform::IHttpRequest::Success) {
-        // The body could not be written: nothing is in the cache and nothing is reported.
+        // The body could not be written: nothing is in the cache, and a listener must not wait
+        // for good.
         Engine::Log::Error("Cannot save the download of " + url + ": " + request->Error());
+        if (onComplete) onComplete(false);
         co_return;
     }
     CheckDirectory();

@@ -307,6 +307,21 @@ TEST_F(MinecraftPluginTest, DownloadWritesTheFileStoresTheNameAndHandsItToThePlu
     EXPECT_EQ(server.requests, 2);
 }
 
+TEST_F(MinecraftPluginTest, ADownloadThatCannotBeWrittenReportsItsFailure) {
+    TestServer server(std::string(2000, 'z'));
+    WriteFile(dir / "data/addons", "a file where the cache folder should be");
+    MinecraftPlugin* bridge = Bridge();
+    std::vector<bool> completed;
+    bridge->OnDownloadCompleted.AddListener([&](bool ok) { completed.push_back(ok); });
+    LogCapture log;
+    bridge->AddModFromNetwork(server.Url("/slow"), "7_Net_Pack.mcpack");
+    ASSERT_TRUE(FramesUntil([&] { return !completed.empty(); }));
+    EXPECT_EQ(completed, std::vector<bool>{false});
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Cannot save the download"), 1);
+    EXPECT_FALSE(services.preferences->HasKey("lastModName"));
+    EXPECT_TRUE(Calls("ApplyMod").empty());
+}
+
 TEST_F(MinecraftPluginTest, WithoutThePluginClassEveryCallFailsSafely) {
     Platform::Desktop::JavaBridge bare(services.records);  // knows no native class
     runtime->GetContainer().BindInstance<Platform::IJavaBridge>(&bare);
