@@ -84,8 +84,9 @@ void AppCore::SavingSucceful() {
     SetSavingResult(SavingResult::Successful);
 }
 
-void AppCore::SavingUnssucceful(std::string /*error*/) {
-    // The bridge has logged the reason already.
+void AppCore::SavingUnssucceful(std::string error) {
+    // The plugin's own reason is known only here.
+    Engine::Log::Error("Saving the add-on failed: " + error);
     SetSavingResult(SavingResult::Unsuccessful);
 }
 
