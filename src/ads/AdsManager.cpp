@@ -148,6 +148,16 @@ bool AdsManager::NeedShowConsent() const {
     return !preferences->HasKey(IsAdmobNpaKey) || !preferences->HasKey(IsPeloraAdsConsentKey);
 }
 
+std::optional<bool> AdsManager::StoredPersonalizeAdmobAds() const {
+    if (!preferences->HasKey(IsAdmobNpaKey)) return std::nullopt;
+    return preferences->GetString(IsAdmobNpaKey) == "0";
+}
+
+std::optional<bool> AdsManager::StoredPersonalizePeloraAds() const {
+    if (!preferences->HasKey(IsPeloraAdsConsentKey)) return std::nullopt;
+    return preferences->GetString(IsPeloraAdsConsentKey) == "true";
+}
+
 void AdsManager::UpdateMetaDataPersonalizeAds(bool isPersonalizeAds) {
     const char* consent = isPersonalizeAds ? "true" : "false";
     Platform::PeloraMetaData gdpr("gdpr");

@@ -16,6 +16,7 @@
 // - The consent setters store and save at once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/AdmobKeysModel.h"
@@ -66,6 +67,9 @@ public:
     void SetIsPersonalizePeloraAds(bool isPersonalize);
     // True while either stored choice is missing.
     bool NeedShowConsent() const;
+    // The stored choices (true = personalised), none while a choice was never stored.
+    std::optional<bool> StoredPersonalizeAdmobAds() const;
+    std::optional<bool> StoredPersonalizePeloraAds() const;
 
     void ShowBannerAd();
     void HideBannerAd();

@@ -74,6 +74,11 @@ public:
         field = container.TryResolve<T>();
         if (!field) Missing(name, Engine::TypeName<T>());
     }
+    // For a service a component can do without: a missing binding leaves the field null.
+    template <class T>
+    void OptionalField(const char* /*name*/, T*& field) {
+        field = container.TryResolve<T>();
+    }
     const std::vector<std::string>& Errors() const { return errors; }
 
 private:

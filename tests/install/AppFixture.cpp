@@ -47,6 +47,7 @@ void AppFixture::Launch(bool consentStored) {
         Services().preferences->SetString("IsPeloraAdsConsent", "false");
     }
     for (const auto& line : pendingCommands) Command(line);
+    if (beforeStart) beforeStart();
     ASSERT_TRUE(host->Start()) << host->Error();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,7 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the app; `beforeStart` may preset preferences or run setting commands.
+    // Makes the app; `beforeStart`, when set, runs before it starts (preset preferences,
+    // replace a service).
     void Launch(bool consentStored = true);
     void Frames(int n);
     void Wait(float seconds);
@@ -56,6 +58,7 @@ protected:
     std::unique_ptr<Vantor::Host::AppHost> host;
     TestSupport::LogCapture log;
     std::vector<std::string> pendingCommands;
+    std::function<void()> beforeStart;
 };
 
 }  // namespace InstallTests

@@ -4,15 +4,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "platform/IClock.h"
 #include "platform/IPreferences.h"
+#include "platform/IUrlOpener.h"
 #include "ui/screens/age_selector/AgeSelector.h"
 #include "ui/screens/age_selector/YearItem.h"
 #include "ui/screens/consent/ConsentScreenController.h"
 #include "ui/screens/consent/ConsentScreenView.h"
 #include "ui/screens/loading/LoadingScreenController.h"
 #include "ui/screens/loading/LoadingScreenView.h"
+#include "ui/screens/universal_message/UniversalMessageView.h"
 
 namespace Vantor::Ads {
 // Stands in for an ad load that reports late: the loading screen's load-finished report is
@@ -190,6 +193,61 @@ TEST_F(OnboardingTest, PolicyButtonsOpenTheirHttpsPages) {
     for (const auto& url : Services().records.urls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_TRUE(Visible("ConsentScreen"));
 }
+
+namespace {
+class NoBrowser : public Platform::IUrlOpener {
+public:
+    bool OpenURL(const std::string&) override { return false; }
+};
+}  // namespace
+
+TEST_F(OnboardingTest, PolicyButtonWithoutABrowserSaysSoAndLogsIt) {
+    beforeStart = [this] { Services().urlOpener = std::make_unique<NoBrowser>(); };
+    Launch(false);
+    Frames(1);
+    auto* v = ConsentView();
+    v->SettingsButton()->Press();
+    v->PeloraPolicyButton()->Press();
+    EXPECT_TRUE(Visible("UniversalMessage"));
+    auto* message = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->MessageText()->GetText(), Localized("msg_no_browser"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "No browser could open " + v->PeloraPolicyUrl()));
+    EXPECT_TRUE(Visible("ConsentScreen"));
+}
+
+// The app was left after one choice was made on the settings sub page: the screen comes back,
+// shows that choice, and accepting keeps it.
+struct StoredChoiceCase {
+    const char* key;
+    const char* value;
+    bool admobOn;
+    bool peloraOn;
+    const char* admobAfter;
+    const char* peloraAfter;
+};
+
+class ConsentStoredChoice : public OnboardingTest,
+                            public ::testing::WithParamInterface<StoredChoiceCase> {};
+
+TEST_P(ConsentStoredChoice, TogglesShowItAndAcceptKeepsIt) {
+    const auto& c = GetParam();
+    beforeStart = [this, &c] { Services().preferences->SetString(c.key, c.value); };
+    Launch(false);
+    Frames(1);
+    ASSERT_TRUE(Visible("ConsentScreen"));
+    auto* v = ConsentView();
+    EXPECT_EQ(v->AdmobToggle()->IsOn(), c.admobOn);
+    EXPECT_EQ(v->PeloraAdsToggle()->IsOn(), c.peloraOn);
+    v->AcceptButton()->Press();
+    EXPECT_EQ(Pref("IsAdmobNpa"), c.admobAfter);
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), c.peloraAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ConsentStoredChoice,
+    ::testing::Values(StoredChoiceCase{"IsAdmobNpa", "0", true, false, "0", "false"},
+                      StoredChoiceCase{"IsPeloraAdsConsent", "true", false, true, "1", "true"}));
 
 TEST_F(OnboardingTest, AcceptWithoutACallbackOnlyStoresAndHides) {
     Launch(false);

@@ -13,6 +13,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/ILocalization.h"
+#include "platform/IUrlOpener.h"
 #include "ui/navigation/BaseScreenController.h"
 #include "ui/navigation/UIPageController.h"
 #include "ui/navigation/WindowsManagerView.h"
@@ -39,6 +40,7 @@ void WindowsManager::Inject(Engine::Injector& in) {
     in.Field("adsManager", adsManager);
     in.Field("pageController", pageController);
     in.Field("localization", localization);
+    in.OptionalField("urlOpener", urlOpener);  // none: links report that no browser is there
 }
 
 void WindowsManager::OnCreate() {
@@ -162,6 +164,13 @@ void WindowsManager::ShowResultScreen(bool saveFailed) {
 
 void WindowsManager::HideInstallModResultScreen() {
     if (auto* s = VANTOR_SCREEN(installModResultScreenController)) s->HideThis();
+}
+
+bool WindowsManager::OpenLink(const std::string& url) {
+    if (urlOpener && urlOpener->OpenURL(url)) return true;
+    Engine::Log::Warning("No browser could open " + url);
+    ShowUniversalMessage("msg_no_browser");
+    return false;
 }
 
 void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {

@@ -15,8 +15,9 @@ namespace Engine::UI {
 class ScrollRect;
 }
 namespace Platform {
+class IUrlOpener;
 class ILocalization;
-}
+}  // namespace Platform
 namespace Vantor::Ads {
 class AdsManager;
 }
@@ -52,6 +53,9 @@ public:
     void HideInstallModResultScreen();
     void ShowUniversalMessage(const std::string& localizedKey);
     void HideUniversalMessage();
+    // Opens a web page in the browser; when none can open it, says so in the one-button
+    // message ("msg_no_browser") and logs it. False then.
+    bool OpenLink(const std::string& url);
     void ShowConsentPage();
     void HideConsentPage();
     void ShowPolicyScreen(Engine::Callback<> callback = {});
@@ -97,6 +101,7 @@ private:
     UI::UIPageController* pageController = nullptr;
     UI::AppDescriptionScreen::AppDescriptionScreenController* lastAppDescrScreen = nullptr;
     Platform::ILocalization* localization = nullptr;
+    Platform::IUrlOpener* urlOpener = nullptr;
 };
 
 }  // namespace Vantor

@@ -3,9 +3,11 @@
 #include "engine/Container.h"
 #include "engine/ui/Text.h"
 #include "platform/IUrlOpener.h"
+#include "ui/navigation/WindowsManager.h"
 
 void LinkInText::Inject(Engine::Injector& in) {
     in.Field("urlOpener", urlOpener);
+    in.OptionalField("windowsManager", windowsManager);
 }
 
 void LinkInText::OnCreate() {
@@ -15,7 +17,12 @@ void LinkInText::OnCreate() {
 }
 
 void LinkInText::OnPointerClick(const Engine::UI::PointerEvent& e) {
-    if (!_text || !urlOpener) return;
+    if (!_text) return;
     int index = _text->FindIntersectingLink(e.position);
-    if (index != -1) urlOpener->OpenURL(_text->LinkId(index));
+    if (index == -1) return;
+    // In the app the window manager opens it, so a missing browser is reported to the user.
+    if (windowsManager)
+        windowsManager->OpenLink(_text->LinkId(index));
+    else if (urlOpener)
+        urlOpener->OpenURL(_text->LinkId(index));
 }

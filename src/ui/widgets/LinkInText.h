@@ -9,6 +9,9 @@ class Text;
 namespace Platform {
 class IUrlOpener;
 }
+namespace Vantor {
+class WindowsManager;
+}
 
 class LinkInText : public Engine::Component, public Engine::UI::IPointerClickHandler {
 public:
@@ -19,4 +22,5 @@ public:
 private:
     Engine::UI::Text* _text = nullptr;
     Platform::IUrlOpener* urlOpener = nullptr;
+    Vantor::WindowsManager* windowsManager = nullptr;  // absent outside the app (the gallery)
 };

@@ -7,7 +7,6 @@
 #include "engine/ProcessStatics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "platform/IUrlOpener.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/consent/ConsentScreenView.h"
 
@@ -29,11 +28,6 @@ const Engine::Callback<>& ConsentScreenController::OnConsentClose() {
 
 void ConsentScreenController::SetOnConsentClose(Engine::Callback<> callback) {
     ConsentCloseSlot() = std::move(callback);
-}
-
-void ConsentScreenController::Inject(Engine::Injector& in) {
-    BaseScreenController::Inject(in);
-    in.Field("urlOpener", urlOpener);
 }
 
 void ConsentScreenController::OnCreate() {
@@ -68,6 +62,7 @@ void ConsentScreenController::ShowToggles() {
 // The base Subscribe is empty and deliberately not called.
 void ConsentScreenController::Subscribe() {
     if (!currentView) return;
+    ShowStoredChoices();
     if (auto* t = currentView->AdmobToggle())
         t->onValueChanged.AddListener([this](bool v) { adsManager->SetIsPersonalizeAdmobAds(v); });
     if (auto* t = currentView->PeloraAdsToggle())
@@ -95,6 +90,16 @@ void ConsentScreenController::Unsubscribe() {
     }
 }
 
+// A choice made before (the app was left before accepting) shows as made, so accepting keeps
+// it; a choice never made keeps the toggle's authored state.
+void ConsentScreenController::ShowStoredChoices() {
+    if (auto stored = adsManager->StoredPersonalizeAdmobAds(); stored && currentView->AdmobToggle())
+        currentView->AdmobToggle()->SetIsOnWithoutNotify(*stored);
+    if (auto stored = adsManager->StoredPersonalizePeloraAds();
+        stored && currentView->PeloraAdsToggle())
+        currentView->PeloraAdsToggle()->SetIsOnWithoutNotify(*stored);
+}
+
 void ConsentScreenController::Accept() {
     soundsManager->PlayClick();
     if (auto* t = currentView->AdmobToggle()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
@@ -106,8 +111,8 @@ void ConsentScreenController::Accept() {
 
 void ConsentScreenController::OpenPolicy(const std::string& url) {
     soundsManager->PlayClick();
-    // The outcome is ignored; the screen stays as it is.
-    if (urlOpener && !url.empty()) urlOpener->OpenURL(url);
+    // The screen stays as it is; without a browser a message says so.
+    if (!url.empty()) windowsManager->OpenLink(url);
 }
 
 }  // namespace Vantor::UI::ConsentScreen

@@ -4,10 +4,6 @@
 #include "engine/Event.h"
 #include "ui/navigation/BaseScreenController.h"
 
-namespace Platform {
-class IUrlOpener;
-}
-
 namespace Vantor::UI::ConsentScreen {
 
 class ConsentScreenView;
@@ -18,7 +14,6 @@ public:
     static const Engine::Callback<>& OnConsentClose();
     static void SetOnConsentClose(Engine::Callback<> callback);
 
-    void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void OnFirstFrame() override;
 
@@ -32,8 +27,9 @@ private:
     void Accept();
     void OpenPolicy(const std::string& url);
 
+    void ShowStoredChoices();
+
     ConsentScreenView* currentView = nullptr;
-    Platform::IUrlOpener* urlOpener = nullptr;
     bool showToggles = false;
 };
 
