@@ -122,6 +122,11 @@ def glyph(name, icon, rect, color=WHITE, preserve=False):
     return obj(name, [rect, image(ui(icon), color, preserve=preserve)])
 
 
+def spinner(name, rect, color):
+    """A wait indicator that turns while shown."""
+    return obj(name, [rect, image(ui("spinner"), color), {"type": "Spinner"}])
+
+
 def badge(name, icon, rect, color, icon_size, icon_pos=(0, 0), icon_color=WHITE, inner="Icon", preserve=False,
           active=None):
     """A coloured disc with an icon in its middle."""
@@ -428,7 +433,7 @@ def loading_screen():
         bar(at(CENTER, (0, -340), (580, 72))),
         obj("PreloaderOverlay", [FILL, image(ui("bg"), raycast=True)], [
             logo(),
-            glyph("Spinner", "spinner", at(CENTER, (0, -250), (160, 160)), OK_GREEN),
+            spinner("Spinner", at(CENTER, (0, -250), (160, 160)), OK_GREEN),
         ], active=False),
     ])
 
@@ -533,7 +538,7 @@ def install_screen():
         ]),
         obj("WaitPage", [FILL, image(color=SHADE, raycast=True), {"type": "Blocker"}], [
             card(at(CENTER, (0, 60), (880, 620)), [
-                glyph("Spinner", "spinner", at(TOP, (0, -170), (200, 200)), LINK_BLUE),
+                spinner("Spinner", at(TOP, (0, -170), (200, 200)), LINK_BLUE),
                 label("Text", "install_wait", at(CENTER, (0, -40), (820, 110)), 54, DARK, bold=True),
                 bar(at(CENTER, (0, -190), (580, 72))),
             ], name="Panel", raycast=False)]),
@@ -568,7 +573,7 @@ def saving_popup():
     return screen("SavingPopup", [{"type": "BaseScreenView", "withBanner": True}, {"type": "BaseScreenController"}], [
         obj("Dim", [FILL, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
         card(at(CENTER, (0, 0), (820, 460)), [
-            glyph("Spinner", "spinner", at(CENTER, (0, 70), (170, 170)), LINK_BLUE),
+            spinner("Spinner", at(CENTER, (0, 70), (170, 170)), LINK_BLUE),
             label("Text", "saving_text", at(CENTER, (0, -120), (760, 110)), 52, DARK, bold=True),
         ], name="Panel", raycast=False),
     ], active=None, page_args={"deactivate_is_start": True, "by_escape": False})

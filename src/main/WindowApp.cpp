@@ -191,6 +191,7 @@ int WindowApp::Run() {
             uint64_t drawnVersion = 0;
             bool drawnOnce = false;
             bool wasAnimating = false;
+            bool drawAsked = false;
             bool busy = true;
             Uint32 lastActivity = SDL_GetTicks();
             Uint32 lastFrame = SDL_GetTicks();
@@ -291,7 +292,7 @@ int WindowApp::Run() {
                     // and once after, for their last value.
                     uint64_t version = Engine::UI::LayoutSystem::Version();
                     bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0 ||
-                                     runtime.FrameRequested();
+                                     runtime.FrameRequested() || drawAsked;
                     bool changed = !drawnOnce || sawEvent || version != drawnVersion;
                     if (changed || animating || wasAnimating) {
                         Platform::Desktop::CanvasPlacement c = map.canvas;
@@ -302,15 +303,19 @@ int WindowApp::Run() {
                         SDL_RenderSetViewport(renderer, &viewport);
                         draw.Draw(runtime.GetScene());
                         SDL_RenderPresent(renderer);
+                        // Widgets that ease while drawn (a button's press) ask for more.
+                        drawAsked = runtime.FrameRequested();
                         ++pictures;
                         drawnOnce = true;
                         drawnVersion = version;
                         drew = true;
+                    } else {
+                        drawAsked = false;
                     }
                     wasAnimating = animating;
                 }
                 Uint32 now = SDL_GetTicks();
-                if (sawEvent || drew || runtime.FrameRequested() ||
+                if (sawEvent || drew || runtime.FrameRequested() || drawAsked ||
                     runtime.Dispatcher().Pending() > 0 ||
                     Engine::UI::LayoutSystem::Version() != versionBefore ||
                     runtime.FrameCount() < 3)

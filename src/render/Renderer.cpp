@@ -17,6 +17,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/Text.h"
 #include "render/FontLibrary.h"
@@ -81,7 +83,20 @@ SDL_FRect ToScreen(const Rect& canvas) {
     Rect r = Engine::UI::Canvas::CanvasToScreenRect(canvas);
     return {r.x, r.y, r.width, r.height};
 }
+
+Color Darker(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 }  // namespace
+
+SDL_FRect Renderer::Screen(const Rect& canvas) const {
+    SDL_FRect r = ToScreen(canvas);
+    if (press.scale == 1) return r;
+    // A pressed widget shrinks slightly towards its centre, with everything on it.
+    return {press.centre.x + (r.x - press.centre.x) * press.scale,
+            press.centre.y + (r.y - press.centre.y) * press.scale, r.w * press.scale,
+            r.h * press.scale};
+}
 
 Renderer::Renderer(SDL_Renderer* target_, FontLibrary& fonts_) : target(target_), fonts(fonts_) {
     SDL_RendererInfo info;
@@ -230,9 +245,23 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
     if (!object.ActiveInHierarchy()) return;
     underCanvas = underCanvas || object.GetComponent<Engine::UI::Canvas>() != nullptr;
     Rect viewport;
+    PressLook outer = press;
+    if (underCanvas && press.scale == 1) {
+        if (auto* selectable = object.GetComponent<Engine::UI::Selectable>()) {
+            float amount = selectable->PressAmount();
+            auto* rect = object.GetComponent<Engine::UI::RectTransform>();
+            if (amount > 0 && rect) {
+                SDL_FRect r = ToScreen(rect->WorldRect());
+                press.scale = 1 - (1 - Engine::UI::Selectable::kPressedScale) * amount;
+                press.tint = 1 - (1 - Engine::UI::Selectable::kPressedTint) * amount;
+                press.centre = {r.x + r.w / 2, r.y + r.h / 2};
+            }
+        }
+    }
     if (underCanvas) {
         if (clipCanvas && CulledEntry(object, *clipCanvas)) {
             ++stats.culled;
+            press = outer;
             return;
         }
         // Typed lookups (cached on the object) instead of a cast per component per frame.
@@ -270,7 +299,10 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
             int x1 = std::min(clip.x + clip.w, int(std::ceil(v.x + v.w)));
             int y1 = std::min(clip.y + clip.h, int(std::ceil(v.y + v.h)));
             clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            if (clip.Empty()) return;
+            if (clip.Empty()) {
+                press = outer;
+                return;
+            }
             if (clipCanvas) {
                 float x0c = std::max(viewport.x, clipCanvas->x);
                 float y0c = std::max(viewport.y, clipCanvas->y);
@@ -283,6 +315,31 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
     }
     for (Engine::GameObject* child : object.Children())
         DrawTree(*child, clip, underCanvas, clipCanvas);
+    if (underCanvas)
+        if (auto* scroll = object.GetComponent<Engine::UI::ScrollRect>();
+            scroll && scroll->IsActiveAndEnabled())
+            DrawScrollbar(*scroll, clip);
+    press = outer;
+}
+
+void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip) {
+    Rect thumb;
+    float alpha = 0;
+    if (!scroll.Scrollbar(thumb, alpha)) return;
+    SDL_FRect r = Screen(thumb);
+    SetClip(clip);
+    FillRect(r, {0.10f, 0.13f, 0.17f, 0.45f * alpha});
+}
+
+void Renderer::FillRect(const SDL_FRect& r, const Color& c) {
+    if (surface) {
+        int x = int(std::lround(r.x)), y = int(std::lround(r.y));
+        FillDirect(x, y, int(std::lround(r.x + r.w)) - x, int(std::lround(r.y + r.h)) - y, c);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(target, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(target, &r);
 }
 
 SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
@@ -328,15 +385,14 @@ SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
     return converted;
 }
 
-const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image, bool sliced,
-                                                  int w, int h) {
+const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image, const Color& c,
+                                                  bool sliced, int w, int h) {
     const Engine::UI::Sprite* sprite = image.GetSprite();
     const Rect& s = sprite->rect;
     const Engine::UI::SpriteBorder& b = sprite->border;
     float scale = Engine::UI::Canvas::Scale();
     std::string key = sprite->file;
     char numbers[160];
-    const Color& c = image.color;
     std::snprintf(numbers, sizeof numbers, "|%g,%g,%g,%g|%g,%g,%g,%g|%d|%dx%d|%g|%02x%02x%02x%02x",
                   s.x, s.y, s.width, s.height, b.left, b.bottom, b.right, b.top, int(sliced), w, h,
                   sliced ? scale : 0.f, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -427,10 +483,12 @@ const Renderer::Composed* Renderer::ComposedImage(const Engine::UI::Image& image
 }
 
 void Renderer::DrawImage(const Engine::UI::Image& image) {
-    const Color& c = image.color;
+    const Color c = press.tint < 1 ? Darker(image.color, press.tint) : image.color;
     if (c.a <= 0) return;
     ++stats.images;
-    SDL_FRect dst = ToScreen(image.DrawRect());
+    SDL_FRect dst = Screen(image.DrawRect());
+    // Rotation (spinners) only where the target can rotate: not in direct surface drawing.
+    double angle = surface ? 0.0 : double(image.rotation);
     if (dst.w <= 0 || dst.h <= 0) return;
     const Engine::UI::Sprite* sprite = image.GetSprite();
     bool sliced = sprite && image.type == Engine::UI::Image::Sliced &&
@@ -441,13 +499,17 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
         d.w = int(std::lround(dst.x + dst.w)) - d.x;
         d.h = int(std::lround(dst.y + dst.h)) - d.y;
         if (d.w <= 0 || d.h <= 0 || d.w > 8192 || d.h > 8192) return;
-        const Composed* composedImage = ComposedImage(image, sliced, d.w, d.h);
+        const Composed* composedImage = ComposedImage(image, c, sliced, d.w, d.h);
         if (composedImage->pixels) {
             BlitDirect(composedImage->pixels, d.x, d.y, composedImage->opaque);
             return;
         }
         if (composedImage->texture) {
-            SDL_RenderCopy(target, composedImage->texture, nullptr, &d);
+            if (angle != 0)
+                SDL_RenderCopyEx(target, composedImage->texture, nullptr, &d, angle, nullptr,
+                                 SDL_FLIP_NONE);
+            else
+                SDL_RenderCopy(target, composedImage->texture, nullptr, &d);
             return;
         }
     }
@@ -471,7 +533,10 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
     const Engine::UI::SpriteBorder& b = sprite->border;
     if (!sliced) {
         SDL_Rect src{int(s.x), int(s.y), int(s.width), int(s.height)};
-        SDL_RenderCopyF(target, texture, &src, &dst);
+        if (angle != 0)
+            SDL_RenderCopyExF(target, texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopyF(target, texture, &src, &dst);
         return;
     }
     // Nine-slice: borders keep their size in canvas units (sprite pixel = canvas unit), shrunk
@@ -556,7 +621,7 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
     float scale = Engine::UI::Canvas::Scale();
     int pixelSize = std::max(1, int(std::lround(run.size * scale)));
     const TextTexture* t = TextFor(run, pixelSize, alpha);
-    SDL_FRect line = ToScreen(run.rect);
+    SDL_FRect line = Screen(run.rect);
     const Color& c = run.color;
     if (t->pixels) {
         BlitDirect(t->pixels, int(std::lround(line.x)),

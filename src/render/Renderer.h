@@ -17,6 +17,7 @@
 
 #include "engine/Math.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -27,6 +28,7 @@ class Scene;
 }  // namespace Engine
 namespace Engine::UI {
 class Image;
+class ScrollRect;
 class Text;
 struct TextRun;
 }  // namespace Engine::UI
@@ -76,6 +78,14 @@ private:
     };
 
     // clipCanvas: the viewport clip in canvas units, null outside scroll views.
+    // A pressed widget's look, applied to its whole subtree.
+    struct PressLook {
+        float scale = 1, tint = 1;
+        Vec2 centre;
+    };
+    SDL_FRect Screen(const Rect& canvas) const;
+    void DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip);
+    void FillRect(const SDL_FRect& r, const Color& c);
     void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas,
                   const Rect* clipCanvas);
     void DrawImage(const Engine::UI::Image& image);
@@ -83,7 +93,8 @@ private:
     void DrawRun(const Engine::UI::TextRun& run, float alpha);
     SDL_Texture* SpriteTexture(const std::string& file);
     SDL_Surface* SpriteSurface(const std::string& file);
-    const Composed* ComposedImage(const Engine::UI::Image& image, bool sliced, int w, int h);
+    const Composed* ComposedImage(const Engine::UI::Image& image, const Color& color, bool sliced,
+                                  int w, int h);
     const TextTexture* TextFor(const Engine::UI::TextRun& run, int pixelSize, float alpha);
     void SetClip(PixelRect clip);
     void FillDirect(int x, int y, int w, int h, const Color& c);
@@ -101,6 +112,7 @@ private:
     uint64_t frame = 0;
     int width = 0, height = 0;
     PixelRect currentClip;
+    PressLook press;
     Stats stats;
 };
 

@@ -150,4 +150,45 @@ TEST_F(HitTest, DragBeyondTheSlopScrollsInsteadOfTapping) {
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.f);
 }
 
+TEST_F(HitTest, AHeldButtonLooksPressedUntilReleasedOrDragged) {
+    int clicks = 0;
+    auto* view = Panel("Scroll", nullptr, 0, 0, 400, 400);
+    auto* scroll = view->Object().AddComponent<ScrollRect>();
+    scroll->content = Box("Content", &view->Object(), 0, -600, 400, 1000);
+    Button* inList = MakeButton("Item", &scroll->content->Object(), 0, 800, 400, 200, &clicks);
+    Button* plain = MakeButton("Plain", nullptr, 600, 100, 200, 100, &clicks);
+    Button* off = MakeButton("Off", nullptr, 600, 300, 200, 100, &clicks);
+    off->SetInteractable(false);
+    Start();
+    EXPECT_EQ(plain->PressAmount(), 0);
+    Events().QueuePointerDown(Px(700, 150));
+    Frames(1);
+    EXPECT_TRUE(plain->IsPressed());
+    Frames(10);  // eases in over a few frames
+    EXPECT_EQ(plain->PressAmount(), 1);
+    Events().QueuePointerUp(Px(700, 150));
+    Frames(1);
+    EXPECT_FALSE(plain->IsPressed());
+    EXPECT_GT(plain->PressAmount(), 0);  // easing out
+    Frames(10);
+    EXPECT_EQ(plain->PressAmount(), 0);
+    EXPECT_EQ(clicks, 1);
+    // A drag in a list lets the button under the finger go.
+    Events().QueuePointerDown(Px(200, 300));
+    Frames(1);
+    EXPECT_TRUE(inList->IsPressed());
+    Events().QueuePointerMove(Px(200, 360));
+    Frames(1);
+    EXPECT_FALSE(inList->IsPressed());
+    Events().QueuePointerUp(Px(200, 360));
+    Frames(1);
+    // A disabled button never looks pressed.
+    Events().QueuePointerDown(Px(700, 350));
+    Frames(1);
+    EXPECT_FALSE(off->IsPressed());
+    Events().QueuePointerUp(Px(700, 350));
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace

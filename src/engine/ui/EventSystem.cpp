@@ -235,6 +235,19 @@ void EventSystem::Down(Vec2 px) {
     pressHit = HitTest(px);
     pressClick = NearestWith<IPointerClickHandler>(pressHit);
     pressDrag = NearestWith<IDragHandler>(pressHit);
+    auto* look = pressClick ? pressClick->GetComponent<Selectable>() : nullptr;
+    pressLook = nullptr;
+    if (look && look->IsInteractable() && look->IsActiveAndEnabled()) {
+        look->SetPressed(true);
+        pressLook = pressClick;
+    }
+}
+
+void EventSystem::ReleaseLook() {
+    // The object may have been destroyed since the press.
+    if (pressLook && InScene(GetScene(), pressLook))
+        if (auto* look = pressLook->GetComponent<Selectable>()) look->SetPressed(false);
+    pressLook = nullptr;
 }
 
 void EventSystem::Move(Vec2 px) {
@@ -253,6 +266,7 @@ void EventSystem::Move(Vec2 px) {
         Vec2 d = px - pressPosition;
         if (d.x * d.x + d.y * d.y > kDragThreshold * kDragThreshold) {
             dragging = true;
+            ReleaseLook();  // a drag is no tap: the button under the finger lets go
             // The movement so far counts as part of the drag.
             PointerEvent begin{px, pressPosition, px - pressPosition, 0, pressHit};
             EachOn<IDragHandler>(pressDrag, [&](IDragHandler& h) { h.OnBeginDrag(begin); });
@@ -267,6 +281,7 @@ void EventSystem::Up(Vec2 px) {
     if (!pressed) return;
     Move(px);
     pressed = false;
+    ReleaseLook();
     PointerEvent e{px, pressPosition, {0, 0}, 0, pressHit};
     if (dragging) {
         dragging = false;

@@ -75,6 +75,7 @@ private:
     void Move(Vec2 px);
     void Up(Vec2 px);
     void Wheel(Vec2 px, float notches);
+    void ReleaseLook();
 
     std::vector<Target> targets;
     uint64_t targetsVersion = 0;
@@ -87,6 +88,7 @@ private:
     GameObject* pressHit = nullptr;
     GameObject* pressClick = nullptr;
     GameObject* pressDrag = nullptr;
+    GameObject* pressLook = nullptr;  // its selectable shows pressed until release or drag
     int hookId = -1;
 };
 

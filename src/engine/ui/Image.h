@@ -15,6 +15,7 @@ public:
     const Sprite* sprite = nullptr;
     ImageType type = Simple;  // authored as "imageType"
     bool preserveAspect = false;
+    float rotation = 0;  // degrees clockwise about the centre; drawn only, never laid out
 
     void Fields(FieldVisitor& v) override;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollSnap.h"
+#include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -36,6 +37,7 @@ void RegisterUiComponents() {
     r.Register<ScrollSnap>("ScrollSnap");
     r.Register<VirtualList>("VirtualList");
     r.Register<Blocker>("Blocker");
+    r.Register<Spinner>("Spinner");
     r.Register<Physics::BoxCollider>("BoxCollider");
 }
 

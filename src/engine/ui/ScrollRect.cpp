@@ -3,11 +3,24 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollPhysics.h"
 
 namespace Engine::UI {
+
+namespace {
+constexpr float kScrollbarHold = 0.6f;  // seconds fully shown after the last movement
+constexpr float kScrollbarFade = 0.3f;
+constexpr float kScrollbarWidth = 8;  // canvas units
+constexpr float kScrollbarInset = 6;
+
+double Now() {
+    return Runtime::HasCurrent() ? Runtime::Current().TimeExact() : 0.0;
+}
+}  // namespace
 
 void ScrollRect::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -75,7 +88,8 @@ void ScrollRect::SetHorizontalNormalizedPosition(float h) {
 }
 
 void ScrollRect::Clamp() {
-    if (!content) return;
+    // A drag or a spring-back holds the content past its edge on purpose.
+    if (!content || dragging || moving) return;
     Vec2 range = Range(), offset = Offset();
     float x = std::clamp(offset.x, 0.f, range.x);
     float y = std::clamp(offset.y, 0.f, range.y);
@@ -86,18 +100,106 @@ void ScrollRect::Clamp() {
 
 void ScrollRect::ScrollBy(Vec2 d) {
     if (!content) return;
+    Vec2 before = content->anchoredPosition;
     if (horizontal) content->anchoredPosition.x += d.x;
     if (vertical) content->anchoredPosition.y += d.y;
     Clamp();
+    if (content->anchoredPosition.x != before.x || content->anchoredPosition.y != before.y) Moved();
+}
+
+void ScrollRect::Moved() {
+    lastMotion = Now();
     LayoutSystem::MarkDirty();
 }
 
+void ScrollRect::SetOffset(Vec2 o) {
+    if (!content) return;
+    Vec2 now = Offset();
+    if (o.x == now.x && o.y == now.y) return;
+    content->anchoredPosition.x -= o.x - now.x;
+    content->anchoredPosition.y += o.y - now.y;
+    Moved();
+}
+
+void ScrollRect::OnBeginDrag(const PointerEvent&) {
+    dragging = true;
+    moving = false;
+    velocity = {};
+    frameMoved = {};
+    dragRaw = Offset();
+}
+
 void ScrollRect::OnDrag(const PointerEvent& e) {
+    if (!content) return;
+    if (!dragging) OnBeginDrag(e);
     float scale = Canvas::Scale();
-    ScrollBy({e.delta.x / scale, -e.delta.y / scale});
+    // The finger moving down pulls the content down: towards the top, a smaller offset.
+    Vec2 d{horizontal ? -e.delta.x / scale : 0.f, vertical ? -e.delta.y / scale : 0.f};
+    dragRaw = dragRaw + d;
+    frameMoved = frameMoved + d;
+    Vec2 range = Range();
+    Rect view = ViewRect() ? ViewRect()->WorldRect() : Rect{};
+    auto shown = [](float raw, float r, float viewSize) {
+        float edge = std::clamp(raw, 0.f, r);
+        return edge + ScrollPhysics::RubberBand(raw - edge, viewSize);
+    };
+    SetOffset({shown(dragRaw.x, range.x, view.width), shown(dragRaw.y, range.y, view.height)});
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    dragging = false;
+    moving = true;  // OnFrame brings it to rest
+    if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+}
+
+void ScrollRect::OnFrame() {
+    if (!content) return;
+    float dt = Runtime::HasCurrent() ? Runtime::Current().DeltaTime() : 0.f;
+    bool wantFrame = false;
+    if (dragging) {
+        velocity.x = ScrollPhysics::TrackVelocity(velocity.x, frameMoved.x, dt);
+        velocity.y = ScrollPhysics::TrackVelocity(velocity.y, frameMoved.y, dt);
+        frameMoved = {};
+        wantFrame = true;
+    } else if (moving) {
+        Vec2 range = Range(), offset = Offset();
+        ScrollPhysics::Axis x{offset.x, horizontal ? velocity.x : 0.f};
+        ScrollPhysics::Axis y{offset.y, vertical ? velocity.y : 0.f};
+        bool movingX = ScrollPhysics::Step(x, range.x, dt);
+        bool movingY = ScrollPhysics::Step(y, range.y, dt);
+        velocity = {x.velocity, y.velocity};
+        moving = movingX || movingY;
+        SetOffset({x.offset, y.offset});
+        wantFrame = moving;
+    }
+    // Keep drawing while the scrollbar fades out.
+    if (!wantFrame && Now() - lastMotion < kScrollbarHold + kScrollbarFade) wantFrame = true;
+    if (wantFrame && Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+}
+
+bool ScrollRect::Scrollbar(Rect& thumb, float& alpha) const {
+    float since = float(Now() - lastMotion);
+
+    if (!content || !vertical || since >= kScrollbarHold + kScrollbarFade) return false;
+    alpha = since <= kScrollbarHold ? 1.f : 1 - (since - kScrollbarHold) / kScrollbarFade;
+    RectTransform* viewRect = ViewRect();
+    if (!viewRect) return false;
+    Rect v = viewRect->WorldRect(), c = content->WorldRect();
+    if (c.height <= v.height + 0.5f || v.height <= 0) return false;
+    // The thumb shows the visible share of the content; past an edge it shrinks.
+    float track = v.height - 2 * kScrollbarInset;
+    float over = std::max(0.f, c.YMax() - v.YMax() - (c.height - v.height)) +
+                 std::max(0.f, v.YMax() - c.YMax());
+    float length = std::max(kScrollbarWidth * 4, track * v.height / c.height - over);
+    float share = std::clamp((c.YMax() - v.YMax()) / (c.height - v.height), 0.f, 1.f);
+    float top = v.YMax() - kScrollbarInset - share * (track - length);
+    thumb = {v.XMax() - kScrollbarInset - kScrollbarWidth, top - length, kScrollbarWidth, length};
+    return alpha > 0;
 }
 
 void ScrollRect::OnScroll(const PointerEvent& e) {
+    moving = false;
+    velocity = {};
     // Wheel up shows what is above: the content moves down.
     if (vertical)
         ScrollBy({0, -e.scrollDelta * scrollSensitivity});

@@ -1,9 +1,11 @@
 #pragma once
 // ScrollRect: a scroll view. `content` moves inside `viewport` (this object's rect when unset);
-// dragging and the wheel move it, clamped so it never leaves the viewport (no elastic, no
-// inertia). Normalised position: 0..1 per axis, vertical 1 = top, horizontal 0 = left; content no
-// larger than the viewport sits at the top-left and reads as (0, 1). Everything under this object
-// is clipped to ClipRect() when drawn and hit-tested.
+// dragging and the wheel move it. A drag past an edge stretches like a rubber band; let go, the
+// content glides on, slowing down, and springs softly back onto the edge (see ScrollPhysics).
+// The wheel moves it clamped. While it moves a thin scrollbar shows, then fades. Normalised
+// position: 0..1 per axis, vertical 1 = top, horizontal 0 = left; content no larger than the
+// viewport sits at the top-left and reads as (0, 1). Everything under this object is clipped to
+// ClipRect() when drawn and hit-tested.
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
@@ -41,14 +43,32 @@ public:
     // Keeps the content inside the viewport (the layout pass calls it after sizing the content).
     void Clamp();
 
+    void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
     void OnScroll(const PointerEvent& e) override;
+    void OnFrame() override;
+
+    // Gliding or springing back after a drag.
+    bool IsMoving() const { return moving; }
+    Vec2 Velocity() const { return velocity; }
+    // The scrollbar's thumb (canvas units) and its opacity; false when there is nothing to show.
+    bool Scrollbar(Rect& thumb, float& alpha) const;
 
 private:
+    void SetOffset(Vec2 offset);
+    void Moved();
     // How far the content can move on each axis (>= 0), and how far it has moved from the
     // top-left rest position.
     Vec2 Range() const;
     Vec2 Offset() const;
+
+    bool dragging = false;
+    bool moving = false;
+    Vec2 dragRaw;     // where the finger has taken the offset, before the rubber band
+    Vec2 frameMoved;  // finger movement this frame (offset units)
+    Vec2 velocity;
+    double lastMotion = -1e9;  // scaled time the content last moved
 };
 
 }  // namespace Engine::UI

@@ -1,5 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+
+#include "engine/Runtime.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine::UI {
@@ -12,6 +15,29 @@ void Selectable::Fields(FieldVisitor& v) {
 
 void Selectable::OnCreate() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+namespace {
+double Now() {
+    return Runtime::HasCurrent() ? Runtime::Current().TimeExact() : 0.0;
+}
+}  // namespace
+
+void Selectable::SetPressed(bool value) {
+    if (value == pressed) return;
+    pressFrom = PressAmount();
+    pressed = value;
+    pressChangedAt = Now();
+    if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+}
+
+float Selectable::PressAmount() const {
+    float to = pressed ? 1.f : 0.f;
+    if (pressChangedAt < 0) return to;
+    float t = float((Now() - pressChangedAt) / kPressSeconds);
+    if (t >= 1) return to;
+    if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+    return pressFrom + (to - pressFrom) * std::clamp(t, 0.f, 1.f);
 }
 
 }  // namespace Engine::UI

@@ -20,6 +20,21 @@ public:
 
     bool IsInteractable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
+
+    // Pressed look while a finger (or the keyboard) holds the widget: drawn darker and slightly
+    // smaller, easing in and out over kPressSeconds.
+    static constexpr float kPressSeconds = 0.08f;
+    static constexpr float kPressedScale = 0.96f;
+    static constexpr float kPressedTint = 0.82f;
+    void SetPressed(bool value);
+    bool IsPressed() const { return pressed; }
+    // 0 = idle, 1 = fully pressed; asks for frames while it changes.
+    float PressAmount() const;
+
+private:
+    bool pressed = false;
+    float pressFrom = 0;
+    double pressChangedAt = -1;
 };
 
 }  // namespace Engine::UI
