@@ -63,8 +63,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Fonts are found through fontconfig; DejaVu is the face the layout is drawn for. xdg-utils
-# opens links and hands add-ons to the game.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+# opens links and hands add-ons to the game. libcurl is opened at run time, so the shared
+# library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 # No maintainer scripts: the MIME database, the desktop database and the icon cache are
 # refreshed by the dpkg triggers of shared-mime-info, desktop-file-utils and the icon theme.

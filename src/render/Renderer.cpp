@@ -28,6 +28,8 @@ namespace Engine::Render {
 namespace {
 // Text textures not drawn for this many frames are freed.
 constexpr uint64_t kTextTextureLifetime = 300;
+// Decoded pictures kept however long they go undrawn, up to this many.
+constexpr size_t kSpriteBound = 64;
 
 uint8_t Byte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -171,6 +173,7 @@ void Renderer::DropCaches() {
     for (auto& [file, surface] : surfaces)
         if (surface) SDL_FreeSurface(surface);
     surfaces.clear();
+    spriteUsed.clear();
     for (auto& [key, entry] : composed) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
@@ -208,7 +211,7 @@ void Renderer::Draw(Engine::Scene& scene) {
             DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_RenderSetClipRect(target, nullptr);
     }
-    if (frame % 60 == 0) EvictOldText();
+    if (frame % 60 == 0) EvictUnused();
     stats.textTextures = int(texts.size());
     stats.spriteTextures = int(sprites.size());
 }
@@ -343,6 +346,7 @@ void Renderer::FillRect(const SDL_FRect& r, const Color& c) {
 }
 
 SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
+    spriteUsed[file] = frame;
     auto it = sprites.find(file);
     if (it != sprites.end()) return it->second;
     SDL_Texture* texture = nullptr;
@@ -364,6 +368,7 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
 }
 
 SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
+    spriteUsed[file] = frame;
     auto it = surfaces.find(file);
     if (it != surfaces.end()) return it->second;
     SDL_Surface* converted = nullptr;
@@ -651,7 +656,7 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
     }
 }
 
-void Renderer::EvictOldText() {
+void Renderer::EvictUnused() {
     auto evict = [this](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (frame - it->second.lastUsed > kTextTextureLifetime) {
@@ -665,6 +670,24 @@ void Renderer::EvictOldText() {
     };
     evict(texts);
     evict(composed);
+    // Pictures are decoded when first drawn; past a bound, those not drawn for a while go (a
+    // long catalogue scrolled through would otherwise keep every picture it showed).
+    if (sprites.size() + surfaces.size() <= kSpriteBound) return;
+    for (auto it = spriteUsed.begin(); it != spriteUsed.end();) {
+        if (frame - it->second <= kTextTextureLifetime) {
+            ++it;
+            continue;
+        }
+        if (auto t = sprites.find(it->first); t != sprites.end()) {
+            if (t->second) SDL_DestroyTexture(t->second);
+            sprites.erase(t);
+        }
+        if (auto p = surfaces.find(it->first); p != surfaces.end()) {
+            if (p->second) SDL_FreeSurface(p->second);
+            surfaces.erase(p);
+        }
+        it = spriteUsed.erase(it);
+    }
 }
 
 }  // namespace Engine::Render

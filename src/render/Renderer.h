@@ -8,7 +8,8 @@
 // Textures are cached: sprites by file, text by string, style and pixel size. On a software
 // target (offscreen shots) scaling while blitting is slow, so each image is composed once at
 // its pixel size (nine slices, smooth scaling) and then copied 1:1. Text and composed textures
-// unused for a while are dropped, so changing labels and sizes do not grow memory.
+// unused for a while are dropped, so changing labels and sizes do not grow memory; so are
+// decoded pictures beyond a bound, so scrolling a long list does not either.
 // Main thread only.
 #include <cstdint>
 #include <string>
@@ -99,7 +100,7 @@ private:
     void SetClip(PixelRect clip);
     void FillDirect(int x, int y, int w, int h, const Color& c);
     void BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque);
-    void EvictOldText();
+    void EvictUnused();
 
     SDL_Renderer* target = nullptr;
     SDL_Surface* surface = nullptr;  // direct drawing
@@ -107,6 +108,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> sprites;  // null = could not be loaded
     std::unordered_map<std::string, TextTexture> texts;
     std::unordered_map<std::string, SDL_Surface*> surfaces;  // software targets: sprite pixels
+    std::unordered_map<std::string, uint64_t> spriteUsed;    // file -> last frame drawn
     std::unordered_map<std::string, Composed> composed;
     bool software = false;
     uint64_t frame = 0;

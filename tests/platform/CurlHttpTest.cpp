@@ -1,4 +1,5 @@
 #include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/CurlLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,22 @@ bool Finish(const std::shared_ptr<IHttpRequest>& r) {
     return WaitUntil([&] { return r->IsDone(); }, 10);
 }
 }  // namespace
+
+// ctest runs each test in a process of its own, so this one starts without libcurl.
+TEST(CurlHttp, LibcurlIsOpenedByTheFirstWebRequestOnly) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "packaged");
+    CurlHttp http;
+    auto file = http.Get(Platform::Desktop::PathToFileUrl((dir / "a.txt").string()));
+    ASSERT_TRUE(Finish(file));
+    EXPECT_EQ(file->GetResult(), IHttpRequest::Success);
+    EXPECT_FALSE(Platform::Desktop::CurlLoaded());
+    TestServer server("hello body");
+    auto web = http.Get(server.Url("/ok"));
+    ASSERT_TRUE(Finish(web));
+    EXPECT_EQ(web->GetResult(), IHttpRequest::Success);
+    EXPECT_TRUE(Platform::Desktop::CurlLoaded());
+}
 
 TEST(CurlHttp, InMemoryRequestsReportTheirOutcome) {
     TestServer server("hello body");

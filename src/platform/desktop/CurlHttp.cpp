@@ -1,6 +1,5 @@
 #include "platform/desktop/CurlHttp.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/Dispatcher.h"
+#include "platform/desktop/CurlLibrary.h"
 #include "platform/desktop/FileOps.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +75,7 @@ struct CurlHttp::Core {
     std::thread worker;
 
     void Wake() {
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) Curl()->multi_wakeup(multi);
     }
     void Run();
     void Begin(const std::shared_ptr<State>& s);
@@ -224,48 +224,50 @@ std::string PathToFileUrl(const std::string& path) {
 }
 
 void CurlHttp::Core::Begin(const std::shared_ptr<State>& s) {
+    const CurlLibrary& curl = *Curl();  // loaded before the worker starts
     if (!s->path.empty()) {
         s->fd = CreateTempNextTo(s->path, s->temp, &s->error);
         if (s->fd < 0) return s->Finish(IHttpRequest::DataProcessingError, s->error);
     }
-    CURL* e = curl_easy_init();
+    CURL* e = curl.easy_init();
     if (!e) return s->Finish(IHttpRequest::ConnectionError, "cannot start a request");
     s->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl.easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
     // A connection that delivers nothing for a minute is dropped.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "vantor-addons/0.1");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
+    curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "vantor-addons/0.1");
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+    curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl.easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+    curl.easy_setopt(e, CURLOPT_PRIVATE, s.get());
     // An error page must never land in the target file.
-    if (!s->path.empty()) curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-    curl_multi_add_handle(multi, e);
+    if (!s->path.empty()) curl.easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl.multi_add_handle(multi, e);
     running.push_back(s);
 }
 
 void CurlHttp::Core::Complete(const std::shared_ptr<State>& s, CURLcode code) {
+    const CurlLibrary& curl = *Curl();  // loaded before the worker starts
     long status = 0;
-    curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &status);
     s->responseCode = status;
-    curl_multi_remove_handle(multi, s->easy);
-    curl_easy_cleanup(s->easy);
+    curl.multi_remove_handle(multi, s->easy);
+    curl.easy_cleanup(s->easy);
     s->easy = nullptr;
-    std::string detail = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(code);
+    std::string detail = s->errorBuffer[0] ? s->errorBuffer : curl.easy_strerror(code);
     if (s->abort) return s->Finish(IHttpRequest::ConnectionError, "aborted");
     if (code == CURLE_OK && status >= 400)
         return s->Finish(IHttpRequest::ProtocolError, "HTTP " + std::to_string(status));
@@ -285,6 +287,7 @@ void CurlHttp::Core::Complete(const std::shared_ptr<State>& s, CURLcode code) {
 }
 
 void CurlHttp::Core::Run() {
+    const CurlLibrary& curl = *Curl();  // loaded before the worker starts
     while (!stop) {
         std::vector<std::shared_ptr<State>> starting;
         {
@@ -304,12 +307,12 @@ void CurlHttp::Core::Run() {
                 ++i;
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl.multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             State* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             CURLcode code = msg->data.result;
             for (size_t i = 0; i < running.size(); ++i) {
                 if (running[i].get() != raw) continue;
@@ -319,7 +322,7 @@ void CurlHttp::Core::Run() {
                 break;
             }
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     for (auto& s : running) {
         if (s->done) continue;
@@ -332,12 +335,8 @@ void CurlHttp::Core::Run() {
     pending.clear();
 }
 
-CurlHttp::CurlHttp() : core(std::make_shared<Core>()) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    core->multi = curl_multi_init();
-    core->worker = std::thread([c = core.get()] { c->Run(); });
-}
+// libcurl and the worker start with the first http(s) request.
+CurlHttp::CurlHttp() : core(std::make_shared<Core>()) {}
 
 CurlHttp::~CurlHttp() {
     core->stop = true;
@@ -352,7 +351,7 @@ CurlHttp::~CurlHttp() {
         state->abort = true;
         thread.join();
     }
-    curl_multi_cleanup(core->multi);
+    if (core->multi) Curl()->multi_cleanup(core->multi);
     core->multi = nullptr;
 }
 
@@ -391,6 +390,16 @@ std::shared_ptr<IHttpRequest> CurlHttp::Start(const std::string& url, const std:
     }
     {
         std::lock_guard lock(core->mutex);
+        if (!core->multi) {
+            std::string why;
+            if (const CurlLibrary* curl = Curl(&why)) core->multi = curl->multi_init();
+            if (!core->multi) {
+                s->Finish(IHttpRequest::ConnectionError,
+                          why.empty() ? "cannot start an HTTP transfer" : why);
+                return request;
+            }
+            core->worker = std::thread([c = core.get()] { c->Run(); });
+        }
         core->pending.push_back(s);
     }
     core->Wake();
