@@ -92,6 +92,13 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "", "show this help and exit"},
     {"--version", "", "show the version and exit"},
 };
+
+// Only what --help lists is accepted, so an option cannot be added without its line.
+bool Listed(const std::string& arg) {
+    for (const OptionSpec& o : kOptions)
+        if (arg == o.name) return true;
+    return arg == "-h";
+}
 }  // namespace
 
 std::string UsageLine() {
@@ -120,6 +127,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     o.assetsDir = DefaultAssetsDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!Listed(a)) {
+            result.error = "unknown option \"" + a + "\"";
+            return result;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 result.error = a + " needs a value";

@@ -43,20 +43,22 @@ std::string AskFontconfig(FcConfig* config, int style) {
 }
 }  // namespace
 
+std::string FontLibrary::FindFontFile(bool bold, bool italic) {
+    int style = int(bold) | int(italic) << 1;
+    std::string file;
+    // A private configuration, freed at once, keeps fontconfig's state out of the process.
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        file = AskFontconfig(config, style);
+        FcConfigDestroy(config);
+    }
+    return file.empty() ? std::string(kDefaultFolder) + "/" + kDejaVuFiles[style] : file;
+}
+
 std::string FontLibrary::SystemFontFile(bool bold, bool italic) {
     static std::once_flag once;
     static std::array<std::string, 4> files;
     std::call_once(once, [] {
-        // A private configuration, freed at once, keeps fontconfig's state out of the process.
-        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-            for (int style = 0; style < 4; ++style) files[style] = AskFontconfig(config, style);
-            FcConfigDestroy(config);
-        }
-        for (int style = 0; style < 4; ++style) {
-            if (files[style].empty()) {
-                files[style] = std::string(kDefaultFolder) + "/" + kDejaVuFiles[style];
-            }
-        }
+        for (int style = 0; style < 4; ++style) files[style] = FindFontFile(style & 1, style & 2);
     });
     return files[int(bold) | int(italic) << 1];
 }

@@ -32,6 +32,8 @@ public:
     // The file fontconfig picks for the family in this style, or the DejaVu file in
     // kDefaultFolder when it has no scalable font to offer. Asked once per process.
     static std::string SystemFontFile(bool bold, bool italic);
+    // The same, asking fontconfig (with its current configuration) every time.
+    static std::string FindFontFile(bool bold, bool italic);
 
 private:
     std::string FontFile(int style) const;

@@ -45,6 +45,13 @@ grep -q 'Copyright: .*vantor-addons developers' "$root/share/doc/vantor-addons/c
     grep -q '^License: MIT' "$root/share/doc/vantor-addons/copyright" || problem "copyright file: not MIT"
 [[ "$(zcat "$root/share/man/man1/vantor-addons.1.gz")" == *data-dir* ]] || problem "man page: no options"
 
+# The man page documents every option --help lists.
+man_text=$(zcat "$root/share/man/man1/vantor-addons.1.gz")
+for option in $("$root/bin/vantor-addons" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
+    [[ "$man_text" == *"\fB$option\fR"* ]] ||
+        problem "the man page does not document $option"
+done
+
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/share/applications/$id.desktop" || problem "desktop-file-validate failed"
 fi
