@@ -17,9 +17,9 @@
 #include "engine/ui/TextMeasurer.h"
 #include "main/HostServices.h"
 #include "main/gallery/RegisterGallery.h"
+#include "main/headless/HeadlessAudio.h"
+#include "main/headless/HeadlessScreen.h"
 #include "platform/Services.h"
-#include "platform/desktop/HeadlessAudio.h"
-#include "platform/desktop/HeadlessScreen.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlScreen.h"
 #include "render/FontLibrary.h"
@@ -91,13 +91,13 @@ void AppHost::MakeServices() {
     desktop.gameDataDir = options.gameDataDir;
     MakeHostServices(s, desktop, window == nullptr);
     if (window) {
-        s.audio = std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir, s.records);
+        s.audio = RecordedAudio(std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir),
+                                s.records);
         s.screen = std::make_unique<Platform::Desktop::SdlScreen>(
             window, options.safeArea, options.ScreenWidth(), options.ScreenHeight());
     } else {
-        s.audio = std::make_unique<Platform::Desktop::HeadlessAudio>(options.assetsDir, s.records);
-        s.screen = std::make_unique<Platform::Desktop::HeadlessScreen>(screenWidth, screenHeight,
-                                                                       options.safeArea);
+        s.audio = RecordedAudio(std::make_unique<HeadlessAudio>(options.assetsDir), s.records);
+        s.screen = std::make_unique<HeadlessScreen>(screenWidth, screenHeight, options.safeArea);
     }
     s.admob = Platform::Sim::MakeAdmobSim(s.records);
     s.pelora = Platform::Sim::MakePeloraSim(s.records);

@@ -1,7 +1,8 @@
 #pragma once
 // The services of one app start as the host makes them: the desktop ones, their headless
-// stand-ins when there is no window, and recorders around the openers so the runner can dump
-// what was handed to them (Records). Audio and screen are the host's own.
+// stand-ins when there is no window, and recorders around them so the runner can dump what was
+// handed to them (Records): web addresses, opened files, plugin calls, saved files and sounds
+// played. Audio and screen are the host's own; RecordedAudio wraps its audio.
 #include "platform/Services.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -26,6 +27,40 @@ private:
     Platform::Records& records;
 };
 
+// Counts every clip played (Records::clicks).
+std::unique_ptr<Platform::IAudio> RecordedAudio(std::unique_ptr<Platform::IAudio> audio,
+                                                Platform::Records& records);
+
+// Records every accepted web address, whether or not a browser could be started.
+class RecordingUrlOpener : public Platform::IUrlOpener {
+public:
+    RecordingUrlOpener(std::unique_ptr<Platform::IUrlOpener> inner, Platform::Records& records);
+    bool OpenURL(const std::string& url) override;
+
+private:
+    std::unique_ptr<Platform::IUrlOpener> inner;
+    Platform::Records& records;
+};
+
+// Records every static call (name and arguments) before it is made.
+class RecordingJavaBridge : public Platform::IJavaBridge {
+public:
+    RecordingJavaBridge(std::unique_ptr<Platform::IJavaBridge> inner, Platform::Records& records);
+    Platform::JavaObjectRef CurrentActivity() override { return inner->CurrentActivity(); }
+    Platform::JavaObjectRef NewObject(const std::string& className) override {
+        return inner->NewObject(className);
+    }
+    Platform::JavaValue CallStatic(const Platform::JavaObject& target, const std::string& method,
+                                   const std::vector<Platform::JavaValue>& args) override;
+    Platform::IJavaBridge* Inner() const { return inner.get(); }
+
+private:
+    std::unique_ptr<Platform::IJavaBridge> inner;
+    Platform::Records& records;
+};
+
+// The desktop bridge behind the recorder.
+Platform::Desktop::JavaBridge* FindDesktopBridge(Platform::Services& services);
 // The headless pieces the runner scripts (null in a windowed start).
 HeadlessPlugin* FindHeadlessPlugin(Platform::Services& services);
 HeadlessContentOpener* FindHeadlessContentOpener(Platform::Services& services);

@@ -323,7 +323,7 @@ TEST_F(MinecraftPluginTest, ADownloadThatCannotBeWrittenReportsItsFailure) {
 }
 
 TEST_F(MinecraftPluginTest, WithoutThePluginClassEveryCallFailsSafely) {
-    Platform::Desktop::JavaBridge bare(services.records);  // knows no native class
+    Platform::Desktop::JavaBridge bare;  // knows no native class
     runtime->GetContainer().BindInstance<Platform::IJavaBridge>(&bare);
     LogCapture log;
     MinecraftPlugin* bridge = Bridge();

@@ -7,6 +7,8 @@
 
 #include "common/TestSupport.h"
 #include "common/ZipFixture.h"
+#include "main/HostServices.h"
+#include "main/headless/HeadlessUrlOpener.h"
 #include "platform/desktop/DesktopContentOpener.h"
 #include "platform/desktop/GameLocator.h"
 #include "platform/desktop/XdgUrlOpener.h"
@@ -19,7 +21,8 @@ namespace fs = std::filesystem;
 
 TEST(XdgUrlOpener, OpensOnlyWebAddresses) {
     Platform::Records records;
-    XdgUrlOpener opener(records, true);
+    Vantor::Host::RecordingUrlOpener opener(std::make_unique<Vantor::Host::HeadlessUrlOpener>(),
+                                            records);
     LogCapture log;
     for (const char* url :
          {"https://example.com/privacy", "http://example.com", "HTTPS://Example.com/a?b=c"})
@@ -39,8 +42,7 @@ TEST(XdgUrlOpener, StartsXdgOpenWithTheAddressAsOneArgument) {
     EnvOverride env;
     env.Set("PATH", (dir / "bin").string());
     WriteStandIn(dir / "bin/xdg-open", dir / "opened.txt");
-    Platform::Records records;
-    XdgUrlOpener opener(records, false);
+    XdgUrlOpener opener;
     std::string url = "https://example.com/a?x=1&y=$(id);z";
     ASSERT_TRUE(opener.OpenURL(url));
     ASSERT_TRUE(

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/Runtime.h"
+#include "main/HostServices.h"
 #include "main/Options.h"
+#include "main/headless/HeadlessAudio.h"
+#include "main/headless/HeadlessScreen.h"
 #include "platform/Services.h"
-#include "platform/desktop/HeadlessAudio.h"
-#include "platform/desktop/HeadlessScreen.h"
-#include "platform/desktop/HeadlessWavInfo.h"
+#include "platform/desktop/WavInfo.h"
 
 using Platform::Desktop::WavInfo;
 
@@ -81,7 +82,9 @@ TEST(HeadlessAudio, ClipPlaysForItsLengthInScaledTimeAndIsCounted) {
     Engine::Runtime runtime(std::make_unique<Engine::FixedClock>(1.f / 60));
     runtime.Start();
     Platform::Records records;
-    Platform::Desktop::HeadlessAudio audio(VANTOR_ASSETS, records);
+    auto recorded = Vantor::Host::RecordedAudio(
+        std::make_unique<Vantor::Host::HeadlessAudio>(VANTOR_ASSETS), records);
+    Platform::IAudio& audio = *recorded;
     EXPECT_EQ(audio.LoadClip("sounds/no-such.wav"), nullptr);
     Platform::AudioClip* click = audio.LoadClip("sounds/click.wav");
     ASSERT_NE(click, nullptr);
@@ -108,10 +111,9 @@ TEST(Options, CommandLineValuesAndMistakes) {
     EXPECT_EQ(good.options.ScreenHeight(), 480);
     ASSERT_TRUE(good.options.safeArea);
     EXPECT_EQ(*good.options.safeArea, (Engine::Rect{0, 40, 270, 400}));
-    Platform::Desktop::HeadlessScreen screen(270, 480, good.options.safeArea);
+    Vantor::Host::HeadlessScreen screen(270, 480, good.options.safeArea);
     EXPECT_EQ(screen.SafeArea(), (Engine::Rect{0, 40, 270, 400}));
-    EXPECT_EQ(Platform::Desktop::HeadlessScreen(270, 480).SafeArea(),
-              (Engine::Rect{0, 0, 270, 480}));
+    EXPECT_EQ(Vantor::Host::HeadlessScreen(270, 480).SafeArea(), (Engine::Rect{0, 0, 270, 480}));
 
     const std::vector<std::string> bad[] = {
         {"--scale"},

@@ -62,9 +62,9 @@ void MakeDesktopCore(Services& s, const DesktopOptions& o) {
 
 void MakeDesktopOpeners(Services& s, const DesktopOptions& o) {
     GameSettingsSource settings = GameSettingsFor(o.gameDataDir, s.preferences.get());
-    s.urlOpener = std::make_unique<XdgUrlOpener>(s.records, false);
+    s.urlOpener = std::make_unique<XdgUrlOpener>();
     s.contentOpener = std::make_unique<DesktopContentOpener>(settings);
-    auto bridge = std::make_unique<JavaBridge>(s.records);
+    auto bridge = std::make_unique<JavaBridge>();
     RegisterInstallerPlugin(*bridge, std::make_unique<PluginMinecraft>(o.downloadsDir, settings));
     s.javaBridge = std::move(bridge);
 }

@@ -13,23 +13,9 @@ public:
 private:
     std::string className;
 };
-
-nlohmann::json ToJson(const JavaValue& v) {
-    switch (v.index()) {
-        case 0:
-            return nullptr;
-        case 1:
-            return std::get<bool>(v);
-        case 2:
-            return std::get<std::string>(v);
-        default:
-            return JavaValueText(v);
-    }
-}
 }  // namespace
 
-JavaBridge::JavaBridge(Records& records_)
-    : records(records_), activity(std::make_shared<NativeObject>(ActivityClass)) {}
+JavaBridge::JavaBridge() : activity(std::make_shared<NativeObject>(ActivityClass)) {}
 
 JavaBridge::~JavaBridge() = default;
 
@@ -59,9 +45,6 @@ JavaObjectRef JavaBridge::NewObject(const std::string& className) {
 
 JavaValue JavaBridge::CallStatic(const JavaObject& target, const std::string& method,
                                  const std::vector<JavaValue>& args) {
-    nlohmann::json jsonArgs = nlohmann::json::array();
-    for (const auto& a : args) jsonArgs.push_back(ToJson(a));
-    records.pluginCalls.push_back({{"call", method}, {"args", jsonArgs}});
     NativeClass* nativeClass = FindClass(target.ClassName());
     if (!nativeClass)
         throw JavaException("java.lang.ClassNotFoundException: " + target.ClassName());

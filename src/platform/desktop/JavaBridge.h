@@ -1,14 +1,12 @@
 #pragma once
 // The desktop Java bridge: native classes registered under their fully qualified names, objects
-// made by class name, static calls by method name. Every static call is recorded (call name and
-// arguments) for the runner. Main thread only; native classes that work on other threads report
-// back through the main-thread dispatcher.
+// made by class name, static calls by method name. Main thread only; native classes that work on
+// other threads report back through the main-thread dispatcher.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/IJavaBridge.h"
-#include "platform/Services.h"
 #include "platform/desktop/NativeClass.h"
 
 namespace Platform::Desktop {
@@ -19,7 +17,7 @@ class JavaBridge : public IJavaBridge {
 public:
     static constexpr const char* ActivityClass = "com.vantor.addons.MainActivity";
 
-    explicit JavaBridge(Records& records);
+    JavaBridge();
     ~JavaBridge() override;
 
     void RegisterClass(const std::string& className, std::unique_ptr<NativeClass> nativeClass);
@@ -33,7 +31,6 @@ public:
                          const std::vector<JavaValue>& args) override;
 
 private:
-    Records& records;
     std::map<std::string, std::unique_ptr<NativeClass>> classes;
     JavaObjectRef activity;
 };

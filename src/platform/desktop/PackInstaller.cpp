@@ -103,6 +103,18 @@ public:
             }
             if (!MakeFolders(into, target.parent_path(), folders, error)) return false;
             if (!WriteEntry(entry, target, error)) return false;
+            written.push_back(target);
+        }
+        // Writeback of every file started as it was written; waiting for it once at the end lets
+        // the disk work while the next files are unpacked.
+        for (const auto& file : written) {
+            int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+            if (!synced) {
+                error = ErrnoText("cannot flush", file);
+                return false;
+            }
         }
         // The files are on disk; now their names are too.
         for (auto it = folders.rbegin(); it != folders.rend(); ++it) SyncDirectory(*it);
@@ -138,10 +150,7 @@ private:
         std::string why;
         bool ok = reader.Read(
             entry, [&](std::string_view chunk) { return WriteAll(fd, chunk); }, &why);
-        if (ok && ::fsync(fd) != 0) {
-            why = ErrnoText("cannot flush", target);
-            ok = false;
-        }
+        if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(fd) != 0 && ok) {
             why = ErrnoText("cannot write", target);
             ok = false;
@@ -151,6 +160,7 @@ private:
     }
 
     ZipReader& reader;
+    std::vector<fs::path> written;
 };
 
 // Puts `fresh` where `target` is, keeping a moment's gap from ever showing half a pack.

@@ -7,8 +7,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "platform/Services.h"
-#include "platform/desktop/HeadlessAudio.h"
+#include "engine/Runtime.h"
 
 namespace Platform::Desktop {
 
@@ -19,10 +18,14 @@ struct SdlAudio::Clip : AudioClip {
 };
 
 namespace {
+// The runtime's scaled time, which a silent clip plays in.
+double Now() {
+    return Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().TimeExact() : 0.0;
+}
+
 class SdlSource : public IAudioSource {
 public:
-    SdlSource(SdlAudio& audio_, uint64_t id_, Records& records_)
-        : audio(audio_), id(id_), records(records_) {}
+    SdlSource(SdlAudio& audio_, uint64_t id_) : audio(audio_), id(id_) {}
     void SetVolume(float v) override {
         volume = std::clamp(v, 0.f, 1.f);
         audio.SetVolume(id, volume);
@@ -30,28 +33,25 @@ public:
     float Volume() const override { return volume; }
     bool IsPlaying() const override {
         if (audio.HasDevice()) return audio.IsPlaying(id);
-        return HeadlessAudio::Now() < silentEnd;
+        return Now() < silentEnd;
     }
     void PlayOneShot(AudioClip* clip) override {
         if (!clip) return;
-        ++records.clicks;
         if (audio.HasDevice())
             audio.Play(static_cast<SdlAudio::Clip*>(clip), id);
         else
-            silentEnd = std::max(silentEnd, HeadlessAudio::Now() + clip->Length());
+            silentEnd = std::max(silentEnd, Now() + clip->Length());
     }
 
 private:
     SdlAudio& audio;
     uint64_t id;
-    Records& records;
     float volume = 1;
     double silentEnd = -1;
 };
 }  // namespace
 
-SdlAudio::SdlAudio(std::string packagedFolder_, Records& records_)
-    : packagedFolder(std::move(packagedFolder_)), records(records_) {
+SdlAudio::SdlAudio(std::string packagedFolder_) : packagedFolder(std::move(packagedFolder_)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Engine::Log::Warning(std::string("No audio: ") + SDL_GetError());
         return;
@@ -124,7 +124,7 @@ AudioClip* SdlAudio::LoadClip(const std::string& path) {
 std::unique_ptr<IAudioSource> SdlAudio::CreateSource() {
     uint64_t id = ++lastSource;
     SetVolume(id, 1);
-    return std::make_unique<SdlSource>(*this, id, records);
+    return std::make_unique<SdlSource>(*this, id);
 }
 
 void SdlAudio::Play(const Clip* clip, uint64_t source) {

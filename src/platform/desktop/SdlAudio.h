@@ -1,8 +1,8 @@
 #pragma once
 // Sound through SDL2 audio in the window: one-shot WAV clips, converted once to the device's
-// format, mixed in the audio callback with each source's volume. Every play is counted in
-// Records::clicks. Without an audio device (no sound server) it stays silent and times clips like
-// the headless device. The API is main-thread only; the mixer runs on SDL's audio thread.
+// format, mixed in the audio callback with each source's volume. Without an audio device (no
+// sound server) it stays silent and times clips by their length in scaled time. The API is
+// main-thread only; the mixer runs on SDL's audio thread.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,15 +11,11 @@
 
 #include "platform/IAudio.h"
 
-namespace Platform {
-struct Records;
-}
-
 namespace Platform::Desktop {
 
 class SdlAudio : public IAudio {
 public:
-    SdlAudio(std::string packagedFolder, Records& records);
+    explicit SdlAudio(std::string packagedFolder);
     ~SdlAudio() override;
     AudioClip* LoadClip(const std::string& path) override;
     std::unique_ptr<IAudioSource> CreateSource() override;
@@ -40,7 +36,6 @@ private:
     static void Mix(void* self, uint8_t* stream, int length);
 
     std::string packagedFolder;
-    Records& records;
     uint32_t device = 0;
     int channels = 2;
     int frequency = 48000;

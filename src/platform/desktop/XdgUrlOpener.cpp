@@ -8,9 +8,6 @@
 
 namespace Platform::Desktop {
 
-XdgUrlOpener::XdgUrlOpener(Records& records_, bool headless_)
-    : records(records_), headless(headless_) {}
-
 bool XdgUrlOpener::IsWebAddress(const std::string& url) {
     size_t colon = url.find("://");
     if (colon == std::string::npos) return false;
@@ -30,14 +27,16 @@ bool XdgUrlOpener::OpenURL(const std::string& url) {
         Engine::Log::Warning("Refused to open \"" + url + "\": only http and https addresses open");
         return false;
     }
-    records.urls.push_back(url);
-    if (headless) return true;
     std::string error;
-    if (!Spawn({"xdg-open", url}, &error)) {
+    if (!Launch(url, &error)) {
         Engine::Log::Error("Cannot open " + url + ": " + error);
         return false;
     }
     return true;
+}
+
+bool XdgUrlOpener::Launch(const std::string& url, std::string* error) {
+    return Spawn({"xdg-open", url}, error);
 }
 
 }  // namespace Platform::Desktop

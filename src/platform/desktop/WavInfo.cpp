@@ -1,4 +1,4 @@
-#include "platform/desktop/HeadlessWavInfo.h"
+#include "platform/desktop/WavInfo.h"
 
 #include <cstring>
 #include <fstream>

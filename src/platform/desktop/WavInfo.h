@@ -1,6 +1,6 @@
 #pragma once
 // The facts of a WAV file's header: enough to know how long a clip plays without decoding it,
-// which is all the silent headless device needs.
+// which is all a silent audio device needs.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

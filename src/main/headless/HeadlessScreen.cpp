@@ -1,8 +1,8 @@
-#include "platform/desktop/HeadlessScreen.h"
+#include "main/headless/HeadlessScreen.h"
 
 #include <algorithm>
 
-namespace Platform::Desktop {
+namespace Vantor::Host {
 
 HeadlessScreen::HeadlessScreen(int width_, int height_, std::optional<Engine::Rect> safeArea_)
     : width(std::max(1, width_)), height(std::max(1, height_)), safeArea(safeArea_) {}
@@ -12,4 +12,4 @@ Engine::Rect HeadlessScreen::SafeArea() {
     return *safeArea;
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Vantor::Host

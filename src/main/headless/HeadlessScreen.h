@@ -4,9 +4,9 @@
 
 #include "platform/IScreen.h"
 
-namespace Platform::Desktop {
+namespace Vantor::Host {
 
-class HeadlessScreen : public IScreen {
+class HeadlessScreen : public Platform::IScreen {
 public:
     HeadlessScreen(int width, int height, std::optional<Engine::Rect> safeArea = std::nullopt);
     int Width() override { return width; }
@@ -18,4 +18,4 @@ private:
     std::optional<Engine::Rect> safeArea;
 };
 
-}  // namespace Platform::Desktop
+}  // namespace Vantor::Host

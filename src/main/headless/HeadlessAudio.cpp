@@ -1,14 +1,17 @@
-#include "platform/desktop/HeadlessAudio.h"
+#include "main/headless/HeadlessAudio.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "platform/Services.h"
-#include "platform/desktop/HeadlessWavInfo.h"
+#include "platform/desktop/WavInfo.h"
 
-namespace Platform::Desktop {
+namespace Vantor::Host {
+
+using Platform::AudioClip;
+using Platform::IAudioSource;
+using Platform::Desktop::WavInfo;
 
 namespace {
 class SilentClip : public AudioClip {
@@ -22,25 +25,23 @@ private:
 
 class SilentSource : public IAudioSource {
 public:
-    explicit SilentSource(Records& records_) : records(records_) {}
+    SilentSource() = default;
     void SetVolume(float v) override { volume = std::clamp(v, 0.f, 1.f); }
     float Volume() const override { return volume; }
     bool IsPlaying() const override { return HeadlessAudio::Now() < endTime; }
     void PlayOneShot(AudioClip* clip) override {
         if (!clip) return;
-        ++records.clicks;
         endTime = std::max(endTime, HeadlessAudio::Now() + clip->Length());
     }
 
 private:
-    Records& records;
     float volume = 1;
     double endTime = -1;
 };
 }  // namespace
 
-HeadlessAudio::HeadlessAudio(std::string packagedFolder_, Records& records_)
-    : packagedFolder(std::move(packagedFolder_)), records(records_) {}
+HeadlessAudio::HeadlessAudio(std::string packagedFolder_)
+    : packagedFolder(std::move(packagedFolder_)) {}
 
 HeadlessAudio::~HeadlessAudio() = default;
 
@@ -65,7 +66,7 @@ AudioClip* HeadlessAudio::LoadClip(const std::string& path) {
 }
 
 std::unique_ptr<IAudioSource> HeadlessAudio::CreateSource() {
-    return std::make_unique<SilentSource>(records);
+    return std::make_unique<SilentSource>();
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Vantor::Host
