@@ -164,7 +164,7 @@ TEST_F(OnboardingTest, TogglesAreStoredAtOnceBeforeAccept) {
 
 TEST_F(OnboardingTest, SettingsButtonSwitchesSubPagesAndTheHeaderFollows) {
     Launch(false);
-    Frames(2);
+    Frames(1);  // from the first frame drawn: one sub page, one title
     auto* v = ConsentView();
     auto shown = [](Engine::GameObject* o) { return o->ActiveInHierarchy(); };
     EXPECT_TRUE(shown(v->MainSubPage()));

@@ -25,13 +25,16 @@ void UIPage::OnFirstFrame() {
     StartRoutine(StartJob());
 }
 
+// A page marked to deactivate at start stays active through its first frame's start, so every
+// component on it starts, and hides before that frame is drawn (at its first OnFrame): the
+// first picture shows only the start pages.
 Engine::Routine UIPage::StartJob() {
     if (deactivateIsStart) {
-        co_await Engine::NextFrame();
-        Object().SetActive(false);
+        hideBeforeDrawn = true;
     } else {
         uiPageController->Show(this);
     }
+    co_return;
 }
 
 namespace {
@@ -63,6 +66,11 @@ UIPage* UIPage::FrontPage() {
 // Only the page in front takes the back key: a message over a screen closes and the screen
 // beneath stays where it is.
 void UIPage::OnFrame() {
+    if (hideBeforeDrawn) {
+        hideBeforeDrawn = false;
+        Object().SetActive(false);
+        return;
+    }
     auto& runtime = Engine::Runtime::Current();
     if (!hideIsByEscape || !runtime.GetInput().GetKeyDown(Engine::Key::Escape)) return;
     if (backKeyTaker.frame != runtime.FrameCount())

@@ -32,12 +32,13 @@ public:
     UIPage* hide = nullptr;
     bool hideIsByEscape = false;
     bool deactivateIsStart = true;
-    float deactivateDelay = 0.03f;  // kept for the scene; the start wait is one frame
+    float deactivateDelay = 0.03f;  // kept for the scene; the page hides within its first frame
 
 private:
     Engine::Routine StartJob();
 
     UIPageController* uiPageController = nullptr;
+    bool hideBeforeDrawn = false;  // deactivateIsStart: hide at the first OnFrame
 };
 
 }  // namespace Vantor::UI

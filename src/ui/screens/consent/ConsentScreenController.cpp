@@ -33,6 +33,9 @@ void ConsentScreenController::SetOnConsentClose(Engine::Callback<> callback) {
 void ConsentScreenController::OnCreate() {
     BaseScreenController::OnCreate();
     currentView = dynamic_cast<ConsentScreenView*>(view);
+    // The screen can be shown in the frame it is created, before its first frame: it shows the
+    // consent text from the start, not both titles at once.
+    ShowConsentText(true);
 }
 
 void ConsentScreenController::OnFirstFrame() {
