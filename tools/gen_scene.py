@@ -17,23 +17,25 @@ import sys
 LOCALES = [("en", "English"), ("es", "Español"), ("pt-BR", "Português (Brasil)"),
            ("ru", "Русский"), ("de", "Deutsch"), ("fr", "Français")]
 
+# Colours that carry white text (and coloured text on white) keep a contrast of at least 4.5:1.
 DARK = "#1F2D3A"
 BODY = "#37474F"
-MUTED = "#78909C"
-GREEN = "#43A047"
-BLUE = "#1E88E5"
+MUTED = "#607883"
+GREEN = "#37833A"
+BLUE = "#1777CA"
 PURPLE = "#8E24AA"
-ORANGE = "#FB8C00"
-TEAL = "#00897B"
-RED = "#E53935"
-GREY = "#90A4AE"
+ORANGE = "#AE6100"
+TEAL = "#008476"
+RED = "#E22521"
+GREY = "#617884"
 SLATE = "#546E7A"
+AMBER = "#986C0A"
 WHITE = "#FFFFFF"
 CLEAR = [1, 1, 1, 0]
 # The onboarding and install screens' palette.
 TEXT_GREY = "#4A5A6A"
-OK_GREEN = "#3FAE5A"
-LINK_BLUE = "#2F80ED"
+OK_GREEN = "#2F8344"
+LINK_BLUE = "#1570EB"
 PALE_BLUE = "#E6F0FC"
 SHADE = [0.06, 0.09, 0.12, 0.82]
 
@@ -239,8 +241,12 @@ def main_menu():
                "offSprite": ui("sound_off")}
     children = [
         background(),
-        glyph("Logo", "logo", at(TOP, (0, -330), (400, 400)), preserve=True),
-        label("Title", "menu_title", at(TOP, (0, -610), (960, 130)), 84, DARK, bold=True),
+        # Logo and title share the room above the buttons: a safe-area inset shrinks the logo
+        # instead of pushing the title onto the buttons.
+        obj("Hero", [stretch(bottom=1130)], [
+            glyph("Logo", "logo", stretch(left=340, bottom=255, right=340, top=80), preserve=True),
+            label("Title", "menu_title", at(BOTTOM, (0, 170), (960, 130)), 84, DARK, bold=True),
+        ]),
         obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)), c, icon)
                                      for n, k, c, icon, y in buttons]),
         obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
@@ -531,7 +537,7 @@ def install_screen():
             flow_button("InstallAutoButton", "install_auto", at(CENTER, (0, -190), (800, 150)), OK_GREEN, "play"),
             flow_button("InstallManualButton", "install_manual", at(CENTER, (0, -370), (800, 150)), LINK_BLUE,
                         "download"),
-            flow_button("RateUsButton", "install_rate_us", at(CENTER, (-205, -560), (390, 130)), "#F2B632", "star",
+            flow_button("RateUsButton", "install_rate_us", at(CENTER, (-205, -560), (390, 130)), AMBER, "star",
                         font=38, small=True),
             flow_button("BackButton", "install_back", at(CENTER, (205, -560), (390, 130)), PALE_BLUE, "back",
                         LINK_BLUE, font=38, small=True),
@@ -561,7 +567,7 @@ def install_result_screen():
         obj("Buttons", [FILL], [
             flow_button("BackToModsButton", "result_back_to_mods", at(CENTER, (0, -190), (800, 150)), OK_GREEN,
                         "grid"),
-            flow_button("RateUsButton", "result_rate_us", at(CENTER, (0, -370), (800, 150)), "#F2B632", "star",
+            flow_button("RateUsButton", "result_rate_us", at(CENTER, (0, -370), (800, 150)), AMBER, "star",
                         font=42),
             flow_button("BackButton", "result_back", at(CENTER, (0, -550), (500, 130)), PALE_BLUE, "back",
                         LINK_BLUE, font=44),

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/TweenRunner.h"
 #include "main/AppHost.h"
@@ -214,6 +215,8 @@ int WindowApp::Run() {
                             sawEvent = true;  // shown, exposed, resized: a fresh picture
                             break;
                         case SDL_MOUSEBUTTONDOWN:
+                            // The ring is for keyboard use; a click hides it.
+                            Engine::UI::FocusNavigator::Current().Clear();
                             if (e.button.button == SDL_BUTTON_LEFT) {
                                 pressed = true;
                                 events.QueuePointerDown(map(e.button.x, e.button.y));
@@ -241,12 +244,36 @@ int WindowApp::Run() {
                             sawEvent = true;
                             break;
                         }
-                        case SDL_KEYDOWN:
-                            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-                                runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
-                                sawEvent = true;
+                        case SDL_KEYDOWN: {
+                            auto& focus = Engine::UI::FocusNavigator::Current();
+                            bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                            switch (e.key.keysym.sym) {
+                                case SDLK_ESCAPE:
+                                    if (e.key.repeat) break;
+                                    runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
+                                    break;
+                                case SDLK_TAB:
+                                    focus.QueueMove(shift ? -1 : 1);
+                                    break;
+                                case SDLK_DOWN:
+                                case SDLK_RIGHT:
+                                    focus.QueueMove(1);
+                                    break;
+                                case SDLK_UP:
+                                case SDLK_LEFT:
+                                    focus.QueueMove(-1);
+                                    break;
+                                case SDLK_RETURN:
+                                case SDLK_KP_ENTER:
+                                case SDLK_SPACE:
+                                    if (!e.key.repeat) focus.QueueActivate();
+                                    break;
+                                default:
+                                    break;
                             }
+                            sawEvent = true;
                             break;
+                        }
                         default:
                             if (e.type == wakeEvent) {
                                 wakePending = false;

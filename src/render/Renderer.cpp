@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutSystem.h"
@@ -210,6 +211,8 @@ void Renderer::Draw(Engine::Scene& scene) {
         for (Engine::GameObject* root : scene.Roots())
             DrawTree(*root, {0, 0, width, height}, false, nullptr);
         SDL_RenderSetClipRect(target, nullptr);
+        currentClip = {0, 0, width, height};
+        DrawFocusRing();
     }
     if (frame % 60 == 0) EvictUnused();
     stats.textTextures = int(texts.size());
@@ -323,6 +326,24 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
             scroll && scroll->IsActiveAndEnabled())
             DrawScrollbar(*scroll, clip);
     press = outer;
+}
+
+void Renderer::DrawFocusRing() {
+    Rect r;
+    if (!Engine::UI::FocusNavigator::HasCurrent() ||
+        !Engine::UI::FocusNavigator::Current().FocusRect(r))
+        return;
+    // A bright ring inside a dark one reads on light and dark backgrounds alike.
+    float t = std::max(2.f, std::round(6 * Engine::UI::Canvas::Scale()));
+    auto ring = [&](float inset, float thickness, const Color& c) {
+        SDL_FRect o{r.x - inset, r.y - inset, r.width + 2 * inset, r.height + 2 * inset};
+        FillRect({o.x, o.y, o.w, thickness}, c);
+        FillRect({o.x, o.y + o.h - thickness, o.w, thickness}, c);
+        FillRect({o.x, o.y + thickness, thickness, o.h - 2 * thickness}, c);
+        FillRect({o.x + o.w - thickness, o.y + thickness, thickness, o.h - 2 * thickness}, c);
+    };
+    ring(2 * t, t, {0.07f, 0.10f, 0.14f, 1});
+    ring(t, t, {1, 0.80f, 0.16f, 1});
 }
 
 void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip) {

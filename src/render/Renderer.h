@@ -86,6 +86,7 @@ private:
     };
     SDL_FRect Screen(const Rect& canvas) const;
     void DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip);
+    void DrawFocusRing();
     void FillRect(const SDL_FRect& r, const Color& c);
     void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas,
                   const Rect* clipCanvas);

@@ -197,6 +197,28 @@ bool ScrollRect::Scrollbar(Rect& thumb, float& alpha) const {
     return alpha > 0;
 }
 
+void ScrollRect::ScrollIntoView(const Rect& r) {
+    RectTransform* view = ViewRect();
+    if (!content || !view) return;
+    moving = false;
+    velocity = {};
+    Rect v = view->WorldRect();
+    Vec2 d;
+    if (vertical) {
+        if (r.YMax() > v.YMax())
+            d.y = -(r.YMax() - v.YMax());
+        else if (r.y < v.y)
+            d.y = v.y - r.y;
+    }
+    if (horizontal) {
+        if (r.x < v.x)
+            d.x = v.x - r.x;
+        else if (r.XMax() > v.XMax())
+            d.x = -(r.XMax() - v.XMax());
+    }
+    if (d.x != 0 || d.y != 0) ScrollBy(d);
+}
+
 void ScrollRect::OnScroll(const PointerEvent& e) {
     moving = false;
     velocity = {};

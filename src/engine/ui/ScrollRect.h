@@ -49,6 +49,8 @@ public:
     void OnScroll(const PointerEvent& e) override;
     void OnFrame() override;
 
+    // Scrolls (clamped, at once) so that `worldRect` (canvas units) shows inside the viewport.
+    void ScrollIntoView(const Rect& worldRect);
     // Gliding or springing back after a drag.
     bool IsMoving() const { return moving; }
     Vec2 Velocity() const { return velocity; }

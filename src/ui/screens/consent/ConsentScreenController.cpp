@@ -5,8 +5,10 @@
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/ProcessStatics.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "ui/navigation/UIPage.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/consent/ConsentScreenView.h"
 
@@ -41,6 +43,16 @@ void ConsentScreenController::OnCreate() {
 void ConsentScreenController::OnFirstFrame() {
     BaseScreenController::OnFirstFrame();
     ShowConsentText(true);
+}
+
+// The back key on the settings sub page returns to the consent text, like its settings button;
+// the consent itself is not left without an answer.
+void ConsentScreenController::OnFrame() {
+    if (!showToggles) return;
+    if (!Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Escape)) return;
+    auto* page = GetComponent<Vantor::UI::UIPage>();
+    if (page && Vantor::UI::UIPage::FrontPage() != page) return;
+    ShowToggles();
 }
 
 void ConsentScreenController::ShowConsentText(bool show) {

@@ -16,6 +16,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
 
 protected:
     void Subscribe() override;

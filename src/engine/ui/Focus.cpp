@@ -1,0 +1,229 @@
+#include "engine/ui/Focus.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ProcessStatics.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+namespace Engine::UI {
+
+namespace {
+
+std::unique_ptr<FocusNavigator> current;
+const int resetCurrent = ProcessStatics::Register([] { current.reset(); });
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool InScene(const Scene* scene, const GameObject* target) {
+    if (!scene || !target) return false;
+    // Searched from the roots: a destroyed object may already be freed.
+    std::vector<const GameObject*> stack;
+    for (const GameObject* root : scene->Roots()) stack.push_back(root);
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o == target) return !o->IsDestroyed();
+        for (const GameObject* c : o->Children()) stack.push_back(c);
+    }
+    return false;
+}
+
+Selectable* LiveSelectable(GameObject* o) {
+    auto* s = o->GetComponent<Selectable>();
+    return s && s->IsActiveAndEnabled() && s->IsInteractable() ? s : nullptr;
+}
+
+// The part of `o`'s rect inside the canvas and every clipping area above it (canvas units), and
+// the nearest clipping object above it.
+Rect VisiblePart(GameObject* o, GameObject** clipper) {
+    *clipper = nullptr;
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) return {};
+    Vec2 size = Canvas::Size();
+    Rect r = Intersect(rt->WorldRect(), {0, 0, size.x, size.y});
+    for (GameObject* p = o->Parent(); p; p = p->Parent()) {
+        Rect clip;
+        if (LayoutSystem::ClipRectOf(*p, clip)) {
+            if (!*clipper) *clipper = p;
+            r = Intersect(r, clip);
+        }
+    }
+    return r;
+}
+
+bool IsUnder(GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+Vec2 Middle(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+}  // namespace
+
+FocusNavigator& FocusNavigator::Current() {
+    if (!current) {
+        current = std::make_unique<FocusNavigator>();
+        if (Runtime::HasCurrent()) {
+            FocusNavigator* self = current.get();
+            Runtime::Current().AddPhaseHook(FramePhase::Input, [self] { self->ProcessQueued(); });
+        }
+    }
+    return *current;
+}
+
+bool FocusNavigator::HasCurrent() {
+    return current != nullptr;
+}
+
+Scene* FocusNavigator::GetScene() const {
+    if (sceneOverride) return sceneOverride;
+    return Runtime::HasCurrent() ? &Runtime::Current().GetScene() : nullptr;
+}
+
+void FocusNavigator::QueueMove(int step) {
+    queue.push_back({Kind::Move, step});
+}
+
+void FocusNavigator::QueueActivate() {
+    queue.push_back({Kind::Activate, 0});
+}
+
+void FocusNavigator::ProcessQueued() {
+    std::vector<Queued> items;
+    items.swap(queue);
+    for (const Queued& q : items) {
+        if (q.kind == Kind::Move)
+            Move(q.step);
+        else
+            Activate();
+    }
+}
+
+bool FocusNavigator::Reachable(GameObject* o) {
+    if (!o->ActiveInHierarchy() || o->IsDestroyed() || !LiveSelectable(o)) return false;
+    GameObject* clipper = nullptr;
+    Rect visible = VisiblePart(o, &clipper);
+    EventSystem& events = EventSystem::Current();
+    if (visible.width > 0 && visible.height > 0)
+        return events.ClickTargetAt(Canvas::CanvasToScreen(Middle(visible))) == o;
+    // Scrolled out of its list: reachable while the list itself is in front.
+    Rect clip;
+    if (!clipper || !LayoutSystem::ClipRectOf(*clipper, clip)) return false;
+    GameObject* hit = events.HitTest(Canvas::CanvasToScreen(Middle(clip)));
+    return IsUnder(hit, clipper);
+}
+
+std::vector<GameObject*> FocusNavigator::Candidates() {
+    std::vector<GameObject*> found;
+    Scene* scene = GetScene();
+    if (!scene) return found;
+    LayoutSystem::Rebuild(*scene);
+    std::vector<GameObject*> stack;
+    for (auto it = scene->Roots().rbegin(); it != scene->Roots().rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
+        if (Reachable(o)) found.push_back(o);
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(*it);
+    }
+    // Reading order: rows from the top, then left to right. Two widgets share a row when they
+    // overlap by more than half the lower one's height.
+    auto rect = [](GameObject* o) { return o->GetComponent<RectTransform>()->WorldRect(); };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](GameObject* a, GameObject* b) { return rect(a).YMax() > rect(b).YMax(); });
+    std::vector<GameObject*> ordered;
+    for (size_t i = 0; i < found.size();) {
+        Rect first = rect(found[i]);
+        size_t j = i + 1;
+        while (j < found.size()) {
+            Rect r = rect(found[j]);
+            float overlap = std::min(first.YMax(), r.YMax()) - std::max(first.y, r.y);
+            if (overlap <= 0.5f * std::min(first.height, r.height)) break;
+            ++j;
+        }
+        std::stable_sort(found.begin() + long(i), found.begin() + long(j),
+                         [&](GameObject* a, GameObject* b) { return rect(a).x < rect(b).x; });
+        ordered.insert(ordered.end(), found.begin() + long(i), found.begin() + long(j));
+        i = j;
+    }
+    return ordered;
+}
+
+void FocusNavigator::Move(int step) {
+    std::vector<GameObject*> list = Candidates();
+    if (list.empty()) {
+        focused = nullptr;
+        return;
+    }
+    auto it = std::find(list.begin(), list.end(), focused);
+    long n = long(list.size());
+    long at = 0;
+    if (it == list.end())
+        at = step >= 0 ? 0 : n - 1;
+    else
+        at = ((it - list.begin()) + (step >= 0 ? 1 : -1) + n) % n;
+    focused = list[size_t(at)];
+    // Bring it into view inside every scroll view above it.
+    Rect r = focused->GetComponent<RectTransform>()->WorldRect();
+    for (GameObject* p = focused->Parent(); p; p = p->Parent())
+        if (auto* scroll = p->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+            scroll->ScrollIntoView(r);
+}
+
+GameObject* FocusNavigator::Focused() {
+    if (focused && (!InScene(GetScene(), focused) || !Reachable(focused))) focused = nullptr;
+    return focused;
+}
+
+bool FocusNavigator::Activate() {
+    GameObject* o = Focused();
+    if (!o) return false;
+    GameObject* clipper = nullptr;
+    Rect visible = VisiblePart(o, &clipper);
+    Vec2 px = Canvas::CanvasToScreen(Middle(visible));
+    PointerEvent e{px, px, {0, 0}, 0, o};
+    std::vector<IPointerClickHandler*> handlers;
+    for (auto& c : o->Components())
+        if (auto* h = dynamic_cast<IPointerClickHandler*>(c.get()); h && c->IsActiveAndEnabled())
+            handlers.push_back(h);
+    for (IPointerClickHandler* h : handlers) {
+        try {
+            h->OnPointerClick(e);
+        } catch (const std::exception& ex) {
+            Log::Exception(ex);
+        }
+    }
+    return true;
+}
+
+bool FocusNavigator::FocusRect(Rect& screen) {
+    GameObject* o = Focused();
+    if (!o) return false;
+    GameObject* clipper = nullptr;
+    Rect visible = VisiblePart(o, &clipper);
+    if (visible.width <= 0 || visible.height <= 0) return false;
+    screen = Canvas::CanvasToScreenRect(visible);
+    return true;
+}
+
+}  // namespace Engine::UI
