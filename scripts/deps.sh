@@ -13,6 +13,8 @@ packages=(build-essential cmake pkg-config
 # The fuzz targets need clang 16 and its libFuzzer runtime (clang 14 does not build the tree).
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
 [ "${1:-}" = "--soak" ] && packages+=(xvfb)
+# bench/catalogue_bench.sh times whole runs and opens the window on a virtual display.
+[ "${1:-}" = "--bench" ] && packages+=(time bc xvfb)
 
 missing=()
 for p in "${packages[@]}"; do
