@@ -15,7 +15,8 @@ HEADER = ["key", "en", "es", "pt-BR", "ru", "de", "fr"]
 NAMES = ["English", "Español", "Português (Brasil)", "Русский", "Deutsch", "Français"]
 
 UI_KEYS = """
-file_saved file_save_failed msg_not_installed msg_no_browser loading_text
+file_saved file_save_failed file_save_failed_space file_save_failed_readonly
+file_save_failed_folder msg_not_installed msg_no_browser loading_text
 consent_title consent_text consent_settings consent_settings_header consent_admob_toggle
 consent_pelora_toggle consent_admob_policy consent_pelora_policy consent_accept
 menu_title menu_mods menu_instructions menu_privacy menu_language menu_sound mods_title

@@ -8,6 +8,7 @@
 #include "platform/IAppFiles.h"
 #include "platform/ILocalization.h"
 #include "platform/IPreferences.h"
+#include "platform/SaveFailure.h"
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::Core {
@@ -77,7 +78,7 @@ Engine::Routine AppCore::StartJob() {
 void AppCore::SetSavingResult(SavingResult status) {
     // The plugin's reports reach us on the main loop (the bridge routes them through the
     // dispatcher).
-    windowsManager->HideSavingPopup(status != SavingResult::Unsuccessful);
+    windowsManager->HideSavingPopup(status != SavingResult::Unsuccessful, savingFailureKey);
 }
 
 void AppCore::SavingSucceful() {
@@ -85,8 +86,9 @@ void AppCore::SavingSucceful() {
 }
 
 void AppCore::SavingUnssucceful(std::string error) {
-    // The plugin's own reason is known only here.
+    // The plugin's own reason is known only here; the message names its cause when known.
     Engine::Log::Error("Saving the add-on failed: " + error);
+    savingFailureKey = Platform::SaveFailure::MessageKey(error);
     SetSavingResult(SavingResult::Unsuccessful);
 }
 

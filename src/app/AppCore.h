@@ -59,6 +59,7 @@ private:
     Platform::ILocalization* localization = nullptr;
     Platform::IAppFiles* files = nullptr;
     bool isFirstAdRun = true;
+    std::string savingFailureKey = "file_save_failed";  // the message for the last failed save
 };
 
 }  // namespace Vantor::Core

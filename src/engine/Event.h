@@ -9,6 +9,7 @@
 // Main thread only.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -49,7 +50,13 @@ DelegateKey MakeKey(const T* object, F method) {
     return key;
 }
 void LogListenerException(std::exception_ptr e);
+inline std::atomic<long> liveListeners{0};
 }  // namespace Detail
+
+// Listeners alive in the whole process: a soak run watches it to catch listeners never removed.
+inline long LiveListenerCount() {
+    return Detail::liveListeners.load(std::memory_order_relaxed);
+}
 
 template <class... Args>
 class Event {
@@ -89,6 +96,7 @@ public:
         for (Entry& e : entries)
             if (!e.removed) {
                 e.removed = true;
+                e.listener.reset();
                 ++removedCount;
             }
         byKey.clear();
@@ -104,7 +112,7 @@ public:
             if (entries[i].removed) continue;
             auto listener = entries[i].listener;  // keep alive if removed while running
             try {
-                (*listener)(args...);
+                listener->call(args...);
             } catch (...) {
                 Detail::LogListenerException(std::current_exception());
             }
@@ -113,16 +121,25 @@ public:
     }
 
 private:
+    struct Counted {
+        explicit Counted(Listener f) : call(std::move(f)) {
+            Detail::liveListeners.fetch_add(1, std::memory_order_relaxed);
+        }
+        ~Counted() { Detail::liveListeners.fetch_sub(1, std::memory_order_relaxed); }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+        Listener call;
+    };
     struct Entry {
         ListenerId id;
         Detail::DelegateKey key;
-        std::shared_ptr<Listener> listener;
+        std::shared_ptr<Counted> listener;
         bool removed = false;
     };
 
     ListenerId Add(Listener listener, Detail::DelegateKey key) {
         ListenerId id = ++lastId;
-        entries.push_back({id, key, std::make_shared<Listener>(std::move(listener)), false});
+        entries.push_back({id, key, std::make_shared<Counted>(std::move(listener)), false});
         if (key.object) byKey[key].push_back(id);
         return id;
     }
@@ -134,6 +151,7 @@ private:
     }
     void Mark(Entry& e) {
         e.removed = true;
+        e.listener.reset();  // an invoke running it holds its own reference
         ++removedCount;
         if (invokeDepth == 0 && removedCount * 2 > entries.size()) Compact();
     }

@@ -276,8 +276,9 @@ struct ManualCase {
     const char* name;
     const char* pluginLine;  // null: the real desktop plugin saves the file
     bool breakCache;         // the cache folder cannot be made: the copy fails
-    const char* messageKey;
-    bool saveFailed;  // the result screen must not claim success
+    const char* messageKey;  // the message names the cause of a failure
+    bool saveFailed;         // the result screen must not claim success
+    bool downloadsIsAFile = false;
     friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -289,6 +290,10 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     if (c.pluginLine) Command(c.pluginLine);
     OpenInstallScreen(0);
     if (c.breakCache) std::ofstream(std::filesystem::path(options.dataDir) / "addons") << "x";
+    if (c.downloadsIsAFile) {
+        std::filesystem::remove_all(options.downloadsDir);
+        std::ofstream(options.downloadsDir) << "x";
+    }
     Wait(5.1f);
     Press(View()->InstallModManuallyButton());
     EXPECT_TRUE(Visible("SavingPopup"));
@@ -302,7 +307,7 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     EXPECT_EQ(ResultText(), Localized(c.saveFailed ? "result_failed_text" : "result_text"));
     EXPECT_EQ(ResultView()->FailedBadge()->ActiveInHierarchy(), c.saveFailed);
     EXPECT_EQ(ResultView()->Badge()->ActiveInHierarchy(), !c.saveFailed);
-    if (!c.breakCache) {
+    if (!c.breakCache && !c.downloadsIsAFile) {
         // "ApplyMod" got the cached path, the save name and our provider authority.
         nlohmann::json apply;
         for (const auto& call : Services().records.pluginCalls)
@@ -316,11 +321,12 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ManualInstallTest,
-    ::testing::Values(ManualCase{"Saved", nullptr, false, "file_saved", false},
-                      ManualCase{"PluginSuccess", "plugin success", false, "file_saved", false},
-                      ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed",
-                                 true},
-                      ManualCase{"CopyFails", nullptr, true, "file_save_failed", true}),
+    ::testing::Values(
+        ManualCase{"Saved", nullptr, false, "file_saved", false},
+        ManualCase{"PluginSuccess", "plugin success", false, "file_saved", false},
+        ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed", true},
+        ManualCase{"CopyFails", nullptr, true, "file_save_failed", true},
+        ManualCase{"DownloadsIsAFile", nullptr, false, "file_save_failed_folder", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShowsTheUsualResult) {

@@ -1,9 +1,15 @@
 #include "platform/desktop/FileOps.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "common/TestSupport.h"
+#include "platform/SaveFailure.h"
+#include "platform/desktop/PluginMinecraft.h"
 
 using namespace TestSupport;
 namespace fs = std::filesystem;
@@ -46,4 +52,54 @@ TEST(FileOps, WriteErrorsNameTheTargetFile) {
     EXPECT_FALSE(WriteFileAtomic(dir / "missing" / "f.json", "{}", true, &error));
     EXPECT_NE(error.find((dir / "missing").string()), std::string::npos) << error;
     EXPECT_EQ(error.find(".part-"), std::string::npos) << error;
+}
+
+// A failed save names its cause: the plugin prefixes its error with it, the app picks the message.
+TEST(FileOps, FailedSavesNameTheirCause) {
+    struct Case {
+        int err;
+        const char* key;
+    } cases[] = {
+        {ENOSPC, "file_save_failed_space"},
+        {EDQUOT, "file_save_failed_space"},
+        {EFBIG, "file_save_failed_space"},
+        {EROFS, "file_save_failed_readonly"},
+        {ENOTDIR, "file_save_failed_folder"},
+        {EACCES, "file_save_failed"},
+        {EIO, "file_save_failed"},
+        {0, "file_save_failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::string message = std::string(PluginMinecraft::SaveFailureCause(c.err)) + "cannot save";
+        EXPECT_EQ(Platform::SaveFailure::MessageKey(message), c.key);
+    }
+    EXPECT_EQ(Platform::SaveFailure::MessageKey("Disk full"), "file_save_failed");
+
+    // The errno behind a real failure: a file size limit fails the write as a full disk would.
+    TempDir dir;
+    WriteFile(dir / "big.mcpack", std::string(1 << 16, 'x'));
+    fs::path saved;
+    std::string error;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = CopyFileNoReplace(dir / "big.mcpack", dir / "dl", "big.mcpack", saved, &error);
+    int err = LastFileErrno();
+    setrlimit(RLIMIT_FSIZE, &old);
+    fs::create_directories(dir / "dl");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err, ENOENT) << error;  // no folder yet
+    ok = CopyFileNoReplace(dir / "big.mcpack", dir / "dl", "big.mcpack", saved, &error);
+    EXPECT_TRUE(ok) << error;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ok = CopyFileNoReplace(dir / "big.mcpack", dir / "dl", "big.mcpack", saved, &error);
+    err = LastFileErrno();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err, EFBIG) << error;
+    EXPECT_EQ(SweepTempFiles(dir / "dl"), 0) << "a failed copy removes its temporary file";
 }

@@ -17,8 +17,15 @@ namespace fs = std::filesystem;
 namespace Platform::Desktop {
 
 namespace {
+thread_local int lastErrno = 0;
+
+std::string Cause(int err) {
+    lastErrno = err;
+    return std::strerror(err);
+}
+
 std::string ErrnoText(const std::string& what, const fs::path& path, int err) {
-    return what + " " + path.string() + ": " + std::strerror(err);
+    return what + " " + path.string() + ": " + Cause(err);
 }
 
 void SetError(std::string* error, std::string text) {
@@ -36,7 +43,7 @@ bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total, const Cop
         ssize_t n = ::read(inFd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError(error, std::string("read: ") + std::strerror(errno));
+            SetError(error, "read: " + Cause(errno));
             return false;
         }
         if (n == 0) return true;
@@ -44,7 +51,7 @@ bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total, const Cop
             ssize_t w = ::write(outFd, buffer.data() + off, size_t(n - off));
             if (w < 0) {
                 if (errno == EINTR) continue;
-                SetError(error, std::string("write: ") + std::strerror(errno));
+                SetError(error, "write: " + Cause(errno));
                 return false;
             }
             off += w;
@@ -162,7 +169,7 @@ bool StreamCopy(int inFd, int outFd, uint64_t total, const CopyProgress& progres
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                 errno == EBADF)
                 return FallbackCopy(inFd, outFd, done, total, progress, cancel, error);
-            SetError(error, std::string("copy: ") + std::strerror(errno));
+            SetError(error, "copy: " + Cause(errno));
             return false;
         }
         if (n == 0) {
@@ -180,6 +187,7 @@ namespace {
 // Copies `from` to a fresh temporary file next to `target`; returns its path.
 bool CopyToTemp(const fs::path& from, const fs::path& target, fs::path& temp, std::string* error,
                 const CopyProgress& progress, const std::atomic<bool>* cancel) {
+    lastErrno = 0;
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         SetError(error, ErrnoText("cannot read", from, errno));
@@ -207,7 +215,7 @@ bool CopyToTemp(const fs::path& from, const fs::path& target, fs::path& temp, st
     }
     if (::close(out) != 0 && ok) {
         ok = false;
-        why = std::strerror(errno);
+        why = Cause(errno);
     }
     if (!ok) {
         SetError(error, "cannot copy " + from.string() + " to " + target.string() + ": " + why);
@@ -269,6 +277,10 @@ bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::str
              "cannot save " + name + " in " + dir.string() + ": every numbered name is taken");
     ::unlink(temp.c_str());
     return false;
+}
+
+int LastFileErrno() {
+    return lastErrno;
 }
 
 bool IsPlainFileName(std::string_view name) {

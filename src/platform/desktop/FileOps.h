@@ -80,6 +80,10 @@ private:
     std::string error;
 };
 
+// The errno behind the last failure any function here reported on the calling thread (0 = none
+// yet), so that a caller can name the cause: no space, read-only, not a folder.
+int LastFileErrno();
+
 // True for a plain file name: not empty, no path separator, not "." or "..", no NUL.
 bool IsPlainFileName(std::string_view name);
 

@@ -1,10 +1,12 @@
 #include "platform/desktop/PluginMinecraft.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "platform/SaveFailure.h"
 #include "platform/desktop/AppFolders.h"
 #include "platform/desktop/DesktopEntry.h"
 #include "platform/desktop/FileOps.h"
@@ -128,6 +130,21 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
     throw JavaException("java.lang.NoSuchMethodError: " + std::string(ClassName) + "." + method);
 }
 
+std::string_view PluginMinecraft::SaveFailureCause(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return Platform::SaveFailure::NoSpace;
+        case EROFS:
+            return Platform::SaveFailure::ReadOnly;
+        case ENOTDIR:
+            return Platform::SaveFailure::NotAFolder;
+        default:
+            return "";
+    }
+}
+
 void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveName) {
     std::string name = saveName.empty() ? fs::path(path).filename().string() : saveName;
     if (!IsPlainFileName(name)) {
@@ -154,6 +171,8 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
         fs::path saved;
         std::string error;
         bool ok = CopyFileNoReplace(path, dir, name, saved, &error);
+        // Read here: the errno is kept per thread.
+        std::string cause = ok ? "" : std::string(SaveFailureCause(LastFileErrno()));
         poster.Post([=] {
             if (!ok) Engine::Log::Error("ApplyMod: " + error);
             if (ok && self->onSaved) self->onSaved(saved.string());
@@ -164,7 +183,7 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
             if (ok)
                 proxy->Invoke("onSuccess", {});
             else
-                proxy->Invoke("onError", {JavaValue(error)});
+                proxy->Invoke("onError", {JavaValue(cause + error)});
         });
     });
 }

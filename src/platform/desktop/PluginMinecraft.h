@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // `downloadsDir` empty: the XDG download folder (xdg-user-dir DOWNLOAD, else ~/Downloads).
     explicit PluginMinecraft(std::string downloadsDir, GameSettingsSource settings = {});
     ~PluginMinecraft() override;  // waits for saves still running
+
+    // The onError prefix (platform/SaveFailure.h) for a save that failed with `err`; "" when
+    // the cause is none of those the app names.
+    static std::string_view SaveFailureCause(int err);
 
     JavaValue CallStatic(const std::string& method, const std::vector<JavaValue>& args) override;
 

@@ -238,10 +238,10 @@ void WindowsManager::ShowSavingPopup() {
     if (auto* s = VANTOR_SCREEN(savingScreenController)) s->ShowDirectly();
 }
 
-void WindowsManager::HideSavingPopup(bool saved) {
+void WindowsManager::HideSavingPopup(bool saved, const std::string& failureKey) {
     if (auto* s = VANTOR_SCREEN(savingScreenController)) s->HideThis();
     ShowResultScreen(!saved);
-    ShowUniversalMessage(saved ? "file_saved" : "file_save_failed");
+    ShowUniversalMessage(saved ? "file_saved" : failureKey);
 }
 
 void WindowsManager::ShowVersionsPopup(int id) {

@@ -65,8 +65,9 @@ public:
     void HidePrevious();
     void ShowSavingPopup();
     // Hides the saving popup, shows the result screen and the message "file_saved", or, when
-    // the file could not be saved, the result screen's failure texts and "file_save_failed".
-    void HideSavingPopup(bool saved = true);
+    // the file could not be saved, the result screen's failure texts and `failureKey` (the
+    // message naming the cause).
+    void HideSavingPopup(bool saved = true, const std::string& failureKey = "file_save_failed");
     void ShowVersionsPopup(int id);
     void HideVersionsPopup();
     void ShowWatchAdPopup(Engine::Callback<> shownCallback = {},
