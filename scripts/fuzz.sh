@@ -46,7 +46,20 @@ seed() {
                            split -l 1 - "$dir"/tsv- ;;
         fuzz_script) cp tests/scenarios/*.scn scripts/*.scn "$dir"/ ;;
         fuzz_catalogue) cp assets/catalogue.json "$dir"/ ;;
-        fuzz_manifest) for f in assets/addons/*; do cp "$f" "$dir"/; done ;;
+        fuzz_manifest) cp assets/addons/* "$dir"/
+                       # the manifests inside them, and a global pack list as the game writes it
+                       python3 - "$dir" assets/addons/* <<'PY'
+import sys, zipfile, os
+out = sys.argv[1]
+for n, archive in enumerate(sys.argv[2:]):
+    with zipfile.ZipFile(archive) as z:
+        for i, name in enumerate(x for x in z.namelist() if x.endswith("manifest.json")):
+            with open(os.path.join(out, "manifest-%d-%d.json" % (n, i)), "wb") as f:
+                f.write(z.read(name))
+with open(os.path.join(out, "global_resource_packs.json"), "w") as f:
+    f.write('\ufeff[{"pack_id": "2cdfeb3b-716c-50b2-b51c-45188875e5c1", "version": [1, 1, 0]}]\n')
+PY
+                       ;;
     esac
     echo "$dir"
 }

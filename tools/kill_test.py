@@ -2,16 +2,18 @@
 """Kill test: SIGKILLs the headless app at random moments while it writes, then checks the next start.
 
 Each round starts `vantor-addons --headless` on one persistent data folder with a script that goes
-through manual installs again and again (the add-on is copied into the cache, then saved to the
-download folder, and into the game folder when a direct install is offered) while toggling the
+through automatic and manual installs again and again (the add-on is copied into the cache, its
+packs unpacked into a stand-in game folder, the file saved to the download folder) while toggling the
 sound (a preference write at the end of the frame). The add-on is made large so that copies take a
 while. After a random delay the app is killed with SIGKILL; then the app starts again on the same
 folders and runs a frame. Checked after that start:
 
-  corrupt        a file under its final name whose bytes differ from the add-on (cache, downloads,
-                 game folder), a preference file that does not parse, or one the start set aside
+  corrupt        a file under its final name whose bytes differ from the add-on (cache, downloads),
+                 a pack folder in the game that is not exactly a pack of the add-on, a preference
+                 file that does not parse, or one the start set aside
   failed         a restart that did not exit 0
-  temp left      hidden temporary files (".NAME.part-XXXXXX") still there after the restart
+  temp left      hidden temporary files (".NAME.part-XXXXXX") or unpack folders (".vantor-tmp-",
+                 ".vantor-old-") still there after the restart
 
 Prints kills / corrupt / failed restarts / temporary files left and exits 1 if any is not 0.
 
@@ -30,11 +32,13 @@ import sys
 import tempfile
 import time
 import zipfile
+import zlib
 
 TEMP = re.compile(r"^\..+\.part-[A-Za-z0-9]{6}$")
 MOD = 0  # catalogue entry whose add-on is made large
 
-JOURNEY = """\
+# To the install screen, then one way of installing, then a restart.
+TO_INSTALL = """\
 tap MainMenu.soundButton
 tap MainMenu.modsButton
 tap ModList.item[{k}]
@@ -44,14 +48,10 @@ wait 6
 tap Ad.closeButton
 wait 5.5
 tap MainMenu.soundButton
-tap InstallScreen.installModManuallyButton
-wait 3
-tap InstallScreen.installModButton
-wait 3
-tap MainMenu.soundButton
-restart
-wait 8
 """
+JOURNEY = (TO_INSTALL + "tap InstallScreen.installModButton\nwait 3\nrestart\nwait 8\n" +
+           TO_INSTALL + "tap InstallScreen.installModManuallyButton\nwait 3\nrestart\nwait 8\n")
+HIDDEN_DIR = re.compile(r"^\.vantor-(tmp|old)-")
 
 
 def make_assets(source, work, size_mb):
@@ -62,10 +62,60 @@ def make_assets(source, work, size_mb):
         name = json.load(f)["data"][MOD]["fileName"]
     path = os.path.join(assets, "addons", name)
     rng = random.Random(7)
+    with zipfile.ZipFile(path) as z:
+        manifests = sorted(n for n in z.namelist() if n.endswith("manifest.json"))
+    folder = manifests[0][: -len("manifest.json")]  # the first pack's folder ("" at the root)
     with zipfile.ZipFile(path, "a", compression=zipfile.ZIP_STORED) as z:
         chunk = bytes(rng.getrandbits(8) for _ in range(1 << 16))
-        z.writestr("textures/padding.bin", chunk * (size_mb * 16))
+        z.writestr(folder + "textures/padding.bin", chunk * (size_mb * 16))
     return assets, name, path
+
+
+def archive_packs(path):
+    """{uuid: {relative path: (size, crc)}} of every pack in the add-on archive."""
+    packs = {}
+    with zipfile.ZipFile(path) as z:
+        infos = z.infolist()
+        for m in (i.filename for i in infos if i.filename.endswith("manifest.json")):
+            folder = m[: -len("manifest.json")]
+            if any(other.filename.endswith("manifest.json") and other.filename != m and
+                   m.startswith(other.filename[: -len("manifest.json")]) for other in infos):
+                continue
+            uuid = json.loads(z.read(m).decode("utf-8-sig"))["header"]["uuid"].lower()
+            packs[uuid] = {i.filename[len(folder):]: (i.file_size, i.CRC) for i in infos
+                           if i.filename.startswith(folder) and not i.is_dir()}
+    return packs
+
+
+def check_game(game, packs):
+    """Pack folders in the game that are not exactly a pack of the archive."""
+    bad = []
+    for kind in ("resource_packs", "behavior_packs"):
+        top = os.path.join(game, kind)
+        for name in sorted(os.listdir(top)) if os.path.isdir(top) else []:
+            folder = os.path.join(top, name)
+            if name.startswith(".") or not os.path.isdir(folder):
+                continue
+            try:
+                with open(os.path.join(folder, "manifest.json"), "rb") as f:
+                    uuid = json.loads(f.read().decode("utf-8-sig"))["header"]["uuid"].lower()
+            except (OSError, ValueError, KeyError) as e:
+                bad.append("%s: no readable manifest (%s)" % (folder, e))
+                continue
+            want = packs.get(uuid)
+            if want is None:
+                continue
+            have = {}
+            for root, _, files in os.walk(folder):
+                for f in files:
+                    p = os.path.join(root, f)
+                    with open(p, "rb") as fh:
+                        data = fh.read()
+                    have[os.path.relpath(p, folder)] = (len(data), zlib.crc32(data))
+            if have != want:
+                bad.append("%s: not the whole pack (%d of %d files match)" % (
+                    folder, sum(1 for k, v in have.items() if want.get(k) == v), len(want)))
+    return bad
 
 
 def digest(path):
@@ -87,19 +137,22 @@ def run(exe, script, folders, env, timeout=120):
 def temp_files(dirs):
     left = []
     for d in dirs:
-        for root, _, files in os.walk(d):
+        for root, subdirs, files in os.walk(d):
             left += [os.path.join(root, f) for f in files if TEMP.match(f)]
+            hidden = [x for x in subdirs if HIDDEN_DIR.match(x)]
+            left += [os.path.join(root, x) for x in hidden]
+            subdirs[:] = [x for x in subdirs if not HIDDEN_DIR.match(x)]
     return left
 
 
 def check_files(dirs, addon_name, addon_size, addon_sha, known):
     """Final-named copies of the big add-on that are not whole."""
     bad = []
-    stem = addon_name.split("_", 1)[1].rsplit(".", 1)[0]
+    stem, ext = addon_name.split("_", 1)[1].rsplit(".", 1)
     for d in dirs:
         for root, _, files in os.walk(d):
             for f in files:
-                if TEMP.match(f) or not (f.endswith(".mcpack") and stem in f.replace(" ", "_")):
+                if TEMP.match(f) or not (f.endswith("." + ext) and stem in f.replace(" ", "_")):
                     continue
                 p = os.path.join(root, f)
                 st = os.stat(p)
@@ -144,6 +197,7 @@ def main():
     work = tempfile.mkdtemp(prefix="vantor-kill-")
     assets, addon_name, addon_path = make_assets(args.assets, work, args.size_mb)
     addon_size, addon_sha = os.path.getsize(addon_path), digest(addon_path)
+    packs = archive_packs(addon_path)
     folders = {"data": os.path.join(work, "data"), "downloads": os.path.join(work, "downloads"),
                "assets": assets, "log": os.path.join(work, "app.log")}
     home = os.path.join(work, "home")
@@ -170,7 +224,9 @@ def main():
         [args.exe, "--headless", "--script", "-", "--data-dir", folders["data"], "--downloads",
          folders["downloads"], "--assets", assets, "--log", folders["log"]],
         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    probe.communicate((prelude + JOURNEY.format(k=MOD) * 3).encode())
+    probe.communicate((prelude + JOURNEY.format(k=MOD) * 2).encode())
+    if not any(os.listdir(os.path.join(game, k)) for k in ("resource_packs", "behavior_packs")):
+        print("note: the probe run put no pack into the game folder")
     span = max(0.2, (time.monotonic() - started) * 2)
 
     kills = corrupt = failed = left_total = mid_write = 0
@@ -178,10 +234,16 @@ def main():
     problems = []
     cache = os.path.join(folders["data"], "addons")
     for round_no in range(1, args.rounds + 1):
-        # Half the rounds start without the cached copy, so that the copy into the cache happens.
+        # Half the rounds start without the cached copy, so that the copy into the cache happens,
+        # and half without the packs in the game, so that they are unpacked again.
         if rng.random() < 0.5 and os.path.isdir(cache):
             for f in os.listdir(cache):
                 os.unlink(os.path.join(cache, f))
+        if rng.random() < 0.5:
+            for kind in ("resource_packs", "behavior_packs"):
+                top = os.path.join(game, kind)
+                for f in os.listdir(top):
+                    shutil.rmtree(os.path.join(top, f), ignore_errors=True)
         app = subprocess.Popen(
             [args.exe, "--headless", "--script", "-", "--data-dir", folders["data"],
              "--downloads", folders["downloads"], "--assets", assets, "--log", folders["log"]],
@@ -198,12 +260,14 @@ def main():
         # Before the restart: what a reader would find under the final names right now.
         bad = check_files(watched, addon_name, addon_size, addon_sha, known)
         bad += check_prefs(folders["data"])
+        bad += check_game(game, packs)
         result = run(args.exe, "frames 1\ndump\n", folders, env)
         if result.returncode != 0:
             failed += 1
             problems.append("round %d: restart exited %d: %s" % (
                 round_no, result.returncode, result.stderr.decode(errors="replace")[-300:]))
         bad += check_prefs(folders["data"])
+        bad += check_game(game, packs)
         left = temp_files(watched)
         left_total += len(left)
         if bad:

@@ -1,0 +1,55 @@
+// Add-on archives and what is read from them: the zip reader and pack checks on the whole input
+// as an archive file, every entry's data, the manifest parser on the input as a manifest, and
+// the game's global pack list (other tools write it too) on the input as that file.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "platform/desktop/GlobalPackList.h"
+#include "platform/desktop/PackArchive.h"
+
+namespace {
+void WriteScratch(const char* name, const uint8_t* data, size_t size) {
+    std::ofstream out(Fuzz::Scratch() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace Platform::Desktop;
+    static bool ready = [] {
+        Fuzz::SilenceLog();
+        return true;
+    }();
+    (void)ready;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    PackManifest manifest;
+    std::string error;
+    (void)ParsePackManifest(text, manifest, &error);
+    (void)IsSafeEntryName(text);
+
+    Fuzz::EmptyScratch();
+    WriteScratch("fuzz.mcaddon", data, size);
+    PackArchive archive;
+    // Small limits keep a run short; the checks are the same at any size.
+    PackLimits limits{256, 1 << 20};
+    if (ReadPackArchive(Fuzz::Scratch() / "fuzz.mcaddon", archive, &error, limits)) {
+        for (const ArchivePack& pack : archive.packs) {
+            if (pack.uuid.empty()) __builtin_trap();
+            for (size_t index : pack.entries) {
+                const ZipReader::Entry& entry = archive.reader->Entries().at(index);
+                if (!IsSafeEntryName(entry.name)) __builtin_trap();
+                std::string bytes;
+                (void)archive.reader->ReadAll(entry, bytes, 1 << 20, &error);
+            }
+        }
+    }
+
+    WriteScratch("global_resource_packs.json", data, size);
+    (void)AddToGlobalPackList(Fuzz::Scratch() / "global_resource_packs.json",
+                              {{"0b1a2c3d-0000-4000-8000-000000000001", {1, 2, 3}}});
+    return 0;
+}
