@@ -31,10 +31,14 @@ inline bool MakeZip(const std::filesystem::path& path, const std::vector<ZipEntr
         if (!e.name.empty() && e.name.back() == '/') {
             index = zip_dir_add(archive, e.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
-            // libzip keeps the bytes until zip_close, so they are copied for it.
-            void* copy = std::malloc(e.data.size() + 1);
-            std::memcpy(copy, e.data.data(), e.data.size());
-            zip_source_t* source = zip_source_buffer(archive, copy, e.data.size(), 1);
+            // libzip keeps the bytes until zip_close, so they are copied for it. It takes no
+            // ownership of an empty buffer, so an empty entry passes none.
+            void* copy = nullptr;
+            if (!e.data.empty()) {
+                copy = std::malloc(e.data.size());
+                std::memcpy(copy, e.data.data(), e.data.size());
+            }
+            zip_source_t* source = zip_source_buffer(archive, copy, e.data.size(), copy != nullptr);
             index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) zip_source_free(source);
         }
