@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,16 @@ ModDescription ReadEntry(const nlohmann::json& entry, std::string& problem) {
     return md;
 }
 
+// The add-on files present, read once: one folder listing instead of a look-up per entry.
+std::unordered_set<std::string> FilesIn(const std::string& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (std::error_code e; it->is_regular_file(e)) names.insert(it->path().filename().string());
+    return names;
+}
+
 std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key,
                                      const std::string& file, const std::string& addonsFolder,
                                      std::vector<bool>* offered) {
@@ -63,12 +74,13 @@ std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key
         Engine::Log::Error("Catalogue " + file + ": \"" + key + "\" is not a list");
         return list;
     }
+    const std::unordered_set<std::string> present = FilesIn(addonsFolder);
+    list.reserve(it->size());
     for (size_t k = 0; k < it->size(); ++k) {
         std::string problem;
         ModDescription md = ReadEntry((*it)[k], problem);
         if (problem.empty()) problem = ModDescriptionsSO::CheckFileName(md.fileName);
-        if (problem.empty() &&
-            !std::filesystem::is_regular_file(std::filesystem::path(addonsFolder) / md.fileName))
+        if (problem.empty() && !present.count(md.fileName))
             problem = "the file is missing from " + addonsFolder;
         if (!problem.empty())
             Engine::Log::Error("Catalogue " + file + ": " + key + "[" + std::to_string(k) + "] \"" +
