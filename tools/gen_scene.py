@@ -268,12 +268,20 @@ def mod_list_item_template():
         {"type": "LayoutElement", "preferredHeight": 172},
         image(PANEL, WHITE, raycast=True, sliced=True),
         {"type": "Button"},
-        {"type": "ModSelectScrollViewItem", "modId": "${k}", "descriptionButton": "."},
+        {"type": "ModSelectScrollViewItem", "modId": "${k}", "descriptionButton": ".", "mark": "Mark"},
     ], [
         obj("Picture", [at(LEFT, (150, 0), (250, 146)), image("${picture}", preserve=True)]),
         label("Title", "${title}", stretch(left=300, right=110), 44, DARK, "MiddleLeft", bold=True),
         glyph("Chevron", "chevron", at(RIGHT, (-64, 0), (56, 56)), GREY, preserve=True),
+        in_game_mark(at(RIGHT, (-110, 52), (200, 50), (1, 0.5)), 30),
     ])
+
+
+def in_game_mark(rect, font):
+    """The "Installed" / "Update" pill; the screen's code shows it with the key that fits."""
+    return obj("Mark", [rect, image(BUTTON, OK_GREEN, sliced=True)], [
+        obj("Label", [stretch(left=14, right=14), text(font, WHITE, bold=True), loc("mark_installed")])],
+        active=False)
 
 
 def mod_list():
@@ -303,15 +311,30 @@ def mod_description_template():
         {"type": "AppDescriptionScreenView", "withBanner": True, "modId": "${k}",
          "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton",
          "versionsButton": "Buttons/VersionsButton", "installButton": "Buttons/InstallButton",
-         "contentScroll": "Scroll", "contentSizeFitter": "Scroll/Viewport/Content"},
+         "contentScroll": "Scroll", "contentSizeFitter": "Scroll/Viewport/Content",
+         "installedMark": "Buttons/Mark", "removeButton": "Buttons/RemoveButton",
+         "removeConfirm": "RemoveConfirm", "removeYesButton": "RemoveConfirm/Card/YesButton",
+         "removeNoButton": "RemoveConfirm/Card/NoButton"},
         {"type": "AppDescriptionScreenController"}], [
         background(),
-        scroll("Scroll", 360, HEADER_H, content),
+        scroll("Scroll", 470, HEADER_H, content),
         obj("Buttons", [stretch()], [
+            in_game_mark(at(BOTTOM, (-256, 402), (300, 76)), 38),
+            obj("RemoveButton", [at(BOTTOM, (256, 402), (480, 96)), image(BUTTON, RED, raycast=True, sliced=True),
+                                 {"type": "Button"}], [
+                obj("Label", [stretch(left=24, right=24), text(38, WHITE, bold=True), loc("desc_remove")])],
+                active=False),
             button("VersionsButton", "desc_versions", at(BOTTOM, (-256, 262), (480, 150)), BLUE, "star"),
             button("InstallButton", "desc_install", at(BOTTOM, (256, 262), (480, 150)), GREEN, "download"),
         ]),
         header("${title}"),
+        obj("RemoveConfirm", [FILL, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)], [
+            card(at(CENTER, (0, 60), (900, 620)), [
+                label("Text", "remove_confirm_text", stretch(left=60, right=60, bottom=220, top=60), 46, DARK),
+                button("YesButton", "remove_yes", at(BOTTOM, (-200, 110), (360, 140)), RED),
+                button("NoButton", "remove_no", at(BOTTOM, (200, 110), (360, 140)), GREY),
+            ]),
+        ], active=False),
     ])
 
 

@@ -23,6 +23,7 @@ void AppCore::Inject(Engine::Injector& in) {
     in.Field("preferences", preferences);
     in.Field("localization", localization);
     in.Field("files", files);
+    in.OptionalField("gamePacks", gamePacks);  // only where the game folder can be seen
 }
 
 void AppCore::OnCreate() {
@@ -73,6 +74,23 @@ Engine::Routine AppCore::StartJob() {
     if (auto* plugin = MinecraftPlugin::Instance())
         plugin->SetCallbacks([this] { SavingSucceful(); },
                              [this](std::string error) { SavingUnssucceful(std::move(error)); });
+}
+
+Platform::AddonInGame AppCore::ModInGame(int id) {
+    const auto& mods = Catalogue().data;
+    if (!gamePacks || !files || id < 0 || id >= static_cast<int>(mods.size()))
+        return Platform::AddonInGame::Unknown;
+    return gamePacks->StateOf(files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName);
+}
+
+void AppCore::RemoveModFromGame(int id, Engine::Callback<bool> done) {
+    const auto& mods = Catalogue().data;
+    if (!gamePacks || !files || id < 0 || id >= static_cast<int>(mods.size())) {
+        if (done) done(false);
+        return;
+    }
+    gamePacks->Remove(files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName,
+                      std::move(done));
 }
 
 void AppCore::SetSavingResult(SavingResult status) {

@@ -7,7 +7,9 @@
 #include "app/SavingResult.h"
 #include "catalogue/ModDescriptionsSO.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
+#include "platform/IGamePacks.h"
 
 namespace Platform {
 class IPreferences;
@@ -41,6 +43,11 @@ public:
     // The catalogue, loaded on first use.
     const ModDescriptionsSO& Catalogue();
 
+    // What of mod `id` is in the game (Unknown where the platform cannot see the game's folder).
+    Platform::AddonInGame ModInGame(int id);
+    // Takes mod `id`'s packs out of the game; `done(removed)` runs on a later frame.
+    void RemoveModFromGame(int id, Engine::Callback<bool> done);
+
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
     void SavingUnssucceful(std::string error);
@@ -58,6 +65,7 @@ private:
     Platform::IPreferences* preferences = nullptr;
     Platform::ILocalization* localization = nullptr;
     Platform::IAppFiles* files = nullptr;
+    Platform::IGamePacks* gamePacks = nullptr;
     bool isFirstAdRun = true;
     std::string savingFailureKey = "file_save_failed";  // the message for the last failed save
 };

@@ -21,6 +21,7 @@ Services::~Services() {
     admob.reset();
     review.reset();
     javaBridge.reset();
+    gamePacks = nullptr;
     contentOpener.reset();
     http.reset();
 }
@@ -35,6 +36,7 @@ void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, urlOpener);
     BindIfSet(c, http);
     BindIfSet(c, contentOpener);
+    if (gamePacks) c.BindInstance<IGamePacks>(gamePacks);
     BindIfSet(c, javaBridge);
     BindIfSet(c, review);
     BindIfSet(c, admob);

@@ -12,6 +12,7 @@
 #include "platform/IAudio.h"
 #include "platform/IClock.h"
 #include "platform/IContentOpener.h"
+#include "platform/IGamePacks.h"
 #include "platform/IHttp.h"
 #include "platform/IJavaBridge.h"
 #include "platform/ILocalization.h"
@@ -53,6 +54,7 @@ struct Services {
     std::unique_ptr<IUrlOpener> urlOpener;
     std::unique_ptr<IHttp> http;
     std::unique_ptr<IContentOpener> contentOpener;
+    IGamePacks* gamePacks = nullptr;  // owned by another service (the desktop content opener)
     std::unique_ptr<IJavaBridge> javaBridge;
     std::unique_ptr<IReviewService> review;
     std::unique_ptr<IAdmobSdk> admob;

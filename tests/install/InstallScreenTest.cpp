@@ -4,15 +4,18 @@
 #include <iterator>
 
 #include "AppFixture.h"
+#include "app/AppCore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/desktop/PackInstaller.h"
 #include "platform/desktop/ZipReader.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenController.h"
 #include "ui/screens/install/InstallScreenResultController.h"
 #include "ui/screens/install/InstallScreenView.h"
+#include "ui/screens/mod_description/AppDescriptionScreenView.h"
 #include "ui/screens/universal_message/UniversalMessageView.h"
 
 namespace InstallTests {
@@ -353,6 +356,49 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     EXPECT_EQ(ResultText(), Localized("result_text"));
     EXPECT_TRUE(ResultView()->Badge()->ActiveInHierarchy());
     EXPECT_FALSE(ResultView()->FailedBadge()->ActiveInHierarchy());
+}
+
+TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
+    using Platform::AddonInGame;
+    std::filesystem::path game = root / "game/games/com.mojang";
+    std::filesystem::create_directories(game);
+    options.gameDataDir = (root / "game").string();
+    OpenInstallScreen(0);
+    auto* core = Find<Vantor::Core::AppCore>("App");
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
+    ASSERT_TRUE(Platform::Desktop::InstallPackArchive(
+                    std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
+                    .Ok());
+    EXPECT_EQ(core->ModInGame(0), AddonInGame::Installed);
+    EXPECT_EQ(core->ModInGame(1), AddonInGame::Missing);
+    // An older version of one of its packs in the game: "Update".
+    std::filesystem::path manifest = game / "behavior_packs/Castle Keep Behaviour/manifest.json";
+    auto doc = nlohmann::json::parse(ReadFile(manifest));
+    doc["header"]["version"] = {1, 0, 0};
+    TestSupport::WriteFile(manifest, doc.dump());
+    EXPECT_EQ(core->ModInGame(0), AddonInGame::Older);
+
+    Windows()->ShowAppDescriptionScreen(0);
+    Frames(2);
+    auto* view =
+        Find<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenView>("ModDescription[0]");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->InstalledMark()->ActiveInHierarchy());
+    EXPECT_EQ(view->InstalledMark()->GetComponentInChildren<Engine::UI::Text>()->GetText(),
+              Localized("mark_update"));
+    EXPECT_TRUE(view->RemoveButton()->Object().ActiveInHierarchy());
+    EXPECT_FALSE(view->RemoveConfirm()->ActiveInHierarchy());
+    // Remove asks first; removing takes the packs out and the mark goes.
+    Press(view->RemoveButton());
+    EXPECT_TRUE(view->RemoveConfirm()->ActiveInHierarchy());
+    Press(view->RemoveYesButton());
+    Frames(2);
+    EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
+    EXPECT_FALSE(view->InstalledMark()->ActiveInHierarchy());
+    EXPECT_FALSE(view->RemoveButton()->Object().ActiveInHierarchy());
+    EXPECT_FALSE(view->RemoveConfirm()->ActiveInHierarchy());
+    EXPECT_EQ(MessageText(), Localized("remove_done"));
 }
 
 TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUpForHalfAMinuteThenFails) {

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopContentOpener.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -82,6 +83,50 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
             break;
     }
     return result;
+}
+
+AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
+    auto folder = GameLocator::FindGameFolder(Settings().namedFolder);
+    PackArchive archive;
+    if (!folder || !ReadPackArchive(archivePath, archive, nullptr)) return AddonInGame::Unknown;
+    auto installed = PackInstaller(*folder).InstalledPacks();
+    bool all = true, older = false;
+    for (const auto& pack : archive.packs) {
+        auto same = std::find_if(installed.begin(), installed.end(), [&](const InstalledPack& p) {
+            return p.uuid == pack.uuid && p.kind == pack.kind;
+        });
+        if (same == installed.end())
+            all = false;
+        else if (same->version < pack.version)
+            older = true;
+    }
+    if (older) return AddonInGame::Older;
+    return all ? AddonInGame::Installed : AddonInGame::Missing;
+}
+
+void DesktopContentOpener::Remove(const std::string& archivePath, std::function<void(bool)> done) {
+    MainThreadPoster poster(alive);
+    auto folder = GameLocator::FindGameFolder(Settings().namedFolder);
+    RunWork([this, poster, folder, archivePath, done] {
+        std::string error;
+        PackArchive archive;
+        bool ok = folder && ReadPackArchive(archivePath, archive, &error);
+        if (ok) {
+            std::vector<std::string> uuids;
+            for (const auto& pack : archive.packs) uuids.push_back(pack.uuid);
+            std::lock_guard lock(gameMutex);
+            ok = PackInstaller(*folder).Remove(uuids, &error);
+        } else if (!folder) {
+            error = "no game folder";
+        }
+        poster.Post([ok, error, archivePath, done] {
+            if (ok)
+                Engine::Log::Debug("Removed the packs of " + archivePath + " from the game");
+            else
+                Engine::Log::Error("Cannot remove " + archivePath + " from the game: " + error);
+            if (done) done(ok);
+        });
+    });
 }
 
 std::vector<std::vector<std::string>> DesktopContentOpener::HandOffCommands(

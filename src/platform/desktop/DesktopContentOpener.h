@@ -7,6 +7,7 @@
 //
 // The work runs off the main loop (RunWork); the result comes back on the main thread. At
 // construction the temporary folders of interrupted installs are swept from every game folder.
+// It also tells what of an add-on is in the game folder, and removes it (IGamePacks).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/IContentOpener.h"
+#include "platform/IGamePacks.h"
 #include "platform/desktop/WorkerThreads.h"
 
 namespace Platform::Desktop {
@@ -25,12 +27,14 @@ struct GameSettings {
 };
 using GameSettingsSource = std::function<GameSettings()>;
 
-class DesktopContentOpener : public IContentOpener {
+class DesktopContentOpener : public IContentOpener, public IGamePacks {
 public:
     explicit DesktopContentOpener(GameSettingsSource settings = {});
     ~DesktopContentOpener() override;
 
     void Open(const std::string& absolutePath, Done done) override;
+    AddonInGame StateOf(const std::string& archivePath) override;
+    void Remove(const std::string& archivePath, std::function<void(bool)> done) override;
     // Waits until every open started so far has finished (its report is then queued).
     void WaitForWork() { workers.WaitAll(); }
 

@@ -63,7 +63,9 @@ void MakeDesktopCore(Services& s, const DesktopOptions& o) {
 void MakeDesktopOpeners(Services& s, const DesktopOptions& o) {
     GameSettingsSource settings = GameSettingsFor(o.gameDataDir, s.preferences.get());
     s.urlOpener = std::make_unique<XdgUrlOpener>();
-    s.contentOpener = std::make_unique<DesktopContentOpener>(settings);
+    auto opener = std::make_unique<DesktopContentOpener>(settings);
+    s.gamePacks = opener.get();
+    s.contentOpener = std::move(opener);
     auto bridge = std::make_unique<JavaBridge>();
     RegisterInstallerPlugin(*bridge, std::make_unique<PluginMinecraft>(o.downloadsDir, settings));
     s.javaBridge = std::move(bridge);

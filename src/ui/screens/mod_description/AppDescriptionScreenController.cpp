@@ -1,7 +1,10 @@
 #include "ui/screens/mod_description/AppDescriptionScreenController.h"
 
 #include "ads/AdsManager.h"
+#include "app/AppCore.h"
 #include "app/SoundsManager.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
 #include "engine/Job.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -9,8 +12,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/mod_description/AppDescriptionScreenView.h"
+#include "ui/widgets/InGameMark.h"
 
 namespace Vantor::UI::AppDescriptionScreen {
+
+void AppDescriptionScreenController::Inject(Engine::Injector& in) {
+    BaseScreenControllerWithHeader::Inject(in);
+    in.Field("appCore", appCore);
+}
 
 void AppDescriptionScreenController::OnCreate() {
     BaseScreenControllerWithHeader::OnCreate();
@@ -22,6 +31,43 @@ void AppDescriptionScreenController::Enabled() {
     if (currentView && currentView->ContentScroll())
         currentView->ContentScroll()->SetNormalizedPosition({0, 1});
     Engine::Job::Make(UpdateContentSizeFitter()).Start();
+    SetConfirmShown(false);
+    ShowGameState();
+}
+
+void AppDescriptionScreenController::ShowGameState() {
+    if (!currentView || !appCore) return;
+    Platform::AddonInGame state = appCore->ModInGame(currentView->modId);
+    ShowInGameMark(currentView->InstalledMark(), state);
+    bool inGame =
+        state == Platform::AddonInGame::Installed || state == Platform::AddonInGame::Older;
+    if (auto* b = currentView->RemoveButton()) b->Object().SetActive(inGame);
+}
+
+void AppDescriptionScreenController::SetConfirmShown(bool shown) {
+    if (currentView && currentView->RemoveConfirm()) currentView->RemoveConfirm()->SetActive(shown);
+}
+
+void AppDescriptionScreenController::OnRemoveButtonClick() {
+    soundsManager->PlayClick();
+    SetConfirmShown(true);
+}
+
+void AppDescriptionScreenController::OnRemoveNoButtonClick() {
+    soundsManager->PlayClick();
+    SetConfirmShown(false);
+}
+
+void AppDescriptionScreenController::OnRemoveYesButtonClick() {
+    soundsManager->PlayClick();
+    if (removing || !appCore) return;
+    removing = true;
+    appCore->RemoveModFromGame(currentView->modId, [this](bool removed) {
+        removing = false;
+        SetConfirmShown(false);
+        ShowGameState();
+        windowsManager->ShowUniversalMessage(removed ? "remove_done" : "remove_failed");
+    });
 }
 
 Engine::Routine AppDescriptionScreenController::UpdateContentSizeFitter() {
@@ -37,6 +83,12 @@ void AppDescriptionScreenController::Subscribe() {
         b->onClick.AddListener(this, &AppDescriptionScreenController::OnInstallButtonClick);
     if (auto* b = currentView->VersionsButton())
         b->onClick.AddListener(this, &AppDescriptionScreenController::OnVersionsButtonClick);
+    if (auto* b = currentView->RemoveButton())
+        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveButtonClick);
+    if (auto* b = currentView->RemoveYesButton())
+        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveYesButtonClick);
+    if (auto* b = currentView->RemoveNoButton())
+        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveNoButtonClick);
 }
 
 void AppDescriptionScreenController::Unsubscribe() {
@@ -45,6 +97,12 @@ void AppDescriptionScreenController::Unsubscribe() {
         b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnInstallButtonClick);
     if (auto* b = currentView->VersionsButton())
         b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnVersionsButtonClick);
+    if (auto* b = currentView->RemoveButton())
+        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveButtonClick);
+    if (auto* b = currentView->RemoveYesButton())
+        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveYesButtonClick);
+    if (auto* b = currentView->RemoveNoButton())
+        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveNoButtonClick);
 }
 
 void AppDescriptionScreenController::OnInstallButtonClick() {

@@ -1,9 +1,14 @@
 #pragma once
 // A mod's description screen: scrolled to the top and re-laid out whenever it becomes active;
 // opens the versions popup, leads through the watch-ad popup to the install screen, and closes
-// (after an interstitial) to the main menu.
+// (after an interstitial) to the main menu. When the game has the mod, it says so and offers to
+// remove it, asking first.
 #include "engine/Routine.h"
 #include "ui/navigation/BaseScreenControllerWithHeader.h"
+
+namespace Vantor::Core {
+class AppCore;
+}
 
 namespace Vantor::UI::AppDescriptionScreen {
 
@@ -11,6 +16,7 @@ class AppDescriptionScreenView;
 
 class AppDescriptionScreenController : public Vantor::UI::BaseScreenControllerWithHeader {
 public:
+    void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void OnCloseEvent() override;
 
@@ -24,8 +30,16 @@ private:
     Engine::Routine UpdateContentSizeFitter();
     void OnInstallButtonClick();
     void OnVersionsButtonClick();
+    // The mark and the remove button follow what the game has of the mod.
+    void ShowGameState();
+    void OnRemoveButtonClick();
+    void OnRemoveYesButtonClick();
+    void OnRemoveNoButtonClick();
+    void SetConfirmShown(bool shown);
 
     AppDescriptionScreenView* currentView = nullptr;
+    Vantor::Core::AppCore* appCore = nullptr;
+    bool removing = false;
 };
 
 }  // namespace Vantor::UI::AppDescriptionScreen

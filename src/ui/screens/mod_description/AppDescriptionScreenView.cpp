@@ -14,6 +14,11 @@ void AppDescriptionScreenView::Fields(Engine::FieldVisitor& v) {
     v.Field("installButton", installButton);
     v.Field("contentScroll", contentScroll);
     v.Field("contentSizeFitter", contentSizeFitter);
+    v.Field("installedMark", installedMark);
+    v.Field("removeButton", removeButton);
+    v.Field("removeConfirm", removeConfirm);
+    v.Field("removeYesButton", removeYesButton);
+    v.Field("removeNoButton", removeNoButton);
 }
 
 }  // namespace Vantor::UI::AppDescriptionScreen

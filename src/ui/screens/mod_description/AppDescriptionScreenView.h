@@ -1,6 +1,7 @@
 #pragma once
-// One mod's description screen: its id, the versions and install buttons and the scrolling
-// content with its fitter.
+// One mod's description screen: its id, the versions and install buttons, the scrolling
+// content with its fitter, and what the game has of the mod: the "Installed"/"Update" mark and
+// "Remove from game" with its confirmation (all optional).
 #include "ui/navigation/BaseScreenViewWithHeader.h"
 
 namespace Engine::UI {
@@ -20,6 +21,11 @@ public:
     Engine::UI::Button* InstallButton() const { return installButton; }
     Engine::UI::ScrollRect* ContentScroll() const { return contentScroll; }
     Engine::UI::ContentSizeFitter* ContentSizeFitter() const { return contentSizeFitter; }
+    Engine::GameObject* InstalledMark() const { return installedMark; }
+    Engine::UI::Button* RemoveButton() const { return removeButton; }
+    Engine::GameObject* RemoveConfirm() const { return removeConfirm; }
+    Engine::UI::Button* RemoveYesButton() const { return removeYesButton; }
+    Engine::UI::Button* RemoveNoButton() const { return removeNoButton; }
 
     int modId = 0;
 
@@ -28,6 +34,11 @@ private:
     Engine::UI::Button* installButton = nullptr;
     Engine::UI::ScrollRect* contentScroll = nullptr;
     Engine::UI::ContentSizeFitter* contentSizeFitter = nullptr;
+    Engine::GameObject* installedMark = nullptr;
+    Engine::UI::Button* removeButton = nullptr;
+    Engine::GameObject* removeConfirm = nullptr;
+    Engine::UI::Button* removeYesButton = nullptr;
+    Engine::UI::Button* removeNoButton = nullptr;
 };
 
 }  // namespace Vantor::UI::AppDescriptionScreen

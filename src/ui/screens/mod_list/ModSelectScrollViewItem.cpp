@@ -1,21 +1,29 @@
 #include "ui/screens/mod_list/ModSelectScrollViewItem.h"
 
+#include "app/AppCore.h"
 #include "app/SoundsManager.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 #include "ui/navigation/WindowsManager.h"
+#include "ui/widgets/InGameMark.h"
 
 namespace Vantor::UI::Items {
 
 void ModSelectScrollViewItem::Fields(Engine::FieldVisitor& v) {
     v.Field("modId", modId);
     v.Field("descriptionButton", descriptionButton);
+    v.Field("mark", mark);
 }
 
 void ModSelectScrollViewItem::Inject(Engine::Injector& in) {
     in.Field("windowsManager", windowsManager);
     in.Field("soundsManager", soundsManager);
+    in.Field("appCore", appCore);
+}
+
+void ModSelectScrollViewItem::OnEnable() {
+    if (appCore) ShowInGameMark(mark, appCore->ModInGame(modId));
 }
 
 void ModSelectScrollViewItem::OnFirstFrame() {

@@ -1,9 +1,13 @@
 #pragma once
-// One entry of the mod list: its button opens the description screen of its mod.
+// One entry of the mod list: its button opens the description screen of its mod; its mark says
+// whether the mod is in the game (looked at each time the entry shows).
 #include "engine/Component.h"
 
 namespace Engine::UI {
 class Button;
+}
+namespace Vantor::Core {
+class AppCore;
 }
 namespace Vantor {
 class WindowsManager;
@@ -17,16 +21,19 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
     void OnFirstFrame() override;
+    void OnEnable() override;
     void OnDestroyed() override;
 
     int modId = 0;
     Engine::UI::Button* descriptionButton = nullptr;
+    Engine::GameObject* mark = nullptr;  // optional
 
 private:
     void OnDescriptionButtonClick();
 
     Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
+    Vantor::Core::AppCore* appCore = nullptr;
 };
 
 }  // namespace Vantor::UI::Items

@@ -1,0 +1,26 @@
+#pragma once
+// What of an add-on is in the game, and taking it out again, where the platform can see the
+// game's own folder (the desktop can; a phone's content opener cannot, and offers none).
+#include <functional>
+#include <string>
+
+namespace Platform {
+
+enum class AddonInGame {
+    Unknown,    // no game folder to look in, or the archive cannot be read
+    Missing,    // not (all) in the game
+    Installed,  // every pack of it, at its version or newer
+    Older,      // a pack of it is there at an older version
+};
+
+class IGamePacks {
+public:
+    virtual ~IGamePacks() = default;
+    // Reads the archive and the game folder; main thread, quick for an add-on's few packs.
+    virtual AddonInGame StateOf(const std::string& archivePath) = 0;
+    // Removes exactly the archive's packs (folders and global entries) from the game. `done`
+    // runs once, on the main thread, on a later frame, with whether everything went.
+    virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;
+};
+
+}  // namespace Platform
