@@ -30,8 +30,12 @@ result_newer_text result_back result_back_to_mods result_rate_us saving_text mes
 help_title help_p1 help_p2 help_p3 help_p4 help_policy
 privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 privacy_accept
 language_title age_title age_continue
-ad_test_interstitial ad_test_rewarded ad_close ad_seconds_left ad_banner
+ad_test_interstitial ad_test_rewarded ad_close ad_banner
 """.split()
+
+# Counted texts: every plural form of each, with {n} where the number goes.
+PLURAL_KEYS = ["ad_seconds_left"]
+PLURAL_FORMS = ["one", "few", "many", "other"]
 
 TAG = re.compile(r"<(/?)(b|color|link)(=[^>]*)?>")
 
@@ -55,7 +59,7 @@ def check_cell(text):
     if stack:
         problems.append("unclosed <" + ">, <".join(stack) + ">")
     if "{0}" in text:
-        problems.append("format arguments are not supported")
+        problems.append("format arguments are not supported (counted texts use {n})")
     return problems
 
 
@@ -95,6 +99,16 @@ def check(assets):
     for key in needed:
         if key not in keys:
             problems.append(f"missing key '{key}'")
+    rows = {line.split("\t")[0]: line.split("\t")[1:] for line in lines[1:]}
+    for base in PLURAL_KEYS:
+        for form in PLURAL_FORMS:
+            key = f"{base}_{form}"
+            if key not in rows:
+                problems.append(f"missing key '{key}'")
+                continue
+            for lang, text in zip(HEADER[1:], rows[key]):
+                if "{n}" not in text:
+                    problems.append(f"{key} ({lang}): no {{n}} for the number")
     return problems
 
 

@@ -42,6 +42,16 @@ TEST_F(ScrollSnapList, PanelsAreViewportWideSideBySide) {
                     500);
 }
 
+TEST_F(ScrollSnapList, JumpToPanelShowsItAtOnceWithoutPassingTheOthers) {
+    snap->JumpToPanel(2);
+    EXPECT_FALSE(snap->IsMoving());
+    EXPECT_FLOAT_EQ(PanelX(2), 0);  // no frame needed: the first picture shows it
+    EXPECT_EQ(centred, (std::vector<std::pair<int, int>>{{2, 0}}));
+    snap->JumpToPanel(2);  // already there: nothing
+    snap->JumpToPanel(9);  // clamped to the last
+    EXPECT_EQ(centred.size(), 1u);
+}
+
 TEST_F(ScrollSnapList, GoToPanelGlidesAndRaisesOnceAtRest) {
     snap->GoToPanel(2);
     Frames(1);

@@ -151,6 +151,19 @@ void ScrollSnap::GoToPanel(int i) {
     StartMove(i, false);
 }
 
+void ScrollSnap::JumpToPanel(int i) {
+    int n = PanelCount();
+    if (n == 0) return;
+    i = std::clamp(i, 0, n - 1);
+    moving = false;
+    int previous = current;
+    current = target = i;
+    position = float(i);
+    ApplyLayout();
+    LayoutSystem::MarkDirty();
+    if (previous != current) onPanelCentered.Invoke(current, previous);
+}
+
 void ScrollSnap::SettleOnPanel(int i) {
     int n = PanelCount();
     if (n == 0) return;

@@ -41,6 +41,9 @@ public:
     void GoToPanel(int i);
     void GoToNextPanel() { GoToPanel(current + 1); }
     void GoToPreviousPanel() { GoToPanel(current - 1); }
+    // Puts panel i in the centre at once, with no glide over the panels between; raises
+    // onPanelCentered when the centred panel changed.
+    void JumpToPanel(int i);
     // Comes to rest on panel i at once, as after a swipe (raises onPanelCentered).
     void SettleOnPanel(int i);
     // A copy of `prefab` (activated) placed at `index` (clamped; -1 = last). The centred panel

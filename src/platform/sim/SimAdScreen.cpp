@@ -1,5 +1,7 @@
 #include "platform/sim/SimAdScreen.h"
 
+#include "platform/Plural.h"
+
 #include <cmath>
 #include <utility>
 
@@ -106,7 +108,7 @@ void SimAdView::OnFrame() {
     int seconds = static_cast<int>(std::ceil(remaining - 1e-4f));
     if (seconds != shownSeconds && countdownText) {
         shownSeconds = seconds;
-        countdownText->SetText(std::to_string(seconds) + " " + secondsLeftText);
+        countdownText->SetText(SimAdScreen::SecondsLeft(seconds));
     }
 }
 
@@ -116,6 +118,8 @@ void SimAdView::OnDestroyed() {
 }
 
 void SimBannerStrip::OnDestroyed() {
+    if (localization) localization->onLocaleChanged.RemoveListener(localeListener);
+    localization = nullptr;
     if (auto callback = std::exchange(onDestroyed, nullptr)) callback();
 }
 
@@ -124,6 +128,15 @@ std::string SimAdScreen::Localized(const std::string& key) {
     auto* localization =
         Engine::Runtime::Current().GetContainer().TryResolve<Platform::ILocalization>();
     return localization ? localization->GetLocalizedString("Translations", key) : key;
+}
+
+std::string SimAdScreen::SecondsLeft(int seconds) {
+    auto* localization =
+        Engine::Runtime::HasCurrent()
+            ? Engine::Runtime::Current().GetContainer().TryResolve<Platform::ILocalization>()
+            : nullptr;
+    if (!localization) return std::to_string(seconds);
+    return Platform::CountText(*localization, "Translations", "ad_seconds_left", seconds);
 }
 
 bool SimAdScreen::IsAdOnScreen() {
@@ -161,13 +174,11 @@ GameObject* SimAdScreen::ShowAd(const SimAdContent& content, std::function<void(
 
     auto* view = ad->AddComponent<SimAdView>();
     if (content.video && content.length > 0) {
-        view->secondsLeftText = Localized("ad_seconds_left");
         view->remaining = content.length;
         view->counting = true;
         int seconds = static_cast<int>(std::ceil(content.length));
         view->countdownText =
-            Label(ad, "Countdown", std::to_string(seconds) + " " + view->secondsLeftText, 44,
-                  {0, 0.2f}, {1, 0.28f}, {0, 0}, {0, 0});
+            Label(ad, "Countdown", SecondsLeft(seconds), 44, {0, 0.2f}, {1, 0.28f}, {0, 0}, {0, 0});
     }
 
     GameObject* close = scene.CreateObject("CloseButton", ad);
@@ -213,6 +224,14 @@ GameObject* SimAdScreen::MakeBanner(const std::string& network, std::function<vo
     auto* label = Label(strip, "Label", Localized("ad_banner") + "  ·  " + network, 36, {0, 0},
                         {1, 1}, {0, 0}, {0, 0});
     label->color = Color::FromRgba(0x5d4300ff);
+    // The strip outlives a language switch: its text follows it.
+    auto* marker = strip->GetComponent<SimBannerStrip>();
+    if (Engine::Runtime::HasCurrent())
+        marker->localization =
+            Engine::Runtime::Current().GetContainer().TryResolve<Platform::ILocalization>();
+    if (marker->localization)
+        marker->localeListener = marker->localization->onLocaleChanged.AddListener(
+            [label, network] { label->SetText(Localized("ad_banner") + "  ·  " + network); });
     return strip;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
+#include "platform/ILocalization.h"
 
 namespace Engine {
 class GameObject;
@@ -37,7 +39,6 @@ public:
     Engine::UI::Text* countdownText = nullptr;
     float remaining = 0;
     bool counting = false;
-    std::string secondsLeftText;
     std::function<void()> onDestroyed;
 
 private:
@@ -51,6 +52,8 @@ class SimBannerStrip : public Engine::Component {
 public:
     void OnDestroyed() override;
     std::function<void()> onDestroyed;
+    Platform::ILocalization* localization = nullptr;
+    Engine::ListenerId localeListener = 0;
 };
 
 class SimAdScreen {
@@ -60,6 +63,8 @@ public:
     static Engine::GameObject* ShowAd(const SimAdContent& content, std::function<void()> onClose,
                                       std::function<void()> onGone);
     static bool IsAdOnScreen();
+    // "N seconds left" in the selected language, in the plural form N takes there.
+    static std::string SecondsLeft(int seconds);
     // A strip at the bottom of the screen, inactive until shown; onGone as for ShowAd.
     static Engine::GameObject* MakeBanner(const std::string& network, std::function<void()> onGone);
     // Keeps the full-screen ad over everything else.

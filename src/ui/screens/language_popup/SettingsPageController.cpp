@@ -77,14 +77,14 @@ void SettingsPageController::UpdatePopup() {
     auto* snap = currentView ? currentView->ScrollSnap() : nullptr;
     for (size_t i = 0; i < availableLocales.size(); ++i) {
         if (availableLocales[i] != selected) continue;
-        if (snap) snap->GoToPanel(static_cast<int>(i));
+        if (snap) snap->JumpToPanel(static_cast<int>(i));  // opens on it, no sweep
         if (i < contentRects.size() && contentRects[i])
             contentRects[i]->Object().SetAsLastSibling();
         return;
     }
     Engine::Log::Warning("Unknown lang code -> " + (selected ? selected->code : std::string()) +
                          "\nResetting to default");
-    if (snap) snap->GoToPanel(0);
+    if (snap) snap->JumpToPanel(0);
     LangButtonClick(availableLocales.at(0));
     if (auto* first = contentRects.at(0)) first->Object().SetAsLastSibling();
 }
