@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
     {
         Engine::Render::FontLibrary fonts;
         Vantor::Host::AppHost host(options, fonts, window);
-        host.Services().preferences->SetString("IsAdmobNpa", "1");
-        host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
+        if (mode == "scroll") {  // consent given before, so the loading screen leads to the menu
+            host.Services().preferences->SetString("IsAdmobNpa", "1");
+            host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
+        }
         if (!host.Start()) {
             std::fprintf(stderr, "bench_window: %s\n", host.Error().c_str());
             return 1;
