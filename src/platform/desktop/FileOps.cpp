@@ -326,26 +326,46 @@ void IncrementalCopy::Fail(std::string why) {
 
 IncrementalCopy::State IncrementalCopy::Step(uint64_t maxBytes) {
     if (state != State::Running) return state;
-    std::vector<char> buffer(size_t(std::min<uint64_t>(maxBytes, 4 << 20)));
     uint64_t stepped = 0;
     while (stepped < maxBytes) {
-        ssize_t n = ::read(in, buffer.data(),
-                           size_t(std::min<uint64_t>(buffer.size(), maxBytes - stepped)));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(ErrnoText("cannot read", to, errno));
-            return state;
-        }
-        if (n == 0) return Finish();
-        for (ssize_t off = 0; off < n;) {
-            ssize_t w = ::write(out, buffer.data() + off, size_t(n - off));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                Fail(ErrnoText("cannot write", temp, errno));
+        ssize_t n = -1;
+        // In the kernel where it can (no copy through our memory), else by hand.
+        if (kernelCopy) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(maxBytes - stepped), 0);
+            if (n < 0 && errno != EINTR) {
+                if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+                    errno != EBADF) {
+                    Fail(ErrnoText("cannot copy to", temp, errno));
+                    return state;
+                }
+                kernelCopy = false;
+                continue;
+            }
+            // Some file systems answer 0 before the end instead of failing.
+            if (n == 0 && done < total) {
+                kernelCopy = false;
+                continue;
+            }
+        } else {
+            if (buffer.empty()) buffer.resize(4 << 20);
+            n = ::read(in, buffer.data(),
+                       size_t(std::min<uint64_t>(buffer.size(), maxBytes - stepped)));
+            if (n < 0 && errno != EINTR) {
+                Fail(ErrnoText("cannot read", to, errno));
                 return state;
             }
-            off += w;
+            for (ssize_t off = 0; off < n;) {
+                ssize_t w = ::write(out, buffer.data() + off, size_t(n - off));
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    Fail(ErrnoText("cannot write", temp, errno));
+                    return state;
+                }
+                off += w;
+            }
         }
+        if (n < 0) continue;  // interrupted
+        if (n == 0) return Finish();
         done += uint64_t(n);
         stepped += uint64_t(n);
     }

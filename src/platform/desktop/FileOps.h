@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform::Desktop {
 
@@ -76,6 +77,8 @@ private:
     std::filesystem::path to, temp;
     int in = -1, out = -1;
     uint64_t total = 0, done = 0;
+    bool kernelCopy = true;
+    std::vector<char> buffer;  // only when the kernel cannot copy between the two files
     State state = State::Running;
     std::string error;
 };
