@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for download tests: GET /ok answers 200 with `body`,
 // /slow sends the headers, waits, then the body, /drop closes the connection half-way through
-// the body, anything else answers 404.
+// the body, anything else answers 404 after a short pause (so a client sees it in progress first,
+// however fast the machine).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -67,6 +68,7 @@ private:
                 // The connection breaks half-way through the promised body.
                 Send(client, head + body.substr(0, body.size() / 2));
             } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 Send(client,
                      "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot "
                      "found");
