@@ -195,21 +195,27 @@ def page(deactivate_is_start=False, by_escape=True):
 
 def scroll(name, bottom, top, content_children, spacing=28, padding=40, panel=True):
     """A vertical scroll view between `bottom` and `top` insets whose content sizes itself."""
+    inset = 14 if panel else 0
     content_components = [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1))]
-    if panel:
-        content_components.append(image(PANEL, [1, 1, 1, 0.93], sliced=True))
     content_components += [
-        {"type": "VerticalLayoutGroup", "paddingLeft": padding, "paddingRight": padding,
-         "paddingTop": padding, "paddingBottom": padding, "spacing": spacing,
+        {"type": "VerticalLayoutGroup", "paddingLeft": padding - inset, "paddingRight": padding - inset,
+         "paddingTop": padding - inset, "paddingBottom": padding - inset, "spacing": spacing,
          "childAlignment": "UpperCenter", "childControlWidth": True, "childControlHeight": True,
          "childForceExpandWidth": True, "childForceExpandHeight": False},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
     ]
-    viewport = obj("Viewport", [stretch(left=36, right=36), image(color=CLEAR, raycast=True)],
+    # The card stays put behind the moving text, and the text is clipped a little inside the
+    # card, so scrolling never cuts the card's rounded corners.
+    inset = 14 if panel else 0
+    viewport = obj("Viewport", [stretch(left=36 + inset, right=36 + inset, bottom=inset, top=inset),
+                                image(color=CLEAR, raycast=True)],
                    [obj("Content", content_components, content_children)])
+    children = [viewport]
+    if panel:
+        children.insert(0, obj("Card", [stretch(left=36, right=36), image(PANEL, [1, 1, 1, 0.93], sliced=True)]))
     return obj(name, [stretch(bottom=bottom, top=top + 20),
                       {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport",
-                       "horizontal": False, "vertical": True}], [viewport])
+                       "horizontal": False, "vertical": True}], children)
 
 
 def paragraph(name, key, size=42, color=BODY, links=False, bold=False):
