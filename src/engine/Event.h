@@ -6,6 +6,9 @@
 //   called afterwards in that invoke; one added during an invoke first runs at the next invoke.
 // - An exception escaping one listener is logged at the exception level; the others still run.
 // - Listeners given as (object, member function) can be removed by the same pair, like delegates.
+// - AddListener returns a Connection that removes that one listener again. A ScopedConnection,
+//   or a Connections bag, removes it when it goes (EnTT's scoped_connection); disconnecting after
+//   the event itself went is a no-op.
 // Main thread only.
 #include <algorithm>
 #include <array>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -51,6 +55,11 @@ DelegateKey MakeKey(const T* object, F method) {
 }
 void LogListenerException(std::exception_ptr e);
 inline std::atomic<long> liveListeners{0};
+// What a Connection reaches its event through; lives as long as the event.
+struct EventLink {
+    void* event;
+    void (*remove)(void* event, uint64_t id);
+};
 }  // namespace Detail
 
 // Listeners alive in the whole process: a soak run watches it to catch listeners never removed.
@@ -58,18 +67,87 @@ inline long LiveListenerCount() {
     return Detail::liveListeners.load(std::memory_order_relaxed);
 }
 
+// A handle to one listener of one event. Copyable, not owning: the listener stays until
+// Disconnect() (or removal by the event). Converts to the listener's id.
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<Detail::EventLink> link, ListenerId id)
+        : link(std::move(link)), id(id) {}
+    void Disconnect() {
+        if (auto l = link.lock()) l->remove(l->event, id);
+        link.reset();
+    }
+    // False once disconnected through this handle or once the event is gone.
+    bool Connected() const { return !link.expired(); }
+    ListenerId Id() const { return id; }
+    operator ListenerId() const { return id; }
+
+private:
+    std::weak_ptr<Detail::EventLink> link;
+    ListenerId id = 0;
+};
+
+// Owns a connection: the listener is removed when this goes. Move-only.
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : connection(std::move(c)) {}
+    ScopedConnection(ScopedConnection&& o) noexcept : connection(std::exchange(o.connection, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            connection.Disconnect();
+            connection = std::exchange(o.connection, {});
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { connection.Disconnect(); }
+    // Keeps the listener for good: this no longer removes it.
+    Connection Release() { return std::exchange(connection, {}); }
+    bool Connected() const { return connection.Connected(); }
+
+private:
+    Connection connection;
+};
+
+// The connections of one owner (a screen while it is shown): Clear() removes every listener.
+class Connections {
+public:
+    Connections& operator+=(Connection c) {
+        items.emplace_back(std::move(c));
+        return *this;
+    }
+    void Clear() {
+        // Moved out first: a listener removed here may run code that adds to this bag again.
+        auto gone = std::move(items);
+        items.clear();
+    }
+    size_t Size() const { return items.size(); }
+    bool Empty() const { return items.empty(); }
+
+private:
+    std::vector<ScopedConnection> items;
+};
+
 template <class... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    ListenerId AddListener(Listener listener) {
-        return Add(std::move(listener), Detail::DelegateKey{});
+    Event() = default;
+    // Connections point at this event: it stays where it was made.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    Connection AddListener(Listener listener) {
+        return Connect(Add(std::move(listener), Detail::DelegateKey{}));
     }
     template <class T>
-    ListenerId AddListener(T* object, void (T::*method)(Args...)) {
-        return Add([object, method](Args... a) { (object->*method)(a...); },
-                   Detail::MakeKey(object, method));
+    Connection AddListener(T* object, void (T::*method)(Args...)) {
+        return Connect(Add([object, method](Args... a) { (object->*method)(a...); },
+                           Detail::MakeKey(object, method)));
     }
     // Removal only marks the entry; the list is compacted once half of it is marked, so a
     // long run of removals (a screen of thousands of labels hiding) stays linear overall.
@@ -137,6 +215,12 @@ private:
         bool removed = false;
     };
 
+    Connection Connect(ListenerId id) {
+        if (!link)
+            link = std::make_shared<Detail::EventLink>(Detail::EventLink{
+                this, [](void* e, uint64_t id) { static_cast<Event*>(e)->RemoveListener(id); }});
+        return Connection(link, id);
+    }
     ListenerId Add(Listener listener, Detail::DelegateKey key) {
         ListenerId id = ++lastId;
         entries.push_back({id, key, std::make_shared<Counted>(std::move(listener)), false});
@@ -169,6 +253,7 @@ private:
     size_t removedCount = 0;
     ListenerId lastId = 0;
     int invokeDepth = 0;
+    std::shared_ptr<Detail::EventLink> link;  // made by the first AddListener
 };
 
 }  // namespace Engine

@@ -5,7 +5,7 @@
 
 #include "ShellFixture.h"
 #include "ui/navigation/BaseScreenController.h"
-#include "ui/navigation/BaseScreenViewWithClose.h"
+#include "ui/navigation/BaseScreenViewWithHeader.h"
 
 namespace ShellTest {
 namespace {
@@ -101,17 +101,22 @@ TEST_F(ScreenFramework, CloseGoesBackOneDispatcherTurnAndAnEndOfFrameLater) {
 }
 
 TEST_F(ScreenFramework, ListenersLiveOnlyWhileTheScreenIsActive) {
-    auto* view = Get<Vantor::UI::BaseScreenViewWithClose>("ModList");
+    auto* view = Get<Vantor::UI::BaseScreenViewWithHeader>("ModList");
     auto& close = view->CloseButton()->onClick;
+    auto& settings = view->SettingsButton()->onClick;
     EXPECT_EQ(close.ListenerCount(), 0u);
     Controller("ModList")->ShowThis(false);
     EXPECT_EQ(close.ListenerCount(), 1u);
-    close.AddListener([] {});  // also listeners of other code go when the screen hides
+    EXPECT_EQ(settings.ListenerCount(), 1u);
+    close.AddListener([] {});     // also listeners of other code go when the screen hides
+    settings.AddListener([] {});  // the settings button keeps other code's listeners
     Controller("ModList")->HideThis();
     EXPECT_EQ(close.ListenerCount(), 0u);
+    EXPECT_EQ(settings.ListenerCount(), 1u);
     Controller("ModList")->ShowThis(false);
     Controller("ModList")->ShowThis(false);  // no second subscription while active
     EXPECT_EQ(close.ListenerCount(), 1u);
+    EXPECT_EQ(settings.ListenerCount(), 2u);
 }
 
 TEST_F(ScreenFramework, HeaderSettingsOpensTheLanguagePopupAndItsCloseComesBack) {

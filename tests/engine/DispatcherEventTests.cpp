@@ -137,4 +137,63 @@ TEST(EventTest, ManyRemovalsInAnyOrderKeepTheRest) {
     EXPECT_EQ(calls, expected);
 }
 
+TEST(EventTest, ConnectionsRemoveTheirOwnListenersOnly) {
+    Engine::Event<int> ev;
+    std::vector<int> calls;
+    ev.AddListener([&](int v) { calls.push_back(v); });  // someone else's, kept throughout
+    Engine::Connection one = ev.AddListener([&](int v) { calls.push_back(10 + v); });
+    {
+        Engine::ScopedConnection scoped = ev.AddListener([&](int v) { calls.push_back(20 + v); });
+        ev.Invoke(1);
+    }
+    one.Disconnect();
+    one.Disconnect();  // twice is harmless
+    ev.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 11, 21, 2}));
+    EXPECT_EQ(ev.ListenerCount(), 1u);
+
+    Engine::Connections bag;
+    bag += ev.AddListener([&](int v) { calls.push_back(30 + v); });
+    Engine::ScopedConnection kept = ev.AddListener([&](int v) { calls.push_back(40 + v); });
+    Engine::Connection released = kept.Release();
+    bag.Clear();
+    calls.clear();
+    ev.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<int>{3, 43})) << "released: stays after its handle went";
+    EXPECT_TRUE(released.Connected());
+}
+
+TEST(EventTest, ABagClearedDuringAnInvokeStopsItsListenersAtOnce) {
+    // A click that hides the screen clears the screen's bag while the click event runs.
+    Engine::Event<> click;
+    Engine::Connections bag;
+    std::vector<std::string> calls;
+    bag += click.AddListener([&] {
+        calls.push_back("hide");
+        bag.Clear();
+        bag += click.AddListener([&] { calls.push_back("shown again"); });
+    });
+    bag += click.AddListener([&] { calls.push_back("second"); });
+    click.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide"}));
+    click.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide", "shown again"}));
+    EXPECT_EQ(bag.Size(), 1u);
+}
+
+TEST(EventTest, ConnectionsOutliveTheirEvent) {
+    Engine::Connections bag;
+    Engine::Connection handle;
+    {
+        Engine::Event<> ev;
+        handle = ev.AddListener([] {});
+        bag += handle;
+        EXPECT_TRUE(handle.Connected());
+    }
+    EXPECT_FALSE(handle.Connected());
+    handle.Disconnect();
+    bag.Clear();  // the event is gone: nothing to remove, nothing touched
+    EXPECT_TRUE(bag.Empty());
+}
+
 }  // namespace

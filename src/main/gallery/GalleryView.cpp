@@ -44,44 +44,36 @@ void GalleryView::OnCreate() {
 
 void GalleryView::OnEnable() {
     if (tapButton)
-        buttonListeners.emplace_back(tapButton, tapButton->onClick.AddListener([this] {
+        connections += tapButton->onClick.AddListener([this] {
             Click();
             OnTap();
-        }));
+        });
     if (popupButton)
-        buttonListeners.emplace_back(popupButton, popupButton->onClick.AddListener([this] {
+        connections += popupButton->onClick.AddListener([this] {
             Click();
             if (popup) popup->SetActive(true);
-        }));
+        });
     if (popupCloseButton)
-        buttonListeners.emplace_back(popupCloseButton,
-                                     popupCloseButton->onClick.AddListener([this] {
-                                         Click();
-                                         if (popup) popup->SetActive(false);
-                                     }));
+        connections += popupCloseButton->onClick.AddListener([this] {
+            Click();
+            if (popup) popup->SetActive(false);
+        });
     for (Engine::UI::Toggle* toggle : colorToggles)
         if (toggle)
-            toggleListeners.emplace_back(
-                toggle, toggle->onValueChanged.AddListener([this](bool) { OnColorChanged(); }));
+            connections += toggle->onValueChanged.AddListener([this](bool) { OnColorChanged(); });
     if (soundToggle)
-        toggleListeners.emplace_back(
-            soundToggle, soundToggle->onValueChanged.AddListener([this](bool on) {
-                Click();
-                Engine::Log::Debug(on ? "Gallery sound on" : "Gallery sound off");
-            }));
+        connections += soundToggle->onValueChanged.AddListener([this](bool on) {
+            Click();
+            Engine::Log::Debug(on ? "Gallery sound on" : "Gallery sound off");
+        });
     if (pager)
-        pagerListener = pager->onPanelCentered.AddListener(
+        connections += pager->onPanelCentered.AddListener(
             [this](int current, int previous) { OnPanelCentered(current, previous); });
     OnColorChanged();
 }
 
 void GalleryView::OnDisable() {
-    for (auto& [button, id] : buttonListeners) button->onClick.RemoveListener(id);
-    buttonListeners.clear();
-    for (auto& [toggle, id] : toggleListeners) toggle->onValueChanged.RemoveListener(id);
-    toggleListeners.clear();
-    if (pager && pagerListener) pager->onPanelCentered.RemoveListener(pagerListener);
-    pagerListener = 0;
+    connections.Clear();
 }
 
 void GalleryView::Click() {

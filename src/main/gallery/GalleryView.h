@@ -60,7 +60,5 @@ private:
     int taps = 0;
     Platform::AudioClip* clip = nullptr;
     std::unique_ptr<Platform::IAudioSource> source;
-    std::vector<std::pair<Engine::UI::Button*, Engine::ListenerId>> buttonListeners;
-    std::vector<std::pair<Engine::UI::Toggle*, Engine::ListenerId>> toggleListeners;
-    Engine::ListenerId pagerListener = 0;
+    Engine::Connections connections;  // the widgets' listeners while the gallery is active
 };

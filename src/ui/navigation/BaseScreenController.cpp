@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "ui/navigation/BaseScreenView.h"
+#include "ui/navigation/Interstitial.h"
 
 namespace Vantor::UI {
 
@@ -45,6 +46,10 @@ void BaseScreenController::HideThis(Engine::Callback<> onReady) {
 UIPage* BaseScreenController::GetPage() {
     auto* v = View();
     return v ? v->Page() : nullptr;
+}
+
+void BaseScreenController::CloseThroughInterstitial(std::function<Engine::Routine()> job) {
+    UI::CloseThroughInterstitial(*adsManager, std::move(job));
 }
 
 Engine::Routine BaseScreenController::GoBackJob() {

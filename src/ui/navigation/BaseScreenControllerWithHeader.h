@@ -2,22 +2,15 @@
 // A screen with a header: the close button of BaseScreenControllerWithClose plus a settings
 // button that opens the language popup.
 #include "ui/navigation/BaseScreenControllerWithClose.h"
+#include "ui/navigation/BaseScreenViewWithHeader.h"
 
 namespace Vantor::UI {
 
-class BaseScreenViewWithHeader;
-
-class BaseScreenControllerWithHeader : public BaseScreenControllerWithClose {
-public:
-    void OnCreate() override;
-
+class BaseScreenControllerWithHeader
+    : public ScreenController<BaseScreenViewWithHeader, BaseScreenControllerWithClose> {
 protected:
     void Enabled() override;
-    void Disabled() override;
     virtual void ShowSettingsScreen();
-
-private:
-    BaseScreenViewWithHeader* currentView = nullptr;
 };
 
 }  // namespace Vantor::UI

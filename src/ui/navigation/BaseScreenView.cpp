@@ -13,6 +13,7 @@ namespace Vantor::UI {
 
 void BaseScreenView::Fields(Engine::FieldVisitor& v) {
     v.Field("withBanner", withBanner);
+    for (const WidgetField& f : widgetFields) f.visit(v, f.name, f.widget);
 }
 
 void BaseScreenView::Inject(Engine::Injector& in) {

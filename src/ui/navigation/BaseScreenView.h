@@ -1,8 +1,13 @@
 #pragma once
 // The view half of a screen: holds the widgets, links to the page on the same object and decides
-// whether the banner ad shows with the screen.
+// whether the banner ad shows with the screen. A widget is one line in the view,
+//   Widget<Engine::UI::Button> rateButton{this, "rateButton"};
+// bound from the scene field of that name (the widget's header must be included).
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Fields.h"
 
 namespace Vantor {
 class WindowsManager;
@@ -15,6 +20,8 @@ class AdsManager;
 namespace Vantor::UI {
 
 class UIPage;
+template <class T>
+class Widget;
 
 class BaseScreenView : public Engine::Component {
 public:
@@ -40,11 +47,43 @@ protected:
     Vantor::Ads::AdsManager* adsManager = nullptr;
 
 private:
+    template <class T>
+    friend class Widget;
+    struct WidgetField {
+        const char* name;
+        void* widget;
+        void (*visit)(Engine::FieldVisitor& v, const char* name, void* widget);
+    };
+
     UIPage* RequirePage();  // reports a missing page once
+
+    std::vector<WidgetField> widgetFields;  // in declaration order
 
     // Pages of screens that start inactive are linked on first use too.
     mutable UIPage* page = nullptr;
     bool reportedNoPage = false;
+};
+
+// A widget of a view: a T* bound from the scene field `name`, listed in the view's Fields by
+// itself. Lives inside its view, so it is neither copied nor moved.
+template <class T>
+class Widget {
+public:
+    Widget(BaseScreenView* view, const char* name) {
+        view->widgetFields.push_back(
+            {name, this, [](Engine::FieldVisitor& v, const char* n, void* w) {
+                 v.Field(n, static_cast<Widget*>(w)->widget);
+             }});
+    }
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    T* get() const { return widget; }
+    T* operator->() const { return widget; }
+    operator T*() const { return widget; }
+
+private:
+    T* widget = nullptr;
 };
 
 }  // namespace Vantor::UI

@@ -15,6 +15,7 @@
 #include "platform/ILocalization.h"
 #include "platform/IUrlOpener.h"
 #include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/Interstitial.h"
 #include "ui/navigation/UIPageController.h"
 #include "ui/navigation/WindowsManagerView.h"
 #include "ui/screens/consent/ConsentScreenController.h"
@@ -199,9 +200,8 @@ void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
 }
 
 void WindowsManager::HidePolicyScreen(bool withCallback) {
-    adsManager->ShowAdmobInterstitial([this, withCallback] {
-        Engine::Runtime::Current().Dispatcher().Enqueue(AfterPolicyAdsJob(withCallback));
-    });
+    UI::CloseThroughInterstitial(*adsManager,
+                                 [this, withCallback] { return AfterPolicyAdsJob(withCallback); });
 }
 
 Engine::Routine WindowsManager::AfterPolicyAdsJob(bool withCallback) {

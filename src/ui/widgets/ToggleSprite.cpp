@@ -24,12 +24,13 @@ void ToggleSprite::OnCreate() {
 
 void ToggleSprite::OnEnable() {
     // Changes made while this was inactive are picked up here.
-    if (toggle) toggle->onStateShown.AddListener(this, &ToggleSprite::OnStateShown);
+    if (toggle)
+        stateConnection = toggle->onStateShown.AddListener(this, &ToggleSprite::OnStateShown);
     Refresh();
 }
 
 void ToggleSprite::OnDisable() {
-    if (toggle) toggle->onStateShown.RemoveListener(this, &ToggleSprite::OnStateShown);
+    stateConnection = {};
 }
 
 void ToggleSprite::OnStateShown(bool) {

@@ -3,6 +3,7 @@
 // on and `offSprite` while it is off (the speaker next to the sound switch). It follows the
 // toggle's onStateShown, so a value set without notifying is followed as well.
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Engine::UI {
 class Image;
@@ -26,4 +27,5 @@ private:
     void OnStateShown(bool isOn);
 
     Engine::UI::Image* image = nullptr;
+    Engine::ScopedConnection stateConnection;  // while active
 };

@@ -10,7 +10,6 @@
 #include "engine/ui/Toggle.h"
 #include "ui/navigation/UIPage.h"
 #include "ui/navigation/WindowsManager.h"
-#include "ui/screens/consent/ConsentScreenView.h"
 
 namespace Vantor::UI::ConsentScreen {
 
@@ -33,15 +32,14 @@ void ConsentScreenController::SetOnConsentClose(Engine::Callback<> callback) {
 }
 
 void ConsentScreenController::OnCreate() {
-    BaseScreenController::OnCreate();
-    currentView = dynamic_cast<ConsentScreenView*>(view);
+    ScreenController::OnCreate();
     // The screen can be shown in the frame it is created, before its first frame: it shows the
     // consent text from the start, not both titles at once.
     ShowConsentText(true);
 }
 
 void ConsentScreenController::OnFirstFrame() {
-    BaseScreenController::OnFirstFrame();
+    ScreenController::OnFirstFrame();
     ShowConsentText(true);
 }
 
@@ -56,69 +54,58 @@ void ConsentScreenController::OnFrame() {
 }
 
 void ConsentScreenController::ShowConsentText(bool show) {
-    if (!currentView) return;
-    if (auto* o = currentView->SettingsTextHeader()) o->SetActive(!show);
-    if (auto* o = currentView->MainSubPage()) o->SetActive(show);
-    if (auto* o = currentView->SettingsSubPage()) o->SetActive(!show);
+    auto* v = ScreenView();
+    if (!v) return;
+    if (auto* o = v->SettingsTextHeader()) o->SetActive(!show);
+    if (auto* o = v->MainSubPage()) o->SetActive(show);
+    if (auto* o = v->SettingsSubPage()) o->SetActive(!show);
 }
 
 void ConsentScreenController::ShowToggles() {
     bool old = showToggles;
     showToggles = !old;
     if (old) {
-        if (currentView && currentView->SettingsTextHeader())
-            currentView->SettingsTextHeader()->SetActive(false);
+        if (auto* v = ScreenView(); v && v->SettingsTextHeader())
+            v->SettingsTextHeader()->SetActive(false);
         ShowConsentText(true);
     } else {
         ShowConsentText(false);
     }
 }
 
-// The base Subscribe is empty and deliberately not called.
 void ConsentScreenController::Subscribe() {
-    if (!currentView) return;
+    auto* v = ScreenView();
+    if (!v) return;
     ShowStoredChoices();
-    if (auto* t = currentView->AdmobToggle())
-        t->onValueChanged.AddListener([this](bool v) { adsManager->SetIsPersonalizeAdmobAds(v); });
-    if (auto* t = currentView->PeloraAdsToggle())
-        t->onValueChanged.AddListener([this](bool v) { adsManager->SetIsPersonalizePeloraAds(v); });
-    if (auto* b = currentView->SettingsButton())
-        b->onClick.AddListener([this] {
-            soundsManager->PlayClick();
-            ShowToggles();
-        });
-    if (auto* b = currentView->AcceptButton()) b->onClick.AddListener([this] { Accept(); });
-    if (auto* b = currentView->AdmobPolicyButton())
-        b->onClick.AddListener([this] { OpenPolicy(currentView->AdmobPolicyUrl()); });
-    if (auto* b = currentView->PeloraPolicyButton())
-        b->onClick.AddListener([this] { OpenPolicy(currentView->PeloraPolicyUrl()); });
-}
-
-// Removes every listener of these widgets, not only ours.
-void ConsentScreenController::Unsubscribe() {
-    if (!currentView) return;
-    if (auto* t = currentView->AdmobToggle()) t->onValueChanged.RemoveAllListeners();
-    if (auto* t = currentView->PeloraAdsToggle()) t->onValueChanged.RemoveAllListeners();
-    for (auto* b : {currentView->SettingsButton(), currentView->AcceptButton(),
-                    currentView->AdmobPolicyButton(), currentView->PeloraPolicyButton()}) {
-        if (b) b->onClick.RemoveAllListeners();
-    }
+    OnValueChanged(v->AdmobToggle(), [this](bool on) { adsManager->SetIsPersonalizeAdmobAds(on); });
+    OnValueChanged(v->PeloraAdsToggle(),
+                   [this](bool on) { adsManager->SetIsPersonalizePeloraAds(on); });
+    OnClick(v->SettingsButton(), [this] {
+        soundsManager->PlayClick();
+        ShowToggles();
+    });
+    OnClick(v->AcceptButton(), &ConsentScreenController::Accept);
+    OnClick(v->AdmobPolicyButton(), [this, v] { OpenPolicy(v->AdmobPolicyUrl()); });
+    OnClick(v->PeloraPolicyButton(), [this, v] { OpenPolicy(v->PeloraPolicyUrl()); });
 }
 
 // A choice made before (the app was left before accepting) shows as made, so accepting keeps
 // it; a choice never made keeps the toggle's authored state.
 void ConsentScreenController::ShowStoredChoices() {
-    if (auto stored = adsManager->StoredPersonalizeAdmobAds(); stored && currentView->AdmobToggle())
-        currentView->AdmobToggle()->SetIsOnWithoutNotify(*stored);
-    if (auto stored = adsManager->StoredPersonalizePeloraAds();
-        stored && currentView->PeloraAdsToggle())
-        currentView->PeloraAdsToggle()->SetIsOnWithoutNotify(*stored);
+    auto* v = ScreenView();
+    if (!v) return;
+    if (auto stored = adsManager->StoredPersonalizeAdmobAds(); stored && v->AdmobToggle())
+        v->AdmobToggle()->SetIsOnWithoutNotify(*stored);
+    if (auto stored = adsManager->StoredPersonalizePeloraAds(); stored && v->PeloraAdsToggle())
+        v->PeloraAdsToggle()->SetIsOnWithoutNotify(*stored);
 }
 
 void ConsentScreenController::Accept() {
     soundsManager->PlayClick();
-    if (auto* t = currentView->AdmobToggle()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
-    if (auto* t = currentView->PeloraAdsToggle()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
+    if (auto* v = ScreenView()) {
+        if (auto* t = v->AdmobToggle()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
+        if (auto* t = v->PeloraAdsToggle()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
+    }
     windowsManager->HideConsentPage();
     // Copy first: the callback may replace the slot while it runs.
     if (auto callback = OnConsentClose()) callback();

@@ -2,25 +2,23 @@
 // Asks once whether each ad network may personalise its ads. Accept stores both choices, hides
 // the screen and runs the shared static OnConsentClose (set by the loading screen).
 #include "engine/Event.h"
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/consent/ConsentScreenView.h"
 
 namespace Vantor::UI::ConsentScreen {
 
-class ConsentScreenView;
-
-class ConsentScreenController : public Vantor::UI::BaseScreenController {
+class ConsentScreenController : public Vantor::UI::ScreenController<ConsentScreenView> {
 public:
     // One callback for the whole app; never cleared by the screen (reset between app starts).
     static const Engine::Callback<>& OnConsentClose();
     static void SetOnConsentClose(Engine::Callback<> callback);
 
-    void OnCreate() override;
     void OnFirstFrame() override;
+    void OnCreate() override;
     void OnFrame() override;
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void ShowConsentText(bool show = true);
@@ -29,8 +27,6 @@ private:
     void OpenPolicy(const std::string& url);
 
     void ShowStoredChoices();
-
-    ConsentScreenView* currentView = nullptr;
     bool showToggles = false;
 };
 

@@ -3,27 +3,11 @@
 #include "app/SoundsManager.h"
 #include "engine/ui/Button.h"
 #include "ui/navigation/WindowsManager.h"
-#include "ui/screens/help/HelpScreenView.h"
 
 namespace Vantor::UI::HelpScreen {
 
-void HelpScreenController::OnCreate() {
-    BaseScreenControllerWithClose::OnCreate();
-    currentView = dynamic_cast<HelpScreenView*>(view);
-}
-
 void HelpScreenController::Subscribe() {
-    BaseScreenControllerWithClose::Subscribe();
-    if (currentView && currentView->PolicyBtn())
-        currentView->PolicyBtn()->onClick.AddListener(this,
-                                                      &HelpScreenController::OnPolicyButtonClick);
-}
-
-void HelpScreenController::Unsubscribe() {
-    if (currentView && currentView->PolicyBtn())
-        currentView->PolicyBtn()->onClick.RemoveListener(
-            this, &HelpScreenController::OnPolicyButtonClick);
-    BaseScreenControllerWithClose::Unsubscribe();
+    if (auto* v = ScreenView()) OnClick(v->policyBtn, &HelpScreenController::OnPolicyButtonClick);
 }
 
 void HelpScreenController::OnCloseEvent() {

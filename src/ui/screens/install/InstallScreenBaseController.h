@@ -1,23 +1,16 @@
 #pragma once
 // Back and rate-us buttons, shared by the install screen and the install result screen.
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/install/InstallScreenViewBase.h"
 
 namespace Vantor::UI::InstallScreen {
 
-class InstallScreenViewBase;
-
-class InstallScreenBaseController : public Vantor::UI::BaseScreenController {
-public:
-    void OnCreate() override;
-
+class InstallScreenBaseController : public Vantor::UI::ScreenController<InstallScreenViewBase> {
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
     // Interstitial first, then back to the page this screen was shown over.
     virtual void OnBackButtonClick();
     void OnRateUsButtonClick();
-
-    InstallScreenViewBase* currentView = nullptr;
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -14,23 +14,17 @@
 #include "installer/MinecraftPlugin.h"
 #include "platform/IContentOpener.h"
 #include "ui/navigation/WindowsManager.h"
-#include "ui/screens/install/InstallScreenView.h"
 
 namespace Vantor::UI::InstallScreen {
 
 void InstallScreenController::Fields(Engine::FieldVisitor& v) {
-    InstallScreenBaseController::Fields(v);
+    ScreenController::Fields(v);
     v.Field("waitBar", waitBar);
 }
 
 void InstallScreenController::Inject(Engine::Injector& in) {
-    InstallScreenBaseController::Inject(in);
+    ScreenController::Inject(in);
     in.Field("appCore", appCore);
-}
-
-void InstallScreenController::OnCreate() {
-    InstallScreenBaseController::OnCreate();
-    currentView = dynamic_cast<InstallScreenView*>(view);
 }
 
 void InstallScreenController::Initialize(int id) {
@@ -40,15 +34,16 @@ void InstallScreenController::Initialize(int id) {
 void InstallScreenController::ShowThis(bool withoutHide) {
     // Becoming active starts the wait (Enabled); an already active screen only gets a new timer.
     bool wasActive = Object().ActiveInHierarchy();
-    InstallScreenBaseController::ShowThis(withoutHide);
+    ScreenController::ShowThis(withoutHide);
     if (wasActive) StartTimer();
 }
 
 void InstallScreenController::Enabled() {
-    InstallScreenBaseController::Enabled();
-    if (!currentView) return;
-    if (auto* sub = currentView->SubPage()) sub->SetActive(withSubPage);
-    if (auto* wait = currentView->WaitPage()) wait->SetActive(true);
+    ScreenController::Enabled();
+    auto* v = ScreenView();
+    if (!v) return;
+    if (auto* sub = v->SubPage()) sub->SetActive(withSubPage);
+    if (auto* wait = v->WaitPage()) wait->SetActive(true);
     StartWaitAnimation();
     // Every activation covers the screen, also a return from the result screen, so every
     // activation must also uncover it.
@@ -76,7 +71,7 @@ Engine::Routine InstallScreenController::TimerCoroutine() {
     co_await Engine::WaitSeconds(waitSeconds);
     if (installing) co_return;  // the install's end uncovers the screen
     KillAnims();
-    if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(false);
+    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(false);
 }
 
 void InstallScreenController::KillAnims() {
@@ -86,22 +81,11 @@ void InstallScreenController::KillAnims() {
 }
 
 void InstallScreenController::Subscribe() {
-    InstallScreenBaseController::Subscribe();
-    if (!currentView) return;
-    if (auto* b = currentView->InstallModButton())
-        b->onClick.AddListener(this, &InstallScreenController::OnInstallAutoButtonClick);
-    if (auto* b = currentView->InstallModManuallyButton())
-        b->onClick.AddListener(this, &InstallScreenController::OnInstallManuallyButtonClick);
-}
-
-void InstallScreenController::Unsubscribe() {
-    if (currentView) {
-        if (auto* b = currentView->InstallModButton())
-            b->onClick.RemoveListener(this, &InstallScreenController::OnInstallAutoButtonClick);
-        if (auto* b = currentView->InstallModManuallyButton())
-            b->onClick.RemoveListener(this, &InstallScreenController::OnInstallManuallyButtonClick);
-    }
-    InstallScreenBaseController::Unsubscribe();
+    ScreenController::Subscribe();
+    auto* v = ScreenView();
+    if (!v) return;
+    OnClick(v->InstallModButton(), &InstallScreenController::OnInstallAutoButtonClick);
+    OnClick(v->InstallModManuallyButton(), &InstallScreenController::OnInstallManuallyButtonClick);
 }
 
 void InstallScreenController::OnInstallAutoButtonClick() {

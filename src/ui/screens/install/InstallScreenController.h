@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/TweenHandle.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
+#include "ui/screens/install/InstallScreenView.h"
 
 struct ModDescription;
 namespace Platform {
@@ -24,15 +25,13 @@ class AppCore;
 
 namespace Vantor::UI::InstallScreen {
 
-class InstallScreenView;
-
-class InstallScreenController : public InstallScreenBaseController {
+class InstallScreenController
+    : public Vantor::UI::ScreenController<InstallScreenView, InstallScreenBaseController> {
 public:
     static constexpr float waitSeconds = 5.f;
 
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
-    void OnCreate() override;
     void ShowThis(bool withoutHide = false) override;
 
     // -1 keeps the mod chosen before.
@@ -44,7 +43,6 @@ public:
 protected:
     void Enabled() override;
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void StartTimer();
@@ -61,7 +59,6 @@ private:
     Engine::Routine InstalModManuallyJob(ModDescription md);
     void OnPolicyButtonClick();
 
-    InstallScreenView* currentView = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
     int modId = 0;
     int subModId = 0;

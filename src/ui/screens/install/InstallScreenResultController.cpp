@@ -2,13 +2,10 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
-#include "engine/Dispatcher.h"
 #include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/navigation/WindowsManager.h"
-#include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/widgets/LocalizedText.h"
 
 namespace Vantor::UI::InstallScreen {
@@ -47,17 +44,8 @@ ResultTexts TextsFor(InstallResult result) {
 }
 }  // namespace
 
-void InstallScreenResultController::OnCreate() {
-    InstallScreenBaseController::OnCreate();
-    currentView = ResultView();
-}
-
-InstallResultScreenView* InstallScreenResultController::ResultView() {
-    return dynamic_cast<InstallResultScreenView*>(View());
-}
-
 void InstallScreenResultController::SetResult(InstallResult result) {
-    auto* v = ResultView();
+    auto* v = ScreenView();
     if (!v) return;
     ResultTexts texts = TextsFor(result);
     SwitchKey(v->TitleText(), titleKey, texts.title);
@@ -67,23 +55,14 @@ void InstallScreenResultController::SetResult(InstallResult result) {
 }
 
 void InstallScreenResultController::Subscribe() {
-    InstallScreenBaseController::Subscribe();
-    if (currentView && currentView->BackToModsButton())
-        currentView->BackToModsButton()->onClick.AddListener(
-            this, &InstallScreenResultController::OnBackToModsButtonClick);
-}
-
-void InstallScreenResultController::Unsubscribe() {
-    if (currentView && currentView->BackToModsButton())
-        currentView->BackToModsButton()->onClick.RemoveListener(
-            this, &InstallScreenResultController::OnBackToModsButtonClick);
-    InstallScreenBaseController::Unsubscribe();
+    ScreenController::Subscribe();
+    if (auto* v = ScreenView())
+        OnClick(v->BackToModsButton(), &InstallScreenResultController::OnBackToModsButtonClick);
 }
 
 void InstallScreenResultController::OnBackToModsButtonClick() {
     soundsManager->PlayClick();
-    adsManager->ShowAdmobInterstitial(
-        [this] { Engine::Runtime::Current().Dispatcher().Enqueue(BackToModsJob()); });
+    CloseThroughInterstitial(&InstallScreenResultController::BackToModsJob);
 }
 
 Engine::Routine InstallScreenResultController::BackToModsJob() {

@@ -4,15 +4,14 @@
 
 #include "engine/Routine.h"
 #include "ui/screens/install/InstallResult.h"
+#include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
 
 namespace Vantor::UI::InstallScreen {
 
-class InstallResultScreenView;
-
-class InstallScreenResultController : public InstallScreenBaseController {
+class InstallScreenResultController
+    : public Vantor::UI::ScreenController<InstallResultScreenView, InstallScreenBaseController> {
 public:
-    void OnCreate() override;
     // Title, text and badge for how the install ended.
     void SetResult(InstallResult result);
     // SetResult(NotSaved) or SetResult(Done).
@@ -22,15 +21,11 @@ public:
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
     Engine::Routine BackToModsJob();
 
 private:
     void OnBackToModsButtonClick();
 
-    InstallResultScreenView* ResultView();
-
-    InstallResultScreenView* currentView = nullptr;
     // The scene's own keys, for going back from the failure texts.
     std::string titleKey;
     std::string textKey;

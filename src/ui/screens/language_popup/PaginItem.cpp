@@ -17,11 +17,11 @@ void PaginItem::Inject(Engine::Injector& in) {
 
 void PaginItem::OnCreate() {
     button = GetComponent<Engine::UI::Button>();
-    if (button) button->onClick.AddListener(this, &PaginItem::OnItemBtnClick);
+    if (button) clickConnection = button->onClick.AddListener(this, &PaginItem::OnItemBtnClick);
 }
 
 void PaginItem::OnDestroyed() {
-    if (button) button->onClick.RemoveListener(this, &PaginItem::OnItemBtnClick);
+    clickConnection = {};
 }
 
 void PaginItem::SetSelected(bool value) {

@@ -33,6 +33,7 @@ private:
     int id = 0;
     Vantor::SoundsManager* soundsManager = nullptr;
     Engine::UI::Button* button = nullptr;
+    Engine::ScopedConnection clickConnection;
 };
 
 }  // namespace Vantor::UI::Items

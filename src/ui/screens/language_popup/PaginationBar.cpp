@@ -23,13 +23,13 @@ void PaginationBar::OnCreate() {
 
 void PaginationBar::OnEnable() {
     if (!scrollSnap) return;
-    scrollSnap->onPanelCentered.AddListener(this, &PaginationBar::OnPanelCentered);
+    panelConnection =
+        scrollSnap->onPanelCentered.AddListener(this, &PaginationBar::OnPanelCentered);
     Select(scrollSnap->CurrentPanel());
 }
 
 void PaginationBar::OnDisable() {
-    if (scrollSnap)
-        scrollSnap->onPanelCentered.RemoveListener(this, &PaginationBar::OnPanelCentered);
+    panelConnection = {};
 }
 
 void PaginationBar::OnPanelCentered(int newPanel, int /*oldPanel*/) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Engine::UI {
 class ScrollSnap;
@@ -28,6 +29,7 @@ private:
     void Select(int panel);
 
     std::vector<PaginItem*> items;
+    Engine::ScopedConnection panelConnection;  // while active
 };
 
 }  // namespace Vantor::UI::Items

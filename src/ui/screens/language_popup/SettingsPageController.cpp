@@ -15,20 +15,16 @@
 namespace Vantor::UI::LanguagePopup {
 
 void SettingsPageController::Inject(Engine::Injector& in) {
-    BaseScreenControllerWithClose::Inject(in);
+    ScreenController::Inject(in);
     in.Field("localization", localization);
     in.Field("preferences", preferences);
 }
 
-void SettingsPageController::OnCreate() {
-    BaseScreenControllerWithClose::OnCreate();
-    currentView = dynamic_cast<SettingsPageView*>(view);
-}
-
 void SettingsPageController::OnFirstFrame() {
-    BaseScreenControllerWithClose::OnFirstFrame();
+    ScreenController::OnFirstFrame();
     availableLocales = localization->AvailableLocales();
-    auto* snap = currentView ? currentView->ScrollSnap() : nullptr;
+    auto* v = ScreenView();
+    auto* snap = v ? v->ScrollSnap() : nullptr;
     if (!snap || !snap->content) {
         Engine::Log::Error("SettingsPageController: the language popup has no paged list");
         return;
@@ -43,17 +39,9 @@ void SettingsPageController::OnFirstFrame() {
 }
 
 void SettingsPageController::Subscribe() {
-    BaseScreenControllerWithClose::Subscribe();
-    if (currentView && currentView->ScrollSnap())
-        currentView->ScrollSnap()->onPanelCentered.AddListener(
-            this, &SettingsPageController::OnPanelCentered);
-}
-
-void SettingsPageController::Unsubscribe() {
-    if (currentView && currentView->ScrollSnap())
-        currentView->ScrollSnap()->onPanelCentered.RemoveListener(
-            this, &SettingsPageController::OnPanelCentered);
-    BaseScreenControllerWithClose::Unsubscribe();
+    if (auto* v = ScreenView())
+        Listen(v->ScrollSnap(), &Engine::UI::ScrollSnap::onPanelCentered,
+               &SettingsPageController::OnPanelCentered);
 }
 
 void SettingsPageController::OnPanelCentered(int newPanelID, int /*oldPanelID*/) {
@@ -74,7 +62,8 @@ void SettingsPageController::LangButtonClick(const Locale* locale) {
 
 void SettingsPageController::UpdatePopup() {
     const Locale* selected = localization->SelectedLocale();
-    auto* snap = currentView ? currentView->ScrollSnap() : nullptr;
+    auto* v = ScreenView();
+    auto* snap = v ? v->ScrollSnap() : nullptr;
     for (size_t i = 0; i < availableLocales.size(); ++i) {
         if (availableLocales[i] != selected) continue;
         if (snap) snap->JumpToPanel(static_cast<int>(i));  // opens on it, no sweep

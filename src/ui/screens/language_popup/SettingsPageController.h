@@ -5,6 +5,7 @@
 
 #include "platform/ILocalization.h"
 #include "ui/navigation/BaseScreenControllerWithClose.h"
+#include "ui/screens/language_popup/SettingsPageView.h"
 
 namespace Engine::UI {
 class RectTransform;
@@ -15,14 +16,12 @@ class IPreferences;
 
 namespace Vantor::UI::LanguagePopup {
 
-class SettingsPageView;
-
-class SettingsPageController : public Vantor::UI::BaseScreenControllerWithClose {
+class SettingsPageController
+    : public ScreenController<SettingsPageView, Vantor::UI::BaseScreenControllerWithClose> {
 public:
     using Locale = Platform::ILocalization::Locale;
 
     void Inject(Engine::Injector& in) override;
-    void OnCreate() override;
     void OnFirstFrame() override;
 
     // Brings the list to the selected language (the window manager calls it right after showing
@@ -34,13 +33,11 @@ public:
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnPanelCentered(int newPanelID, int oldPanelID);
     void LangButtonClick(const Locale* locale);
 
-    SettingsPageView* currentView = nullptr;
     std::vector<const Locale*> availableLocales;
     std::vector<Engine::UI::RectTransform*> contentRects;
     Platform::ILocalization* localization = nullptr;

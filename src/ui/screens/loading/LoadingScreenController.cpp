@@ -16,21 +16,16 @@ void SetOverlayActive(LoadingScreenView* view, bool active) {
 }
 }  // namespace
 
-void LoadingScreenController::OnCreate() {
-    BaseScreenController::OnCreate();
-    currentView = dynamic_cast<LoadingScreenView*>(view);
-}
-
 void LoadingScreenController::OnFirstFrame() {
-    BaseScreenController::OnFirstFrame();
-    SetOverlayActive(currentView, true);
+    ScreenController::OnFirstFrame();
+    SetOverlayActive(ScreenView(), true);
     Loading();
 }
 
 void LoadingScreenController::Loading() {
-    SetOverlayActive(currentView, true);
+    SetOverlayActive(ScreenView(), true);
     if (adsManager->NeedShowConsent()) {
-        SetOverlayActive(currentView, false);
+        SetOverlayActive(ScreenView(), false);
         ConsentScreen::ConsentScreenController::SetOnConsentClose([this] { StartLoading(); });
         windowsManager->ShowConsentPage();
         return;
@@ -56,11 +51,11 @@ void LoadingScreenController::OnLoadFinished() {
 
 Engine::Routine LoadingScreenController::TimerRoutine() {
     co_await Engine::WaitSeconds(1.f);
-    SetOverlayActive(currentView, false);
+    SetOverlayActive(ScreenView(), false);
     while (currentTime < targetTime) {
         currentTime += Engine::Runtime::Current().DeltaTime();
-        if (currentView && currentView->ProgressImage()) {
-            auto* bar = currentView->ProgressImage();
+        if (auto* v = ScreenView(); v && v->ProgressImage()) {
+            auto* bar = v->ProgressImage();
             // Not clamped: the last step may pass the full width by one frame's share.
             bar->SetSizeDelta({currentTime / targetTime * (fullWidth - defaultWidth) + defaultWidth,
                                bar->sizeDelta.y});

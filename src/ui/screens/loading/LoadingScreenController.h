@@ -3,18 +3,16 @@
 // interstitial loads in the background, and hands over to the main menu exactly once.
 #include "engine/Job.h"
 #include "engine/Routine.h"
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/loading/LoadingScreenView.h"
 
 namespace Vantor::UI::LoadingScreen {
 
-class LoadingScreenView;
-
-class LoadingScreenController : public Vantor::UI::BaseScreenController {
+class LoadingScreenController : public Vantor::UI::ScreenController<LoadingScreenView> {
 public:
     static constexpr float defaultWidth = 20.f;  // bar width at zero progress
     static constexpr float fullWidth = 540.f;    // bar width when full
 
-    void OnCreate() override;
     void OnFirstFrame() override;
 
     // The consent gate; only the first-frame hook calls it in the app.
@@ -30,7 +28,6 @@ private:
     void ToMainMenu();
     void OnLoadFinished();
 
-    LoadingScreenView* currentView = nullptr;
     float currentTime = 0;
     float targetTime = 0;
     Engine::Job timerJob;

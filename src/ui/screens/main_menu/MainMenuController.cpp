@@ -4,50 +4,23 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "ui/navigation/WindowsManager.h"
-#include "ui/screens/main_menu/MainMenuView.h"
 
 namespace Vantor::UI::MainMenu {
 
-void MainMenuController::OnCreate() {
-    BaseScreenController::OnCreate();
-    currentView = dynamic_cast<MainMenuView*>(view);
-}
-
 void MainMenuController::OnFirstFrame() {
-    BaseScreenController::OnFirstFrame();
-    if (currentView && currentView->SoundButton())
-        currentView->SoundButton()->SetIsOn(SoundsManager::IsSoundOn());
+    ScreenController::OnFirstFrame();
+    if (auto* v = ScreenView(); v && v->SoundButton())
+        v->SoundButton()->SetIsOn(SoundsManager::IsSoundOn());
 }
 
 void MainMenuController::Subscribe() {
-    BaseScreenController::Subscribe();
-    if (!currentView) return;
-    if (auto* b = currentView->ModsButton())
-        b->onClick.AddListener(this, &MainMenuController::OnModsButtonClick);
-    if (auto* b = currentView->InstructionsButton())
-        b->onClick.AddListener(this, &MainMenuController::OnInstructionsButtonClick);
-    if (auto* b = currentView->PrivacyButton())
-        b->onClick.AddListener(this, &MainMenuController::OnPrivacyButtonClick);
-    if (auto* b = currentView->SettingsButton())
-        b->onClick.AddListener(this, &MainMenuController::OnSettingsButtonClick);
-    if (auto* t = currentView->SoundButton())
-        t->onValueChanged.AddListener(this, &MainMenuController::OnSoundButtonClick);
-}
-
-void MainMenuController::Unsubscribe() {
-    if (currentView) {
-        if (auto* b = currentView->ModsButton())
-            b->onClick.RemoveListener(this, &MainMenuController::OnModsButtonClick);
-        if (auto* b = currentView->InstructionsButton())
-            b->onClick.RemoveListener(this, &MainMenuController::OnInstructionsButtonClick);
-        if (auto* b = currentView->PrivacyButton())
-            b->onClick.RemoveListener(this, &MainMenuController::OnPrivacyButtonClick);
-        if (auto* b = currentView->SettingsButton())
-            b->onClick.RemoveListener(this, &MainMenuController::OnSettingsButtonClick);
-        if (auto* t = currentView->SoundButton())
-            t->onValueChanged.RemoveListener(this, &MainMenuController::OnSoundButtonClick);
-    }
-    BaseScreenController::Unsubscribe();
+    auto* v = ScreenView();
+    if (!v) return;
+    OnClick(v->ModsButton(), &MainMenuController::OnModsButtonClick);
+    OnClick(v->InstructionsButton(), &MainMenuController::OnInstructionsButtonClick);
+    OnClick(v->PrivacyButton(), &MainMenuController::OnPrivacyButtonClick);
+    OnClick(v->SettingsButton(), &MainMenuController::OnSettingsButtonClick);
+    OnValueChanged(v->SoundButton(), &MainMenuController::OnSoundButtonClick);
 }
 
 void MainMenuController::OnModsButtonClick() {

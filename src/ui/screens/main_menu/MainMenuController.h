@@ -1,20 +1,17 @@
 #pragma once
 // The hub screen: opens the mod list, help, privacy policy and language popup, and switches the
 // click sound on and off for this run.
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/main_menu/MainMenuView.h"
 
 namespace Vantor::UI::MainMenu {
 
-class MainMenuView;
-
-class MainMenuController : public Vantor::UI::BaseScreenController {
+class MainMenuController : public Vantor::UI::ScreenController<MainMenuView> {
 public:
-    void OnCreate() override;
     void OnFirstFrame() override;
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnModsButtonClick();
@@ -22,8 +19,6 @@ private:
     void OnPrivacyButtonClick();
     void OnSettingsButtonClick();
     void OnSoundButtonClick(bool isOn);
-
-    MainMenuView* currentView = nullptr;
 };
 
 }  // namespace Vantor::UI::MainMenu

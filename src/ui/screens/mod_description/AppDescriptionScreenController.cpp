@@ -17,35 +17,31 @@
 namespace Vantor::UI::AppDescriptionScreen {
 
 void AppDescriptionScreenController::Inject(Engine::Injector& in) {
-    BaseScreenControllerWithHeader::Inject(in);
+    ScreenController::Inject(in);
     in.Field("appCore", appCore);
 }
 
-void AppDescriptionScreenController::OnCreate() {
-    BaseScreenControllerWithHeader::OnCreate();
-    currentView = dynamic_cast<AppDescriptionScreenView*>(view);
-}
-
 void AppDescriptionScreenController::Enabled() {
-    BaseScreenControllerWithHeader::Enabled();
-    if (currentView && currentView->ContentScroll())
-        currentView->ContentScroll()->SetNormalizedPosition({0, 1});
+    ScreenController::Enabled();
+    if (auto* v = ScreenView(); v && v->ContentScroll())
+        v->ContentScroll()->SetNormalizedPosition({0, 1});
     Engine::Job::Make(UpdateContentSizeFitter()).Start();
     SetConfirmShown(false);
     ShowGameState();
 }
 
 void AppDescriptionScreenController::ShowGameState() {
-    if (!currentView || !appCore) return;
-    Platform::AddonInGame state = appCore->ModInGame(currentView->modId);
-    ShowInGameMark(currentView->InstalledMark(), state);
+    auto* v = ScreenView();
+    if (!v || !appCore) return;
+    Platform::AddonInGame state = appCore->ModInGame(v->modId);
+    ShowInGameMark(v->InstalledMark(), state);
     bool inGame =
         state == Platform::AddonInGame::Installed || state == Platform::AddonInGame::Older;
-    if (auto* b = currentView->RemoveButton()) b->Object().SetActive(inGame);
+    if (auto* b = v->RemoveButton()) b->Object().SetActive(inGame);
 }
 
 void AppDescriptionScreenController::SetConfirmShown(bool shown) {
-    if (currentView && currentView->RemoveConfirm()) currentView->RemoveConfirm()->SetActive(shown);
+    if (auto* v = ScreenView(); v && v->RemoveConfirm()) v->RemoveConfirm()->SetActive(shown);
 }
 
 void AppDescriptionScreenController::OnRemoveButtonClick() {
@@ -62,7 +58,7 @@ void AppDescriptionScreenController::OnRemoveYesButtonClick() {
     soundsManager->PlayClick();
     if (removing || !appCore) return;
     removing = true;
-    appCore->RemoveModFromGame(currentView->modId, [this](bool removed) {
+    appCore->RemoveModFromGame(ScreenView()->modId, [this](bool removed) {
         removing = false;
         SetConfirmShown(false);
         ShowGameState();
@@ -71,57 +67,34 @@ void AppDescriptionScreenController::OnRemoveYesButtonClick() {
 }
 
 Engine::Routine AppDescriptionScreenController::UpdateContentSizeFitter() {
-    auto* fitter = currentView ? currentView->ContentSizeFitter() : nullptr;
+    auto* v = ScreenView();
+    auto* fitter = v ? v->ContentSizeFitter() : nullptr;
     if (fitter) fitter->SetEnabled(false);
     co_await Engine::EndOfFrame();
     if (fitter) fitter->SetEnabled(true);
 }
 
 void AppDescriptionScreenController::Subscribe() {
-    if (!currentView) return;
-    if (auto* b = currentView->InstallButton())
-        b->onClick.AddListener(this, &AppDescriptionScreenController::OnInstallButtonClick);
-    if (auto* b = currentView->VersionsButton())
-        b->onClick.AddListener(this, &AppDescriptionScreenController::OnVersionsButtonClick);
-    if (auto* b = currentView->RemoveButton())
-        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveButtonClick);
-    if (auto* b = currentView->RemoveYesButton())
-        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveYesButtonClick);
-    if (auto* b = currentView->RemoveNoButton())
-        b->onClick.AddListener(this, &AppDescriptionScreenController::OnRemoveNoButtonClick);
-}
-
-void AppDescriptionScreenController::Unsubscribe() {
-    if (!currentView) return;
-    if (auto* b = currentView->InstallButton())
-        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnInstallButtonClick);
-    if (auto* b = currentView->VersionsButton())
-        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnVersionsButtonClick);
-    if (auto* b = currentView->RemoveButton())
-        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveButtonClick);
-    if (auto* b = currentView->RemoveYesButton())
-        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveYesButtonClick);
-    if (auto* b = currentView->RemoveNoButton())
-        b->onClick.RemoveListener(this, &AppDescriptionScreenController::OnRemoveNoButtonClick);
+    auto* v = ScreenView();
+    if (!v) return;
+    OnClick(v->InstallButton(), &AppDescriptionScreenController::OnInstallButtonClick);
+    OnClick(v->VersionsButton(), &AppDescriptionScreenController::OnVersionsButtonClick);
+    OnClick(v->RemoveButton(), &AppDescriptionScreenController::OnRemoveButtonClick);
+    OnClick(v->RemoveYesButton(), &AppDescriptionScreenController::OnRemoveYesButtonClick);
+    OnClick(v->RemoveNoButton(), &AppDescriptionScreenController::OnRemoveNoButtonClick);
 }
 
 void AppDescriptionScreenController::OnInstallButtonClick() {
     soundsManager->PlayClick();
     windowsManager->ShowWatchAdPopup([this] {
         Engine::Runtime::Current().Dispatcher().Enqueue(
-            [this] { windowsManager->ShowInstallModScreen(currentView->modId); });
+            [this] { windowsManager->ShowInstallModScreen(ScreenView()->modId); });
     });
 }
 
 void AppDescriptionScreenController::OnVersionsButtonClick() {
     soundsManager->PlayClick();
-    windowsManager->ShowVersionsPopup(currentView->modId);
-}
-
-void AppDescriptionScreenController::OnCloseEvent() {
-    soundsManager->PlayClick();
-    adsManager->ShowAdmobInterstitial(
-        [this] { Engine::Runtime::Current().Dispatcher().Enqueue(GoBackJob()); });
+    windowsManager->ShowVersionsPopup(ScreenView()->modId);
 }
 
 Engine::Routine AppDescriptionScreenController::GoBackJob() {

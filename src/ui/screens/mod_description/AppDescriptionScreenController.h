@@ -5,6 +5,7 @@
 // remove it, asking first.
 #include "engine/Routine.h"
 #include "ui/navigation/BaseScreenControllerWithHeader.h"
+#include "ui/screens/mod_description/AppDescriptionScreenView.h"
 
 namespace Vantor::Core {
 class AppCore;
@@ -12,18 +13,15 @@ class AppCore;
 
 namespace Vantor::UI::AppDescriptionScreen {
 
-class AppDescriptionScreenView;
-
-class AppDescriptionScreenController : public Vantor::UI::BaseScreenControllerWithHeader {
+class AppDescriptionScreenController
+    : public ScreenController<AppDescriptionScreenView,
+                              Vantor::UI::BaseScreenControllerWithHeader> {
 public:
     void Inject(Engine::Injector& in) override;
-    void OnCreate() override;
-    void OnCloseEvent() override;
 
 protected:
     void Enabled() override;
     void Subscribe() override;
-    void Unsubscribe() override;
     Engine::Routine GoBackJob() override;
 
 private:
@@ -37,7 +35,6 @@ private:
     void OnRemoveNoButtonClick();
     void SetConfirmShown(bool shown);
 
-    AppDescriptionScreenView* currentView = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
     bool removing = false;
 };

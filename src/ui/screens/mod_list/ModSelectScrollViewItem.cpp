@@ -28,14 +28,12 @@ void ModSelectScrollViewItem::OnEnable() {
 
 void ModSelectScrollViewItem::OnFirstFrame() {
     if (descriptionButton)
-        descriptionButton->onClick.AddListener(this,
-                                               &ModSelectScrollViewItem::OnDescriptionButtonClick);
+        clickConnection = descriptionButton->onClick.AddListener(
+            this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
 }
 
 void ModSelectScrollViewItem::OnDestroyed() {
-    if (descriptionButton)
-        descriptionButton->onClick.RemoveListener(
-            this, &ModSelectScrollViewItem::OnDescriptionButtonClick);
+    clickConnection = {};
 }
 
 void ModSelectScrollViewItem::OnDescriptionButtonClick() {

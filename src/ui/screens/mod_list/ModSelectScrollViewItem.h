@@ -2,6 +2,7 @@
 // One entry of the mod list: its button opens the description screen of its mod; its mark says
 // whether the mod is in the game (looked at each time the entry shows).
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Engine::UI {
 class Button;
@@ -34,6 +35,7 @@ private:
     Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
+    Engine::ScopedConnection clickConnection;
 };
 
 }  // namespace Vantor::UI::Items

@@ -10,27 +10,13 @@
 
 namespace Vantor::UI::PrivacyScreen {
 
-void PrivacyScreenController::OnCreate() {
-    BaseScreenControllerWithHeader::OnCreate();
-    currentView = dynamic_cast<PrivacyScreenView*>(view);
-}
-
 void PrivacyScreenController::Subscribe() {
-    BaseScreenControllerWithHeader::Subscribe();
-    if (currentView && currentView->AcceptButton())
-        currentView->AcceptButton()->onClick.AddListener(
-            this, &PrivacyScreenController::OnAcceptButtonClick);
-}
-
-void PrivacyScreenController::Unsubscribe() {
-    if (currentView && currentView->AcceptButton())
-        currentView->AcceptButton()->onClick.RemoveListener(
-            this, &PrivacyScreenController::OnAcceptButtonClick);
-    BaseScreenControllerWithHeader::Unsubscribe();
+    if (auto* v = ScreenView())
+        OnClick(v->AcceptButton(), &PrivacyScreenController::OnAcceptButtonClick);
 }
 
 void PrivacyScreenController::ShowThis(bool withoutHide) {
-    BaseScreenControllerWithHeader::ShowThis(withoutHide);
+    ScreenController::ShowThis(withoutHide);
     UpdateLayout();
 }
 
@@ -45,12 +31,13 @@ void PrivacyScreenController::UpdateLayout() {
 }
 
 Engine::Routine PrivacyScreenController::UpdateLayoutInternal() {
-    auto* fitter = currentView ? currentView->ContentFitter() : nullptr;
+    auto* v = ScreenView();
+    auto* fitter = v ? v->ContentFitter() : nullptr;
     if (fitter) fitter->SetEnabled(false);
     co_await Engine::EndOfFrame();
     if (fitter) fitter->SetEnabled(true);
-    if (currentView && currentView->DescriptionScrollRect())
-        currentView->DescriptionScrollRect()->SetVerticalNormalizedPosition(1);
+    if (v && v->DescriptionScrollRect())
+        v->DescriptionScrollRect()->SetVerticalNormalizedPosition(1);
 }
 
 }  // namespace Vantor::UI::PrivacyScreen

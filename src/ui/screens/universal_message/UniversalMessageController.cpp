@@ -8,31 +8,14 @@
 
 namespace Vantor::UI::UniversalMessage {
 
-void UniversalMessageController::OnCreate() {
-    BaseScreenController::OnCreate();
-    currentView = dynamic_cast<UniversalMessageView*>(view);
-}
-
-UniversalMessageView* UniversalMessageController::CurrentView() {
-    // The message may be set before the popup's object was ever active.
-    if (!currentView) currentView = dynamic_cast<UniversalMessageView*>(View());
-    return currentView;
-}
-
 void UniversalMessageController::SetMessage(const std::string& text) {
-    if (auto* v = CurrentView(); v && v->MessageText()) v->MessageText()->SetText(text);
+    // The message may be set before the popup's object was ever active.
+    if (auto* v = ScreenView(); v && v->MessageText()) v->MessageText()->SetText(text);
 }
 
 void UniversalMessageController::Subscribe() {
-    BaseScreenController::Subscribe();
-    if (auto* v = CurrentView(); v && v->YesButton())
-        v->YesButton()->onClick.AddListener(this, &UniversalMessageController::OnYesButtonClick);
-}
-
-void UniversalMessageController::Unsubscribe() {
-    if (auto* v = CurrentView(); v && v->YesButton())
-        v->YesButton()->onClick.RemoveListener(this, &UniversalMessageController::OnYesButtonClick);
-    BaseScreenController::Unsubscribe();
+    if (auto* v = ScreenView())
+        OnClick(v->YesButton(), &UniversalMessageController::OnYesButtonClick);
 }
 
 void UniversalMessageController::OnYesButtonClick() {

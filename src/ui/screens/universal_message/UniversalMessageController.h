@@ -3,26 +3,20 @@
 // screen (no page register, back target or banner change).
 #include <string>
 
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/universal_message/UniversalMessageView.h"
 
 namespace Vantor::UI::UniversalMessage {
 
-class UniversalMessageView;
-
-class UniversalMessageController : public Vantor::UI::BaseScreenController {
+class UniversalMessageController : public Vantor::UI::ScreenController<UniversalMessageView> {
 public:
-    void OnCreate() override;
     void SetMessage(const std::string& text);
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnYesButtonClick();
-    UniversalMessageView* CurrentView();
-
-    UniversalMessageView* currentView = nullptr;
 };
 
 }  // namespace Vantor::UI::UniversalMessage

@@ -11,39 +11,20 @@
 namespace Vantor::UI::VersionsPopup {
 
 void VersionsPopupController::Inject(Engine::Injector& in) {
-    BaseScreenControllerWithHeader::Inject(in);
+    ScreenController::Inject(in);
     in.Field("localization", localization);
-}
-
-void VersionsPopupController::OnCreate() {
-    BaseScreenControllerWithHeader::OnCreate();
-    currentView = dynamic_cast<VersionsPopupView*>(view);
-}
-
-VersionsPopupView* VersionsPopupController::CurrentView() {
-    // The text is set before the popup's object is first active.
-    if (!currentView) currentView = dynamic_cast<VersionsPopupView*>(View());
-    return currentView;
 }
 
 void VersionsPopupController::Show(int id) {
     std::string text = localization->GetLocalizedString("Translations", VersionsKey(id));
-    if (auto* v = CurrentView(); v && v->VersionsText()) v->VersionsText()->SetText(text);
-    BaseScreenControllerWithHeader::ShowThis(false);
+    // The text is set before the popup's object is first active.
+    if (auto* v = ScreenView(); v && v->VersionsText()) v->VersionsText()->SetText(text);
+    ScreenController::ShowThis(false);
 }
 
 void VersionsPopupController::Subscribe() {
-    BaseScreenControllerWithHeader::Subscribe();
-    if (auto* v = CurrentView(); v && v->InstructionBtn())
-        v->InstructionBtn()->onClick.AddListener(
-            this, &VersionsPopupController::OnInstructionButtonClick);
-}
-
-void VersionsPopupController::Unsubscribe() {
-    if (auto* v = CurrentView(); v && v->InstructionBtn())
-        v->InstructionBtn()->onClick.RemoveListener(
-            this, &VersionsPopupController::OnInstructionButtonClick);
-    BaseScreenControllerWithHeader::Unsubscribe();
+    if (auto* v = ScreenView())
+        OnClick(v->InstructionBtn(), &VersionsPopupController::OnInstructionButtonClick);
 }
 
 void VersionsPopupController::OnInstructionButtonClick() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/navigation/BaseScreenControllerWithHeader.h"
+#include "ui/screens/versions_popup/VersionsPopupView.h"
 
 namespace Platform {
 class ILocalization;
@@ -11,12 +12,10 @@ class ILocalization;
 
 namespace Vantor::UI::VersionsPopup {
 
-class VersionsPopupView;
-
-class VersionsPopupController : public Vantor::UI::BaseScreenControllerWithHeader {
+class VersionsPopupController
+    : public ScreenController<VersionsPopupView, Vantor::UI::BaseScreenControllerWithHeader> {
 public:
     void Inject(Engine::Injector& in) override;
-    void OnCreate() override;
     void OnCloseEvent() override;
 
     void Show(int id);
@@ -25,13 +24,9 @@ public:
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnInstructionButtonClick();
-    VersionsPopupView* CurrentView();
-
-    VersionsPopupView* currentView = nullptr;
     Platform::ILocalization* localization = nullptr;
 };
 

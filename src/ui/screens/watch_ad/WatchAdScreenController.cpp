@@ -8,28 +8,11 @@
 
 namespace Vantor::UI::WatchAdScreen {
 
-void WatchAdScreenController::OnCreate() {
-    BaseScreenController::OnCreate();
-    currentView = dynamic_cast<WatchAdScreenView*>(view);
-}
-
 void WatchAdScreenController::Subscribe() {
-    BaseScreenController::Subscribe();
-    if (!currentView) return;
-    if (auto* b = currentView->YesButton())
-        b->onClick.AddListener(this, &WatchAdScreenController::OnYesButtonClick);
-    if (auto* b = currentView->NoButton())
-        b->onClick.AddListener(this, &WatchAdScreenController::OnNoButtonClick);
-}
-
-void WatchAdScreenController::Unsubscribe() {
-    if (currentView) {
-        if (auto* b = currentView->YesButton())
-            b->onClick.RemoveListener(this, &WatchAdScreenController::OnYesButtonClick);
-        if (auto* b = currentView->NoButton())
-            b->onClick.RemoveListener(this, &WatchAdScreenController::OnNoButtonClick);
-    }
-    BaseScreenController::Unsubscribe();
+    auto* v = ScreenView();
+    if (!v) return;
+    OnClick(v->YesButton(), &WatchAdScreenController::OnYesButtonClick);
+    OnClick(v->NoButton(), &WatchAdScreenController::OnNoButtonClick);
 }
 
 void WatchAdScreenController::Show(Engine::Callback<> shown, Engine::Callback<> closed) {

@@ -2,16 +2,13 @@
 // Offers a rewarded video before the install screen. Yes and no both close the popup; yes then
 // runs the combined rewarded flow, whose result or failure runs shownCallback.
 #include "engine/Event.h"
-#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenController.h"
+#include "ui/screens/watch_ad/WatchAdScreenView.h"
 
 namespace Vantor::UI::WatchAdScreen {
 
-class WatchAdScreenView;
-
-class WatchAdScreenController : public Vantor::UI::BaseScreenController {
+class WatchAdScreenController : public Vantor::UI::ScreenController<WatchAdScreenView> {
 public:
-    void OnCreate() override;
-
     // Stores both callbacks (replacing earlier ones) and shows the popup.
     void Show(Engine::Callback<> shownCallback = {}, Engine::Callback<> closedCallback = {});
     void Hide();
@@ -23,12 +20,9 @@ public:
 
 protected:
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void ShowRewardedAdsCallback();
-
-    WatchAdScreenView* currentView = nullptr;
 };
 
 }  // namespace Vantor::UI::WatchAdScreen
