@@ -82,6 +82,7 @@ void AdsManager::Fields(Engine::FieldVisitor& v) {
 
 void AdsManager::Inject(Engine::Injector& in) {
     in.Field("appCore", appCore);
+    in.Field("runtime", runtime);
     in.Field("preferences", preferences);
     in.Field("admob", admob);
     in.Field("pelora", pelora);
@@ -260,7 +261,7 @@ void AdsManager::StartAdsTimer() {
 Engine::Routine AdsManager::AdsTimerJob() {
     adsTimer = 0;
     for (;;) {
-        adsTimer += Engine::Runtime::Current().DeltaTime();
+        adsTimer += runtime->DeltaTime();
         co_await Engine::NextFrame();
     }
 }

@@ -149,6 +149,7 @@ private:
     bool isAdmobReady = false;
     ShownBanner currentBanner = ShownBanner::None;
     Vantor::Core::AppCore* appCore = nullptr;
+    Engine::Runtime* runtime = nullptr;
     Platform::IPreferences* preferences = nullptr;
     Platform::IAdmobSdk* admob = nullptr;
     Platform::IPeloraSdk* pelora = nullptr;

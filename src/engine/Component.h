@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Forward.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -25,7 +26,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    GameObject& Object() const { return *object; }
+    GameObject& Object() const {
+        VANTOR_ASSERT(object, "a component used before it was added to an object");
+        return *object;
+    }
     template <class T>
     T* GetComponent() const;
     bool Enabled() const { return enabled; }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/Assert.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ProcessStatics.h"
@@ -38,6 +39,8 @@ Runtime::Runtime(std::unique_ptr<FrameClock> c) : clock(std::move(c)) {
         throw std::logic_error("a Runtime is already live; destroy it before making another");
     if (!clock) clock = std::make_unique<FixedClock>();
     scene = std::make_unique<Scene>(this);
+    // Components reach time, input and the dispatcher through an injected runtime.
+    container.BindInstance<Runtime>(this);
     current = this;
 }
 
@@ -53,6 +56,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
+    VANTOR_ASSERT(current, "Runtime::Current() with no live runtime");
     if (!current) throw std::logic_error("no live Runtime");
     return *current;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace Vantor::Host {
 
@@ -201,6 +202,131 @@ bool IsTargetSyntax(const std::string& target) {
     }
 }
 
+namespace {
+
+// One built-in command: its name, the usage shown when the argument count is wrong, how many
+// words follow it (kAnyArgs: the parser checks), and the parser filling `line` ("" when fine, else
+// why the line is wrong).
+struct CommandSpec {
+    std::string_view name;
+    const char* usage;
+    int argCount;
+    std::string (*parse)(ScriptLine& line, bool framesRan);
+};
+constexpr int kAnyArgs = -1;
+
+std::string Expected(const char* usage) {
+    return std::string("expected `") + usage + "`";
+}
+
+std::string ParseExpect(ScriptLine& line, bool) {
+    std::string path, json;
+    if (!SplitKeyPath(RestAfterWords(line.text, 1), path, json) || path.empty() || json.empty())
+        return Expected("expect KEYPATH JSON");
+    if (!(line.keyPath = KeyPath::Parse(path))) return "expect: bad key path \"" + path + "\"";
+    try {
+        line.expected = nlohmann::json::parse(json);
+    } catch (const std::exception&) {
+        return "expect: value is not JSON: " + json;
+    }
+    return {};
+}
+
+std::string ParseExpectLog(ScriptLine& line, bool) {
+    const auto& a = line.args;
+    if (a.size() < 2) return Expected("expect-log LEVEL TEXT");
+    if (a[0] != "debug" && a[0] != "warning" && a[0] != "error" && a[0] != "exception")
+        return "expect-log: LEVEL is debug, warning, error or exception";
+    line.logLevel = a[0];
+    line.logText = RestAfterWords(line.text, 2);
+    return {};
+}
+
+const CommandSpec kCommands[] = {
+    {"frames", "frames N", 1,
+     [](ScriptLine& l, bool) -> std::string {
+         long long k;
+         if (!IsInt(l.args[0], k) || k < 0 || k > kMaxFrames)
+             return "frames: N must be a whole number from 0 to 1000000000";
+         return {};
+     }},
+    {"wait", "wait S", 1,
+     [](ScriptLine& l, bool) -> std::string {
+         double s;
+         if (!IsNumber(l.args[0], s) || s < 0 || s > kMaxWaitSeconds)
+             return "wait: S must be a number of seconds from 0 to 16666666";
+         return {};
+     }},
+    {"tap", "tap TARGET", 1,
+     [](ScriptLine& l, bool) -> std::string {
+         return IsTargetSyntax(l.args[0]) ? "" : "tap: bad target";
+     }},
+    {"key", "key back", 1,
+     [](ScriptLine& l, bool) -> std::string {
+         return l.args[0] == "back" ? "" : "key: only `key back` exists";
+     }},
+    {"swipe", "swipe TARGET N", 2,
+     [](ScriptLine& l, bool) -> std::string {
+         long long k;
+         if (!IsTargetSyntax(l.args[0])) return "swipe: bad target";
+         if (!IsInt(l.args[1], k) || k < 0 || k > kMaxFrames)
+             return "swipe: N must be a panel index >= 0";
+         return {};
+     }},
+    {"scroll", "scroll TARGET X Y", 3,
+     [](ScriptLine& l, bool) -> std::string {
+         double x, y;
+         if (!IsTargetSyntax(l.args[0])) return "scroll: bad target";
+         if (!IsNumber(l.args[1], x) || !IsNumber(l.args[2], y))
+             return "scroll: X and Y must be numbers";
+         return {};
+     }},
+    {"shot", "shot FILE", 1, nullptr},
+    {"scene", "scene FILE", 1,
+     [](ScriptLine&, bool framesRan) -> std::string {
+         return framesRan ? "scene: only before the first command that runs frames" : "";
+     }},
+    {"dump", "dump", 0, nullptr},
+    {"restart", "restart", 0, nullptr},
+    {"expect", "expect KEYPATH JSON", kAnyArgs, ParseExpect},
+    {"expect-log", "expect-log LEVEL TEXT", kAnyArgs, ParseExpectLog},
+};
+
+const CommandSpec* FindCommand(const std::string& name) {
+    for (const CommandSpec& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+// The words of one line; false for a blank or comment-only line.
+bool SplitLine(const std::string& raw, int number, ScriptLine& line) {
+    std::string text = Trim(StripComment(raw));
+    if (text.empty()) return false;
+    std::vector<std::string> words = SplitWords(text);
+    if (words.empty()) return false;
+    line.number = number;
+    line.text = text;
+    line.command = words[0];
+    line.args.assign(words.begin() + 1, words.end());
+    return true;
+}
+
+// "" when the line is a valid command; else why not.
+std::string CheckLine(ScriptLine& line, bool framesRan, const ExtensionValidator& extensions) {
+    const CommandSpec* spec = FindCommand(line.command);
+    if (!spec) {
+        line.extension = true;
+        std::optional<std::string> verdict =
+            extensions ? extensions(line.command, line.args) : std::optional<std::string>{};
+        return verdict ? *verdict : "unknown command \"" + line.command + "\"";
+    }
+    if (spec->argCount != kAnyArgs && line.args.size() != static_cast<size_t>(spec->argCount))
+        return spec->argCount == 0 ? line.command + " takes no arguments" : Expected(spec->usage);
+    return spec->parse ? spec->parse(line, framesRan) : std::string();
+}
+
+}  // namespace
+
 ScriptParseResult ParseScript(const std::string& source, const ExtensionValidator& extensions) {
     ScriptParseResult result;
     std::istringstream in(source);
@@ -208,95 +334,14 @@ ScriptParseResult ParseScript(const std::string& source, const ExtensionValidato
     int number = 0;
     bool framesRan = false;
     while (std::getline(in, raw)) {
-        ++number;
-        std::string text = Trim(StripComment(raw));
-        if (text.empty()) continue;
         ScriptLine line;
-        line.number = number;
-        line.text = text;
-        std::vector<std::string> words = SplitWords(text);
-        if (words.empty()) continue;
-        line.command = words[0];
-        line.args.assign(words.begin() + 1, words.end());
-        const auto& a = line.args;
-        std::string why;
-        auto need = [&](size_t n, const char* usage) {
-            if (a.size() != n) why = std::string("expected `") + usage + "`";
-            return why.empty();
-        };
-        long long k;
-        double x, y;
-        const std::string& c = line.command;
-        if (c == "frames") {
-            if (need(1, "frames N") && (!IsInt(a[0], k) || k < 0 || k > kMaxFrames))
-                why = "frames: N must be a whole number from 0 to 1000000000";
-        } else if (c == "wait") {
-            if (need(1, "wait S") && (!IsNumber(a[0], x) || x < 0 || x > kMaxWaitSeconds))
-                why = "wait: S must be a number of seconds from 0 to 16666666";
-        } else if (c == "tap") {
-            if (need(1, "tap TARGET") && !IsTargetSyntax(a[0])) why = "tap: bad target";
-        } else if (c == "key") {
-            if (need(1, "key back") && a[0] != "back") why = "key: only `key back` exists";
-        } else if (c == "swipe") {
-            if (need(2, "swipe TARGET N")) {
-                if (!IsTargetSyntax(a[0]))
-                    why = "swipe: bad target";
-                else if (!IsInt(a[1], k) || k < 0 || k > kMaxFrames)
-                    why = "swipe: N must be a panel index >= 0";
-            }
-        } else if (c == "scroll") {
-            if (need(3, "scroll TARGET X Y")) {
-                if (!IsTargetSyntax(a[0]))
-                    why = "scroll: bad target";
-                else if (!IsNumber(a[1], x) || !IsNumber(a[2], y))
-                    why = "scroll: X and Y must be numbers";
-            }
-        } else if (c == "shot") {
-            need(1, "shot FILE");
-        } else if (c == "scene") {
-            if (need(1, "scene FILE") && framesRan)
-                why = "scene: only before the first command that runs frames";
-        } else if (c == "dump" || c == "restart") {
-            if (!a.empty()) why = c + " takes no arguments";
-        } else if (c == "expect") {
-            std::string path, json;
-            if (!SplitKeyPath(RestAfterWords(text, 1), path, json) || path.empty() ||
-                json.empty()) {
-                why = "expected `expect KEYPATH JSON`";
-            } else if (!(line.keyPath = KeyPath::Parse(path))) {
-                why = "expect: bad key path \"" + path + "\"";
-            } else {
-                try {
-                    line.expected = nlohmann::json::parse(json);
-                } catch (const std::exception&) {
-                    why = "expect: value is not JSON: " + json;
-                }
-            }
-        } else if (c == "expect-log") {
-            if (a.size() < 2) {
-                why = "expected `expect-log LEVEL TEXT`";
-            } else if (a[0] != "debug" && a[0] != "warning" && a[0] != "error" &&
-                       a[0] != "exception") {
-                why = "expect-log: LEVEL is debug, warning, error or exception";
-            } else {
-                line.logLevel = a[0];
-                line.logText = RestAfterWords(text, 2);
-            }
-        } else {
-            std::optional<std::string> verdict =
-                extensions ? extensions(c, a) : std::optional<std::string>{};
-            if (!verdict)
-                why = "unknown command \"" + c + "\"";
-            else
-                why = *verdict;
-            line.extension = true;
-        }
-        if (!why.empty()) {
-            result.error = "line " + std::to_string(number) + ": " + text + ": " + why;
+        if (!SplitLine(raw, ++number, line)) continue;
+        if (std::string why = CheckLine(line, framesRan, extensions); !why.empty()) {
+            result.error = "line " + std::to_string(number) + ": " + line.text + ": " + why;
             result.script.lines.clear();
             return result;
         }
-        framesRan = framesRan || RunsFrames(c) || c == "restart";
+        framesRan = framesRan || RunsFrames(line.command) || line.command == "restart";
         result.script.lines.push_back(std::move(line));
     }
     return result;

@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Container.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "platform/IReviewService.h"
 
 namespace Vantor::Core::Reviewer {
@@ -25,9 +23,7 @@ void OnReviewFlowCompleted(Platform::ReviewErrorCode code,
 
 }  // namespace
 
-void ReviewRequester::RequestReview() {
-    auto* service =
-        Engine::Runtime::Current().GetContainer().TryResolve<Platform::IReviewService>();
+void ReviewRequester::RequestReview(Platform::IReviewService* service) {
     if (!service) {
         Engine::Log::Warning("Review flow unavailable: no review service");
         return;

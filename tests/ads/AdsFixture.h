@@ -13,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "ads/PeloraAdsManager.h"
 #include "app/AppCore.h"
+#include "common/MemoryPreferences.h"
 #include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,7 +21,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/IPreferences.h"
 #include "platform/sim/AdmobSim.h"
 #include "platform/sim/PeloraSim.h"
 
@@ -43,29 +43,7 @@ public:
 
 namespace AdsTest {
 
-class MemoryPreferences : public Platform::IPreferences {
-public:
-    bool HasKey(const std::string& key) override { return values.count(key) != 0; }
-    float GetFloat(const std::string& key, float def) override {
-        auto it = values.find(key);
-        return it == values.end() ? def : std::stof(it->second);
-    }
-    std::string GetString(const std::string& key, std::string def) override {
-        auto it = values.find(key);
-        return it == values.end() ? def : it->second;
-    }
-    void SetFloat(const std::string& key, float value) override {
-        values[key] = std::to_string(value);
-    }
-    void SetString(const std::string& key, std::string value) override {
-        values[key] = std::move(value);
-    }
-    void Save() override { ++saves; }
-    nlohmann::json Snapshot() const override { return values; }
-
-    std::map<std::string, std::string> values;
-    int saves = 0;
-};
+using TestSupport::MemoryPreferences;
 
 // Counts the second SDK's is-initialised queries: one per readiness check of the wrapper.
 class CountingPelora : public Platform::Sim::PeloraSim {

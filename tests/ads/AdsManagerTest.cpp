@@ -33,7 +33,7 @@ class AdsConsentAtStartup : public AdsFixture, public ::testing::WithParamInterf
 
 TEST_P(AdsConsentAtStartup, ReadsTheStoredChoicesAndSendsConsentMetadata) {
     const ConsentCase& c = GetParam();
-    prefs.values = c.store;
+    prefs.strings = c.store;
     Start();
     EXPECT_EQ(ads->NeedShowConsent(), c.needShowConsent);
     RunFrames(1);
@@ -65,14 +65,14 @@ TEST_F(AdsManagerTest, ConsentSettersStoreSaveAndResendMetadata) {
     size_t before = MetaDataCalls(pelora.Calls()).size();
 
     ads->SetIsPersonalizeAdmobAds(true);
-    EXPECT_EQ(prefs.values["IsAdmobNpa"], "0");
+    EXPECT_EQ(prefs.strings["IsAdmobNpa"], "0");
     EXPECT_TRUE(ads->NeedShowConsent());
     ads->SetIsPersonalizeAdmobAds(false);
-    EXPECT_EQ(prefs.values["IsAdmobNpa"], "1");
+    EXPECT_EQ(prefs.strings["IsAdmobNpa"], "1");
     EXPECT_EQ(MetaDataCalls(pelora.Calls()).size(), before);  // nothing reaches either SDK
 
     ads->SetIsPersonalizePeloraAds(true);
-    EXPECT_EQ(prefs.values["IsPeloraAdsConsent"], "true");
+    EXPECT_EQ(prefs.strings["IsPeloraAdsConsent"], "true");
     EXPECT_FALSE(ads->NeedShowConsent());
     EXPECT_EQ(prefs.saves, 3);
     auto meta = MetaDataCalls(pelora.Calls());
@@ -82,7 +82,7 @@ TEST_F(AdsManagerTest, ConsentSettersStoreSaveAndResendMetadata) {
 }
 
 TEST_F(AdsManagerTest, InitialisationStartsTheFirstLoadsOnALaterFrameWithTheStoredChoice) {
-    prefs.values = {{"IsAdmobNpa", "1"}, {"IsPeloraAdsConsent", "false"}};
+    prefs.strings = {{"IsAdmobNpa", "1"}, {"IsPeloraAdsConsent", "false"}};
     Start();
     EXPECT_FALSE(ads->IsAdmobReady());
     RunSeconds(0.5);

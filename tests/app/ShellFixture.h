@@ -16,6 +16,7 @@
 #include "app/AppCore.h"
 #include "app/RegisterShell.h"
 #include "app/SoundsManager.h"
+#include "common/MemoryPreferences.h"
 #include "common/TestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -27,7 +28,6 @@
 #include "platform/IAppFiles.h"
 #include "platform/IAudio.h"
 #include "platform/ILocalization.h"
-#include "platform/IPreferences.h"
 #include "platform/sim/AdmobSim.h"
 #include "platform/sim/PeloraSim.h"
 #include "ui/navigation/UIPage.h"
@@ -36,28 +36,7 @@
 
 namespace ShellTest {
 
-class MemoryPreferences : public Platform::IPreferences {
-public:
-    bool HasKey(const std::string& key) override { return floats.count(key) || strings.count(key); }
-    float GetFloat(const std::string& key, float def) override {
-        auto it = floats.find(key);
-        return it == floats.end() ? def : it->second;
-    }
-    std::string GetString(const std::string& key, std::string def) override {
-        auto it = strings.find(key);
-        return it == strings.end() ? def : it->second;
-    }
-    void SetFloat(const std::string& key, float value) override { floats[key] = value; }
-    void SetString(const std::string& key, std::string value) override {
-        strings[key] = std::move(value);
-    }
-    void Save() override { ++saves; }
-    nlohmann::json Snapshot() const override { return {}; }
-
-    std::map<std::string, float> floats;
-    std::map<std::string, std::string> strings;
-    int saves = 0;
-};
+using TestSupport::MemoryPreferences;
 
 // Three languages; a key without an entry comes back as the key itself.
 class FakeLocalization : public Platform::ILocalization {

@@ -27,6 +27,8 @@ using Vantor::UI::InstallScreen::InstallScreenResultController;
 using Vantor::UI::InstallScreen::InstallScreenView;
 
 constexpr const char* kFirstMod = "1_Castle_Keep.mcaddon";
+// Long enough for the install screen's wait page to go (its wait plus a few frames).
+constexpr float kPastTheWaitPage = InstallScreenController::waitSeconds + 0.1f;
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -94,7 +96,7 @@ TEST_F(InstallScreenTest, WaitPageCoversTheScreenForFiveSecondsAndSwallowsTaps) 
 
 TEST_F(InstallScreenTest, WaitPageShowsAgainAndGoesWhenComingBackFromTheResultScreen) {
     OpenInstallScreen();
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     ASSERT_FALSE(WaitPageShown());
     Windows()->ShowInstallModResultScreen();
     Frames(1);
@@ -133,7 +135,7 @@ TEST_F(InstallScreenTest, InitializeMinusOneKeepsTheChosenMod) {
 TEST_F(InstallScreenTest, AutoInstallCoversTheScreenUntilAFreshCopyWasHandedOver) {
     Command("game installed");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     // A stale cached copy must be replaced, not reused.
     std::filesystem::create_directories(CachePath("").parent_path());
     std::ofstream(CachePath(kFirstMod)) << "stale";
@@ -221,7 +223,7 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
         options.gameDataDir = (root / "game").string();
     }
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModButton());
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen")) << c.name;
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstallScreenTest, AutoInstallWithoutTheGameSaysSoAndTouchesNothing) {
     Command("game missing");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModButton());
     Frames(2);
     EXPECT_TRUE(Visible("UniversalMessage"));
@@ -297,7 +299,7 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
         std::filesystem::remove_all(options.downloadsDir);
         std::ofstream(options.downloadsDir) << "x";
     }
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModManuallyButton());
     EXPECT_TRUE(Visible("SavingPopup"));
     EXPECT_TRUE(Logged(Engine::LogLevel::Debug, std::string(kFirstMod) + " Castle_Keep .mcaddon"));
@@ -336,7 +338,7 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     Command("plugin error Disk full");
     Command("game installed");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModManuallyButton());
     Wait(0.5f);
     ASSERT_EQ(ResultTitle(), Localized("result_failed_title"));
@@ -347,7 +349,7 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     EXPECT_EQ(ResultTitle(), Localized("result_failed_title"));
     Windows()->HideUniversalMessage();
     Find<InstallScreenResultController>("InstallResultScreen")->GoBack();
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     ASSERT_TRUE(Visible("InstallScreen"));
     Press(View()->InstallModButton());
     Frames(4);
@@ -404,7 +406,7 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
 TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUpForHalfAMinuteThenFails) {
     Command("plugin silent");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModManuallyButton());
     Wait(29.5f);
     EXPECT_TRUE(Visible("SavingPopup"));
@@ -420,7 +422,7 @@ TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUpForHalfAMinuteThenFai
 TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
     Command("review ok");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->RateUsButton());
     Press(View()->RateUsButton());
     Wait(0.5f);
@@ -439,7 +441,7 @@ TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
 TEST_F(InstallScreenTest, ResultBackReturnsToTheInstallScreen) {
     Command("game installed");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModButton());
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
@@ -452,7 +454,7 @@ TEST_F(InstallScreenTest, ResultBackReturnsToTheInstallScreen) {
 TEST_F(InstallScreenTest, BackToModsLandsOnTheMainMenuWithTheBanner) {
     Command("game installed");
     OpenInstallScreen(0);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->InstallModButton());
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
@@ -472,7 +474,7 @@ TEST_F(InstallScreenTest, InstallBackGoesToThePageItWasShownOver) {
     Frames(1);
     Windows()->ShowInstallModScreen(1);
     Frames(1);
-    Wait(5.1f);
+    Wait(kPastTheWaitPage);
     Press(View()->BackButton());
     Frames(2);
     EXPECT_FALSE(Visible("InstallScreen"));

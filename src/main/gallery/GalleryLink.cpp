@@ -1,9 +1,13 @@
 #include "main/gallery/GalleryLink.h"
 
+#include "engine/Container.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/ui/Text.h"
 #include "platform/IUrlOpener.h"
+
+void GalleryLink::Inject(Engine::Injector& in) {
+    in.OptionalField("opener", opener);
+}
 
 void GalleryLink::OnPointerClick(const Engine::UI::PointerEvent& e) {
     auto* text = GetComponent<Engine::UI::Text>();
@@ -11,6 +15,5 @@ void GalleryLink::OnPointerClick(const Engine::UI::PointerEvent& e) {
     int link = text->FindIntersectingLink(e.position);
     if (link < 0) return;
     std::string url = text->LinkId(link);
-    auto* opener = Engine::Runtime::Current().GetContainer().TryResolve<Platform::IUrlOpener>();
     if (!opener || !opener->OpenURL(url)) Engine::Log::Warning("Cannot open " + url);
 }

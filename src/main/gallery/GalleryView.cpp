@@ -1,5 +1,6 @@
 #include "main/gallery/GalleryView.h"
 
+#include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -34,9 +35,13 @@ void GalleryView::Fields(Engine::FieldVisitor& v) {
     v.Field("clickSound", clickSound);
 }
 
-void GalleryView::OnCreate() {
+void GalleryView::Inject(Engine::Injector& in) {
     // Optional: the gallery also runs where no audio device is bound.
-    if (auto* audio = Engine::Runtime::Current().GetContainer().TryResolve<Platform::IAudio>()) {
+    in.OptionalField("audio", audio);
+}
+
+void GalleryView::OnCreate() {
+    if (audio) {
         clip = audio->LoadClip(clickSound);
         source = audio->CreateSource();
     }

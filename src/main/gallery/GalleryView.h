@@ -19,6 +19,7 @@ class Toggle;
 }  // namespace Engine::UI
 namespace Platform {
 class AudioClip;
+class IAudio;
 class IAudioSource;
 }  // namespace Platform
 
@@ -45,6 +46,7 @@ public:
     ~GalleryView() override;
 
     void Fields(Engine::FieldVisitor& v) override;
+    void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +60,7 @@ private:
     void OnPanelCentered(int current, int previous);
 
     int taps = 0;
+    Platform::IAudio* audio = nullptr;
     Platform::AudioClip* clip = nullptr;
     std::unique_ptr<Platform::IAudioSource> source;
     Engine::Connections connections;  // the widgets' listeners while the gallery is active

@@ -3,12 +3,14 @@
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "ui/navigation/BaseScreenView.h"
 #include "ui/navigation/Interstitial.h"
 
 namespace Vantor::UI {
 
 void BaseScreenController::Inject(Engine::Injector& in) {
+    in.Field("runtime", runtime);
     in.Field("windowsManager", windowsManager);
     in.Field("soundsManager", soundsManager);
     in.Field("adsManager", adsManager);
@@ -49,7 +51,7 @@ UIPage* BaseScreenController::GetPage() {
 }
 
 void BaseScreenController::CloseThroughInterstitial(std::function<Engine::Routine()> job) {
-    UI::CloseThroughInterstitial(*adsManager, std::move(job));
+    UI::CloseThroughInterstitial(*adsManager, runtime->Dispatcher(), std::move(job));
 }
 
 Engine::Routine BaseScreenController::GoBackJob() {

@@ -94,6 +94,7 @@ protected:
     BaseScreenView* View();
 
     BaseScreenView* view = nullptr;
+    Engine::Runtime* runtime = nullptr;
     Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
     Vantor::Ads::AdsManager* adsManager = nullptr;

@@ -2,13 +2,12 @@
 
 #include "ads/AdsManager.h"
 #include "engine/Dispatcher.h"
-#include "engine/Runtime.h"
 
 namespace Vantor::UI {
 
-void CloseThroughInterstitial(Ads::AdsManager& ads, std::function<Engine::Routine()> job) {
-    ads.ShowAdmobInterstitial(
-        [job = std::move(job)] { Engine::Runtime::Current().Dispatcher().Enqueue(job()); });
+void CloseThroughInterstitial(Ads::AdsManager& ads, Engine::MainThreadDispatcher& dispatcher,
+                              std::function<Engine::Routine()> job) {
+    ads.ShowAdmobInterstitial([&dispatcher, job = std::move(job)] { dispatcher.Enqueue(job()); });
 }
 
 }  // namespace Vantor::UI

@@ -4,6 +4,9 @@
 
 #include "engine/Routine.h"
 
+namespace Engine {
+class MainThreadDispatcher;
+}
 namespace Vantor::Ads {
 class AdsManager;
 }
@@ -12,6 +15,7 @@ namespace Vantor::UI {
 
 // Shows an interstitial when one is due, then starts `job` on the main loop's next dispatcher
 // turn. The ads manager may call back inside the call; the page change always waits.
-void CloseThroughInterstitial(Ads::AdsManager& ads, std::function<Engine::Routine()> job);
+void CloseThroughInterstitial(Ads::AdsManager& ads, Engine::MainThreadDispatcher& dispatcher,
+                              std::function<Engine::Routine()> job);
 
 }  // namespace Vantor::UI

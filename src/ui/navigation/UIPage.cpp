@@ -19,6 +19,7 @@ void UIPage::Fields(Engine::FieldVisitor& v) {
 
 void UIPage::Inject(Engine::Injector& in) {
     in.Field("uiPageController", uiPageController);
+    in.Field("runtime", runtime);
 }
 
 void UIPage::OnFirstFrame() {
@@ -71,10 +72,9 @@ void UIPage::OnFrame() {
         Object().SetActive(false);
         return;
     }
-    auto& runtime = Engine::Runtime::Current();
-    if (!hideIsByEscape || !runtime.GetInput().GetKeyDown(Engine::Key::Escape)) return;
-    if (backKeyTaker.frame != runtime.FrameCount())
-        backKeyTaker = BackKeyTaker{runtime.FrameCount(), FrontPage()};
+    if (!hideIsByEscape || !runtime->GetInput().GetKeyDown(Engine::Key::Escape)) return;
+    if (backKeyTaker.frame != runtime->FrameCount())
+        backKeyTaker = BackKeyTaker{runtime->FrameCount(), FrontPage()};
     if (backKeyTaker.page != this) return;
     if (hide) {
         Back();

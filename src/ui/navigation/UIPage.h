@@ -38,6 +38,7 @@ private:
     Engine::Routine StartJob();
 
     UIPageController* uiPageController = nullptr;
+    Engine::Runtime* runtime = nullptr;
     bool hideBeforeDrawn = false;  // deactivateIsStart: hide at the first OnFrame
 };
 

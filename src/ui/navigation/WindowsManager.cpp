@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "app/AppCore.h"
 #include "engine/Container.h"
+#include "engine/Dispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -30,14 +31,9 @@
 
 namespace Vantor {
 
-namespace {
-void OnMainLoop(std::function<void()> action) {
-    Engine::Runtime::Current().Dispatcher().Enqueue(std::move(action));
-}
-}  // namespace
-
 void WindowsManager::Inject(Engine::Injector& in) {
     in.Field("appCore", appCore);
+    in.Field("runtime", runtime);
     in.Field("adsManager", adsManager);
     in.Field("pageController", pageController);
     in.Field("localization", localization);
@@ -200,7 +196,7 @@ void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
 }
 
 void WindowsManager::HidePolicyScreen(bool withCallback) {
-    UI::CloseThroughInterstitial(*adsManager,
+    UI::CloseThroughInterstitial(*adsManager, runtime->Dispatcher(),
                                  [this, withCallback] { return AfterPolicyAdsJob(withCallback); });
 }
 
@@ -223,7 +219,8 @@ void WindowsManager::HideInstructionScreen(bool withAds) {
         GoAfterHelpScreen();
         return;
     }
-    adsManager->ShowAdmobInterstitial([this] { OnMainLoop([this] { GoAfterHelpScreen(); }); });
+    adsManager->ShowAdmobInterstitial(
+        [this] { runtime->Dispatcher().Enqueue([this] { GoAfterHelpScreen(); }); });
 }
 
 void WindowsManager::GoAfterHelpScreen() {
@@ -250,7 +247,7 @@ void WindowsManager::ShowVersionsPopup(int id) {
 
 void WindowsManager::HideVersionsPopup() {
     adsManager->ShowAdmobInterstitial([this] {
-        OnMainLoop([this] {
+        runtime->Dispatcher().Enqueue([this] {
             if (auto* s = VANTOR_SCREEN(versionsPopupController)) s->HideThis([s] { s->GoBack(); });
         });
     });

@@ -97,6 +97,7 @@ private:
     UI::WindowsManagerView* view = nullptr;
     Engine::UI::ScrollRect* policyScrollRect = nullptr;
     Engine::Callback<> onPolicyScreenClose;
+    Engine::Runtime* runtime = nullptr;
     Vantor::Ads::AdsManager* adsManager = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
     UI::UIPageController* pageController = nullptr;

@@ -53,7 +53,7 @@ Engine::Routine LoadingScreenController::TimerRoutine() {
     co_await Engine::WaitSeconds(1.f);
     SetOverlayActive(ScreenView(), false);
     while (currentTime < targetTime) {
-        currentTime += Engine::Runtime::Current().DeltaTime();
+        currentTime += runtime->DeltaTime();
         if (auto* v = ScreenView(); v && v->ProgressImage()) {
             auto* bar = v->ProgressImage();
             // Not clamped: the last step may pass the full width by one frame's share.

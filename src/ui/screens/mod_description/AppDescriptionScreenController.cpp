@@ -87,7 +87,7 @@ void AppDescriptionScreenController::Subscribe() {
 void AppDescriptionScreenController::OnInstallButtonClick() {
     soundsManager->PlayClick();
     windowsManager->ShowWatchAdPopup([this] {
-        Engine::Runtime::Current().Dispatcher().Enqueue(
+        runtime->Dispatcher().Enqueue(
             [this] { windowsManager->ShowInstallModScreen(ScreenView()->modId); });
     });
 }
