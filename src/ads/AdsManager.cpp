@@ -109,8 +109,7 @@ void AdsManager::OnFirstFrame() {
 void AdsManager::OnDestroyed() {
     adsTimerJob.Kill();
     adsBlockerJob.Kill();
-    if (std::exchange(overlayHoldsKeys, false) && Engine::Runtime::HasCurrent())
-        Engine::Runtime::Current().GetInput().ReleaseKeys();
+    if (std::exchange(overlayHoldsKeys, false) && runtime) runtime->GetInput().ReleaseKeys();
     loadingJob.Kill();
     DetachInterstitial();
     DetachRewarded();
@@ -373,9 +372,9 @@ void AdsManager::ShowAdsOverlay(bool show) {
 // The overlay blocks the back key as it blocks taps: a page must not move under the coming ad.
 void AdsManager::SetOverlayActive(bool active) {
     if (adsOverlay) adsOverlay->SetActive(active);
-    if (active == overlayHoldsKeys || !Engine::Runtime::HasCurrent()) return;
+    if (active == overlayHoldsKeys || !runtime) return;
     overlayHoldsKeys = active;
-    auto& input = Engine::Runtime::Current().GetInput();
+    auto& input = runtime->GetInput();
     if (active)
         input.CaptureKeys();
     else
