@@ -120,7 +120,7 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
 void InstallScreenController::BeginInstallWait() {
     installing = true;
     KillAnims();
-    if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(true);
+    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(true);
     SetWaitBar(0);
 }
 
@@ -139,7 +139,7 @@ void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResul
     if (auto* plugin = MinecraftPlugin::Instance())
         plugin->OnCopyProgress.RemoveListener(this, &InstallScreenController::OnCopyProgress);
     installing = false;
-    if (currentView && currentView->WaitPage()) currentView->WaitPage()->SetActive(false);
+    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(false);
     InstallResult shown = InstallResult::NotInstalled;
     switch (result.outcome) {
         case Outcome::Installed:
