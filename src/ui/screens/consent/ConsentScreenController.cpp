@@ -47,7 +47,7 @@ void ConsentScreenController::OnFirstFrame() {
 // the consent itself is not left without an answer.
 void ConsentScreenController::OnFrame() {
     if (!showToggles) return;
-    if (!Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Escape)) return;
+    if (!runtime->GetInput().GetKeyDown(Engine::Key::Escape)) return;
     auto* page = GetComponent<Vantor::UI::UIPage>();
     if (page && Vantor::UI::UIPage::FrontPage() != page) return;
     ShowToggles();
