@@ -101,13 +101,19 @@ def loc(key):
     return {"type": "LocalizedText", "key": key}
 
 
-def obj(name, components, children=None, active=None):
+REF = "__ref"   # marks a widget for its screen's view; never written
+
+
+def obj(name, components, children=None, active=None, ref=None):
+    """An object. `ref` names the view field of the enclosing screen() that points at it."""
     o = {"name": name}
     if active is not None:
         o["active"] = active
     o["components"] = components
     if children:
         o["children"] = children
+    if ref:
+        o[REF] = ref
     return o
 
 
@@ -136,14 +142,15 @@ def badge(name, icon, rect, color, icon_size, icon_pos=(0, 0), icon_color=WHITE,
                [glyph(inner, icon, at(CENTER, icon_pos, icon_size), icon_color, preserve)], active=active)
 
 
-def button(name, key, rect, color, icon=None, font=46):
+def button(name, key, rect, color, icon=None, font=46, ref=None):
     children = []
     if icon:
         children.append(glyph("Icon", icon, at(LEFT, (86, 0), (78, 78)), preserve=True))
         children.append(obj("Label", [stretch(left=140, right=40), text(font, WHITE, bold=True), loc(key)]))
     else:
         children.append(obj("Label", [stretch(left=30, right=30), text(font, WHITE, bold=True), loc(key)]))
-    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], children)
+    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], children,
+               ref=ref)
 
 
 def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False):
@@ -229,8 +236,26 @@ def card(rect, children, name="Card", raycast=True):
     return obj(name, [rect, image(PANEL, WHITE, raycast=raycast, sliced=True)], children)
 
 
+def take_refs(children, prefix=""):
+    """(field, path) of every object marked with `ref` below, paths relative to the screen."""
+    found = []
+    for child in children or []:
+        if "name" not in child:
+            continue
+        path = prefix + child["name"]
+        if REF in child:
+            found.append((child.pop(REF), path))
+        found += take_refs(child.get("children"), path + "/")
+    return found
+
+
 def screen(name, components, children, active=False, page_args=None):
-    """A full-screen page: a UIPage plus the screen's view and controller components."""
+    """A full-screen page: a UIPage plus the screen's view and controller components. Widgets
+    marked with `ref` become fields of the view component, pointing at their paths."""
+    refs = take_refs(children)
+    if refs:
+        view = next(c for c in components if c["type"].endswith("View"))
+        view.update(refs)
     return obj(name, [FILL, page(**(page_args or {}))] + components, children, active=active)
 
 
@@ -238,10 +263,10 @@ def screen(name, components, children, active=False, page_args=None):
 
 def main_menu():
     buttons = [
-        ("ModsButton", "menu_mods", GREEN, "grid", 1030),
-        ("InstructionsButton", "menu_instructions", BLUE, "help", 850),
-        ("PrivacyButton", "menu_privacy", PURPLE, "shield", 670),
-        ("SettingsButton", "menu_language", ORANGE, "globe", 490),
+        ("ModsButton", "menu_mods", GREEN, "grid", 1030, "modsButton"),
+        ("InstructionsButton", "menu_instructions", BLUE, "help", 850, "instructionsButton"),
+        ("PrivacyButton", "menu_privacy", PURPLE, "shield", 670, "privacyButton"),
+        ("SettingsButton", "menu_language", ORANGE, "globe", 490, "settingsButton"),
     ]
     speaker = {"type": "ToggleSprite", "toggle": "../SoundToggle", "onSprite": ui("sound_on"),
                "offSprite": ui("sound_off")}
@@ -253,8 +278,8 @@ def main_menu():
             glyph("Logo", "logo", stretch(left=340, bottom=255, right=340, top=80), preserve=True),
             label("Title", "menu_title", at(BOTTOM, (0, 170), (960, 130)), 84, DARK, bold=True),
         ]),
-        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)), c, icon)
-                                     for n, k, c, icon, y in buttons]),
+        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)), c, icon, ref=field)
+                                     for n, k, c, icon, y, field in buttons]),
         obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
             obj("Icon", [at(LEFT, (80, 0), (76, 76)), image(ui("sound_on"), SLATE, preserve=True), speaker]),
             label("Label", "menu_sound", stretch(left=150, right=230), 44, DARK, "MiddleLeft", bold=True),
@@ -262,9 +287,7 @@ def main_menu():
         ]),
     ]
     return screen("MainMenu", [
-        {"type": "MainMenuView", "withBanner": True, "modsButton": "Buttons/ModsButton",
-         "instructionsButton": "Buttons/InstructionsButton", "privacyButton": "Buttons/PrivacyButton",
-         "settingsButton": "Buttons/SettingsButton", "soundButton": "SoundRow/SoundToggle"},
+        {"type": "MainMenuView", "withBanner": True, "soundButton": "SoundRow/SoundToggle"},
         {"type": "MainMenuController"}], children, active=True, page_args={"by_escape": False})
 
 
@@ -352,8 +375,7 @@ def mod_descriptions():
 def versions_popup():
     return screen("VersionsPopup", [
         {"type": "VersionsPopupView", "withBanner": True, "closeButton": "Header/CloseButton",
-         "settingsButton": "Header/SettingsButton", "versionsText": "Card/VersionsText",
-         "instructionBtn": "InstructionButton"},
+         "settingsButton": "Header/SettingsButton", "versionsText": "Card/VersionsText"},
         {"type": "VersionsPopupController"}], [
         background(),
         card(at(CENTER, (0, 170), (920, 900)), [
@@ -362,22 +384,23 @@ def versions_popup():
             obj("Divider", [at(BOTTOM, (0, 290), (760, 4)), image(color="#E3E8EC")]),
             label("Instruction", "versions_instruction", stretch(left=70, right=70, bottom=50, top=630), 38, BODY),
         ]),
-        button("InstructionButton", "menu_instructions", at(BOTTOM, (0, 330), (840, 150)), TEAL, "help"),
+        button("InstructionButton", "menu_instructions", at(BOTTOM, (0, 330), (840, 150)), TEAL, "help",
+               ref="instructionBtn"),
         header("versions_title"),
     ])
 
 
 def watch_ad_popup():
     return screen("WatchAdPopup", [
-        {"type": "WatchAdScreenView", "withBanner": True, "yesButton": "Card/YesButton", "noButton": "Card/NoButton"},
+        {"type": "WatchAdScreenView", "withBanner": True},
         {"type": "WatchAdScreenController"}], [
         background(),
         card(at(CENTER, (0, 60), (940, 1180)), [
             badge("Icon", "play", at(TOP, (0, -170), (220, 220)), GREEN, (120, 120), (14, 0), inner="Glyph", preserve=True),
             label("Title", "watch_ad_title", at(TOP, (0, -380), (840, 120)), 60, DARK, bold=True),
             label("Text", "watch_ad_text", at(TOP, (0, -590), (820, 300)), 42, BODY),
-            button("YesButton", "watch_ad_yes", at(BOTTOM, (0, 280), (780, 150)), GREEN, "play"),
-            button("NoButton", "watch_ad_no", at(BOTTOM, (0, 110), (780, 130)), GREY, font=42),
+            button("YesButton", "watch_ad_yes", at(BOTTOM, (0, 280), (780, 150)), GREEN, "play", ref="yesButton"),
+            button("NoButton", "watch_ad_no", at(BOTTOM, (0, 110), (780, 130)), GREY, font=42, ref="noButton"),
         ]),
     ])
 
@@ -385,13 +408,13 @@ def watch_ad_popup():
 def help_screen():
     content = [paragraph("P%d" % i, "help_p%d" % i) for i in range(1, 5)]
     return screen("HelpScreen", [
-        {"type": "HelpScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
-         "policyBtn": "Buttons/PolicyButton"},
+        {"type": "HelpScreenView", "withBanner": True, "closeButton": "Header/CloseButton"},
         {"type": "HelpScreenController"}], [
         background(),
         scroll("Scroll", 360, HEADER_H, content, spacing=34),
         obj("Buttons", [stretch()], [
-            button("PolicyButton", "help_policy", at(BOTTOM, (0, 262), (840, 150)), PURPLE, "shield")]),
+            button("PolicyButton", "help_policy", at(BOTTOM, (0, 262), (840, 150)), PURPLE, "shield",
+                   ref="policyBtn")]),
         header("help_title", settings=False),
     ])
 
@@ -401,12 +424,13 @@ def privacy_screen():
     return screen("PrivacyScreen", [
         {"type": "PrivacyScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
          "settingsButton": "Header/SettingsButton", "descriptionScrollRect": "Scroll",
-         "acceptButton": "Buttons/AcceptButton", "contentFitter": "Scroll/Viewport/Content"},
+         "contentFitter": "Scroll/Viewport/Content"},
         {"type": "PrivacyScreenController"}], [
         background(),
         scroll("Scroll", 360, HEADER_H, content, spacing=34),
         obj("Buttons", [stretch()], [
-            button("AcceptButton", "privacy_accept", at(BOTTOM, (0, 262), (840, 150)), GREEN, "check")]),
+            button("AcceptButton", "privacy_accept", at(BOTTOM, (0, 262), (840, 150)), GREEN, "check",
+                   ref="acceptButton")]),
         header("privacy_title"),
     ], active=True, page_args={"deactivate_is_start": True})
 
@@ -440,13 +464,13 @@ def language_popup():
 
 def universal_message():
     return screen("UniversalMessage", [
-        {"type": "UniversalMessageView", "withBanner": True, "messageText": "Card/MessageText", "yesButton": "Card/YesButton"},
+        {"type": "UniversalMessageView", "withBanner": True, "messageText": "Card/MessageText"},
         {"type": "UniversalMessageController"}], [
         obj("Dim", [FILL, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)]),
         card(at(CENTER, (0, 60), (900, 700)), [
             glyph("Icon", "logo", at(TOP, (0, -125), (170, 170)), preserve=True),
             obj("MessageText", [stretch(left=60, right=60, bottom=210, top=220), text(46, DARK, "MiddleCenter")]),
-            button("YesButton", "message_ok", at(BOTTOM, (0, 110), (600, 140)), GREEN),
+            button("YesButton", "message_ok", at(BOTTOM, (0, 110), (600, 140)), GREEN, ref="yesButton"),
         ]),
     ], active=True, page_args={"deactivate_is_start": True})
 

@@ -2,12 +2,14 @@
 // The view half of a screen: holds the widgets, links to the page on the same object and decides
 // whether the banner ad shows with the screen. A widget is one line in the view,
 //   Widget<Engine::UI::Button> rateButton{this, "rateButton"};
-// bound from the scene field of that name (the widget's header must be included).
+// bound from the scene field of that name (buttons come with this header; other widgets need
+// theirs included).
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
+#include "engine/ui/Button.h"
 
 namespace Vantor {
 class WindowsManager;

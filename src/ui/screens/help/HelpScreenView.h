@@ -1,6 +1,5 @@
 #pragma once
 // The help (instructions) screen's widgets: the close button and the privacy policy button.
-#include "engine/ui/Button.h"
 #include "ui/navigation/BaseScreenViewWithClose.h"
 
 namespace Vantor::UI::HelpScreen {
