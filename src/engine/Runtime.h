@@ -120,7 +120,6 @@ private:
     std::vector<Component*> frameList;       // active components overriding OnFrame
     std::vector<Component*> firstFrameList;  // active components waiting for OnFirstFrame
     size_t frameListHoles = 0;
-    bool iteratingFrameList = false;
     float deltaTime = 0;
     double time = 0;
     int frameCount = 0;

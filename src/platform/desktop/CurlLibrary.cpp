@@ -32,19 +32,19 @@ const CurlLibrary* Curl(std::string* error) {
             return;
         }
         CurlLibrary& l = library;
-        bool ok = Find(handle, "curl_global_init", l.global_init, why) &
-                  Find(handle, "curl_easy_init", l.easy_init, why) &
-                  Find(handle, "curl_easy_cleanup", l.easy_cleanup, why) &
-                  Find(handle, "curl_easy_setopt", l.easy_setopt, why) &
-                  Find(handle, "curl_easy_getinfo", l.easy_getinfo, why) &
-                  Find(handle, "curl_easy_strerror", l.easy_strerror, why) &
-                  Find(handle, "curl_multi_init", l.multi_init, why) &
-                  Find(handle, "curl_multi_cleanup", l.multi_cleanup, why) &
-                  Find(handle, "curl_multi_add_handle", l.multi_add_handle, why) &
-                  Find(handle, "curl_multi_remove_handle", l.multi_remove_handle, why) &
-                  Find(handle, "curl_multi_perform", l.multi_perform, why) &
-                  Find(handle, "curl_multi_poll", l.multi_poll, why) &
-                  Find(handle, "curl_multi_wakeup", l.multi_wakeup, why) &
+        bool ok = Find(handle, "curl_global_init", l.global_init, why) &&
+                  Find(handle, "curl_easy_init", l.easy_init, why) &&
+                  Find(handle, "curl_easy_cleanup", l.easy_cleanup, why) &&
+                  Find(handle, "curl_easy_setopt", l.easy_setopt, why) &&
+                  Find(handle, "curl_easy_getinfo", l.easy_getinfo, why) &&
+                  Find(handle, "curl_easy_strerror", l.easy_strerror, why) &&
+                  Find(handle, "curl_multi_init", l.multi_init, why) &&
+                  Find(handle, "curl_multi_cleanup", l.multi_cleanup, why) &&
+                  Find(handle, "curl_multi_add_handle", l.multi_add_handle, why) &&
+                  Find(handle, "curl_multi_remove_handle", l.multi_remove_handle, why) &&
+                  Find(handle, "curl_multi_perform", l.multi_perform, why) &&
+                  Find(handle, "curl_multi_poll", l.multi_poll, why) &&
+                  Find(handle, "curl_multi_wakeup", l.multi_wakeup, why) &&
                   Find(handle, "curl_multi_info_read", l.multi_info_read, why);
         if (!ok) return;  // the handle stays open: nothing else would use it
         if (l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
