@@ -51,6 +51,177 @@ std::vector<Piece> Tokenise(const RichText& text) {
     return pieces;
 }
 
+// Measures a piece in the style of the span it came from.
+struct SpanMeasure {
+    const RichText& text;
+    const TextLayoutParams& params;
+    TextMeasurer& measurer;
+
+    bool Bold(int span) const { return params.bold || text.spans[span].bold; }
+    float operator()(std::string_view s, int span) const {
+        return measurer.Width(s, params.fontSize, Bold(span));
+    }
+};
+
+void MeasurePieces(std::vector<Piece>& pieces, const SpanMeasure& measure) {
+    for (Piece& p : pieces)
+        if (p.kind != PieceKind::Newline) p.width = measure(p.text, p.span);
+}
+
+bool HasWord(const std::string& s) {
+    return s.find_first_not_of(" \t") != std::string::npos;
+}
+
+struct BrokenLines {
+    std::vector<std::vector<LinePiece>> lines;
+    std::vector<float> widths;  // without trailing spaces
+};
+
+// Greedy filling: pieces go on the current line until the next word does not fit.
+class LineBreaker {
+public:
+    LineBreaker(float maxWidth_, const SpanMeasure& measure_)
+        : maxWidth(maxWidth_), measure(measure_) {}
+
+    BrokenLines Break(const std::vector<Piece>& pieces) {
+        for (size_t i = 0; i < pieces.size();) {
+            const Piece& p = pieces[i];
+            if (p.kind == PieceKind::Newline) {
+                NewLine();
+                ++i;
+            } else if (p.kind == PieceKind::Space) {
+                PlaceSpace(pieces, i);
+                ++i;
+            } else {
+                i = PlaceWord(pieces, i);
+            }
+        }
+        NewLine();
+        out.lines.pop_back();
+        out.widths.pop_back();
+        return std::move(out);
+    }
+
+private:
+    void NewLine() {
+        // Trailing spaces neither count for alignment nor push the width.
+        float w = 0;
+        for (auto& lp : out.lines.back()) w = std::max(w, HasWord(lp.text) ? lp.x + lp.width : w);
+        out.widths.back() = w;
+        out.lines.emplace_back();
+        out.widths.push_back(0);
+        x = 0;
+    }
+
+    void PlaceSpace(const std::vector<Piece>& pieces, size_t i) {
+        // Spaces after a wrap are dropped; after an explicit break they stay.
+        bool wrappedStart = out.lines.back().empty() && out.lines.size() > 1 && x == 0 && i > 0 &&
+                            pieces[i - 1].kind != PieceKind::Newline;
+        if (wrappedStart) return;
+        const Piece& p = pieces[i];
+        out.lines.back().push_back({p.text, p.span, x, p.width});
+        x += p.width;
+    }
+
+    // Places the word starting at `i`; returns the index after it.
+    size_t PlaceWord(const std::vector<Piece>& pieces, size_t i) {
+        // A word may continue across spans: gather its pieces.
+        size_t end = i;
+        float wordWidth = 0;
+        while (end < pieces.size() && pieces[end].kind == PieceKind::Word) {
+            wordWidth += pieces[end].width;
+            ++end;
+        }
+        bool lineHasWord = false;
+        for (auto& lp : out.lines.back())
+            if (HasWord(lp.text)) lineHasWord = true;
+        if (x + wordWidth > maxWidth && lineHasWord) NewLine();
+        if (wordWidth > maxWidth) {
+            // Too long for any line: break between code points.
+            for (size_t k = i; k < end; ++k) PlaceByCodePoints(pieces[k]);
+        } else {
+            for (size_t k = i; k < end; ++k) {
+                out.lines.back().push_back({pieces[k].text, pieces[k].span, x, pieces[k].width});
+                x += pieces[k].width;
+            }
+        }
+        return end;
+    }
+
+    void PlaceByCodePoints(const Piece& wp) {
+        size_t c = 0;
+        while (c < wp.text.size()) {
+            size_t len = Utf8CharLength(wp.text, c);
+            std::string ch = wp.text.substr(c, len);
+            float w = measure(ch, wp.span);
+            if (x + w > maxWidth && x > 0) NewLine();
+            auto& line = out.lines.back();
+            if (!line.empty() && line.back().span == wp.span &&
+                line.back().x + line.back().width == x) {
+                line.back().text += ch;
+                line.back().width += w;
+            } else {
+                line.push_back({ch, wp.span, x, w});
+            }
+            x += w;
+            c += len;
+        }
+    }
+
+    const float maxWidth;
+    const SpanMeasure& measure;
+    BrokenLines out{std::vector<std::vector<LinePiece>>(1), std::vector<float>(1, 0.f)};
+    float x = 0;
+};
+
+TextRun MakeRun(const LinePiece& lp, const RichSpan& span, const TextLayoutParams& params,
+                Rect rect, int line) {
+    TextRun run;
+    run.text = lp.text;
+    run.rect = rect;
+    run.size = params.fontSize;
+    run.bold = params.bold || span.bold;
+    run.italic = span.italic;
+    run.underline = span.underline;
+    run.color = span.hasColor
+                    ? Color{span.color.r, span.color.g, span.color.b, span.color.a * params.color.a}
+                    : params.color;
+    run.link = span.link;
+    run.line = line;
+    return run;
+}
+
+// Aligns each line and the whole block in the box and turns line pieces into runs.
+void PlaceLines(const BrokenLines& broken, const RichText& text, const TextLayoutParams& params,
+                Rect box, float lineHeight, TextLayoutResult& result) {
+    result.lineCount = static_cast<int>(broken.lines.size());
+    result.height = result.lineCount * lineHeight;
+    for (float w : broken.widths) result.width = std::max(result.width, w);
+
+    const float hFrac = HorizontalFraction(params.alignment);
+    const float vFrac = VerticalFraction(params.alignment);
+    const float top = box.YMax() - (box.height - result.height) * vFrac;
+    int lastSpan = -1;
+    for (int li = 0; li < result.lineCount; ++li) {
+        const float left = box.x + (box.width - broken.widths[li]) * hFrac;
+        const float y = top - (li + 1) * lineHeight;
+        // Merge neighbouring pieces of one span into one run.
+        for (const LinePiece& lp : broken.lines[li]) {
+            const RichSpan& span = text.spans[lp.span];
+            if (!result.runs.empty() && result.runs.back().line == li &&
+                result.runs.back().link == span.link && lastSpan == lp.span) {
+                TextRun& r = result.runs.back();
+                r.text += lp.text;
+                r.rect.width = left + lp.x + lp.width - r.rect.x;
+                continue;
+            }
+            result.runs.push_back(
+                MakeRun(lp, span, params, {left + lp.x, y, lp.width, lineHeight}, li));
+            lastSpan = lp.span;
+        }
+    }
+}
+
 }  // namespace
 
 int TextLayoutResult::LinkAt(Vec2 p) const {
@@ -62,137 +233,18 @@ int TextLayoutResult::LinkAt(Vec2 p) const {
 TextLayoutResult LayoutText(const RichText& text, const TextLayoutParams& params, Rect box,
                             TextMeasurer& measurer) {
     TextLayoutResult result;
-    const float size = params.fontSize;
-    const float lineHeight = measurer.LineHeight(size);
+    const float lineHeight = measurer.LineHeight(params.fontSize);
     // A box with no width yet (before its first layout) does not wrap letter by letter.
     const float maxWidth = params.wrap && box.width > 0 ? box.width : 1e30f;
-    auto boldOf = [&](int span) { return params.bold || text.spans[span].bold; };
-    auto measure = [&](std::string_view s, int span) {
-        return measurer.Width(s, size, boldOf(span));
-    };
+    const SpanMeasure measure{text, params, measurer};
 
     std::vector<Piece> pieces = Tokenise(text);
-    for (Piece& p : pieces)
-        if (p.kind != PieceKind::Newline) p.width = measure(p.text, p.span);
-
-    std::vector<std::vector<LinePiece>> lines(1);
-    std::vector<float> lineWidths(1, 0.f);
-    float x = 0;
-    auto newLine = [&] {
-        // Trailing spaces neither count for alignment nor push the width.
-        auto& line = lines.back();
-        float w = 0;
-        for (auto& lp : line)
-            w = std::max(
-                w, lp.text.find_first_not_of(" \t") == std::string::npos ? w : lp.x + lp.width);
-        lineWidths.back() = w;
-        lines.emplace_back();
-        lineWidths.push_back(0);
-        x = 0;
-    };
-
-    for (size_t i = 0; i < pieces.size();) {
-        Piece& p = pieces[i];
-        if (p.kind == PieceKind::Newline) {
-            newLine();
-            ++i;
-            continue;
-        }
-        if (p.kind == PieceKind::Space) {
-            // Spaces after a wrap are dropped; after an explicit break they stay.
-            bool wrappedStart = lines.back().empty() && lines.size() > 1 && x == 0 && i > 0 &&
-                                pieces[i - 1].kind != PieceKind::Newline;
-            if (!wrappedStart) {
-                lines.back().push_back({p.text, p.span, x, p.width});
-                x += p.width;
-            }
-            ++i;
-            continue;
-        }
-        // A word may continue across spans: gather its pieces.
-        size_t end = i;
-        float wordWidth = 0;
-        while (end < pieces.size() && pieces[end].kind == PieceKind::Word) {
-            wordWidth += pieces[end].width;
-            ++end;
-        }
-        bool lineHasWord = false;
-        for (auto& lp : lines.back())
-            if (lp.text.find_first_not_of(" \t") != std::string::npos) lineHasWord = true;
-        if (x + wordWidth > maxWidth && lineHasWord) newLine();
-        if (wordWidth > maxWidth) {
-            // Too long for any line: break between code points.
-            for (size_t k = i; k < end; ++k) {
-                const Piece& wp = pieces[k];
-                size_t c = 0;
-                while (c < wp.text.size()) {
-                    size_t len = Utf8CharLength(wp.text, c);
-                    std::string ch = wp.text.substr(c, len);
-                    float w = measure(ch, wp.span);
-                    if (x + w > maxWidth && x > 0) newLine();
-                    auto& line = lines.back();
-                    if (!line.empty() && line.back().span == wp.span &&
-                        line.back().x + line.back().width == x) {
-                        line.back().text += ch;
-                        line.back().width += w;
-                    } else {
-                        line.push_back({ch, wp.span, x, w});
-                    }
-                    x += w;
-                    c += len;
-                }
-            }
-        } else {
-            for (size_t k = i; k < end; ++k) {
-                lines.back().push_back({pieces[k].text, pieces[k].span, x, pieces[k].width});
-                x += pieces[k].width;
-            }
-        }
-        i = end;
-    }
-    newLine();
-    lines.pop_back();
-    lineWidths.pop_back();
+    MeasurePieces(pieces, measure);
+    BrokenLines broken = LineBreaker(maxWidth, measure).Break(pieces);
 
     // An empty text has no lines; a text of only breaks keeps its empty lines.
     if (pieces.empty()) return result;
-    result.lineCount = static_cast<int>(lines.size());
-    result.height = result.lineCount * lineHeight;
-    for (float w : lineWidths) result.width = std::max(result.width, w);
-
-    const float hFrac = HorizontalFraction(params.alignment);
-    const float vFrac = VerticalFraction(params.alignment);
-    const float top = box.YMax() - (box.height - result.height) * vFrac;
-    int lastSpan = -1;
-    for (int li = 0; li < result.lineCount; ++li) {
-        const float left = box.x + (box.width - lineWidths[li]) * hFrac;
-        const float y = top - (li + 1) * lineHeight;
-        // Merge neighbouring pieces of one span into one run.
-        for (const LinePiece& lp : lines[li]) {
-            const RichSpan& span = text.spans[lp.span];
-            if (!result.runs.empty() && result.runs.back().line == li &&
-                result.runs.back().link == span.link && lastSpan == lp.span) {
-                TextRun& r = result.runs.back();
-                r.text += lp.text;
-                r.rect.width = left + lp.x + lp.width - r.rect.x;
-                continue;
-            }
-            TextRun run;
-            run.text = lp.text;
-            run.rect = {left + lp.x, y, lp.width, lineHeight};
-            run.size = size;
-            run.bold = params.bold || span.bold;
-            run.italic = span.italic;
-            run.underline = span.underline;
-            run.color = span.hasColor ? Color{span.color.r, span.color.g, span.color.b,
-                                              span.color.a * params.color.a}
-                                      : params.color;
-            run.link = span.link;
-            run.line = li;
-            result.runs.push_back(std::move(run));
-            lastSpan = lp.span;
-        }
-    }
+    PlaceLines(broken, text, params, box, lineHeight, result);
     return result;
 }
 
