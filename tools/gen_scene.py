@@ -596,10 +596,12 @@ def install_screen():
                         LINK_BLUE, font=38, small=True),
         ]),
         obj("WaitPage", [FILL, image(color=SHADE, raycast=True), {"type": "Blocker"}], [
-            card(at(CENTER, (0, 60), (880, 620)), [
+            # The card's lower edge lies in the gap between the two install buttons: an edge
+            # across a button would leave a strip of it showing.
+            card(at(CENTER, (0, 45), (880, 650)), [
                 spinner("Spinner", at(TOP, (0, -170), (200, 200)), LINK_BLUE),
-                label("Text", "install_wait", at(CENTER, (0, -40), (820, 110)), 54, DARK, bold=True),
-                bar(at(CENTER, (0, -190), (580, 72))),
+                label("Text", "install_wait", at(CENTER, (0, -55), (820, 110)), 54, DARK, bold=True),
+                bar(at(CENTER, (0, -205), (580, 72))),
             ], name="Panel", raycast=False)]),
     ])
 
@@ -631,9 +633,11 @@ def install_result_screen():
 def saving_popup():
     return screen("SavingPopup", [{"type": "BaseScreenView", "withBanner": True}, {"type": "BaseScreenController"}], [
         obj("Dim", [FILL, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
-        card(at(CENTER, (0, 0), (820, 460)), [
-            spinner("Spinner", at(CENTER, (0, 70), (170, 170)), LINK_BLUE),
-            label("Text", "saving_text", at(CENTER, (0, -120), (760, 110)), 52, DARK, bold=True),
+        # Opens over the install screen: like its wait card, the lower edge lies in the gap
+        # between the install buttons rather than across one.
+        card(at(CENTER, (0, -25), (820, 510)), [
+            spinner("Spinner", at(CENTER, (0, 80), (170, 170)), LINK_BLUE),
+            label("Text", "saving_text", at(CENTER, (0, -110), (760, 110)), 52, DARK, bold=True),
         ], name="Panel", raycast=False),
     ], active=None, page_args={"deactivate_is_start": True, "by_escape": False})
 
