@@ -116,56 +116,59 @@ SDL_Rect InitialPlacement(const Options& options) {
     int y = usable.y + std::max(0, (usable.h - size.height) / 2);
     return {x, y, size.width, size.height};
 }
-}  // namespace
 
-WindowApp::WindowApp(const Options& options_) : options(options_) {}
+// Keeps the title bar (and the header's buttons under it) on screen.
+void KeepTitleBarOnScreen(SDL_Window* window) {
+    SDL_Rect usable;
+    int top = 0;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) == 0 &&
+        SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        if (y - top < usable.y) SDL_SetWindowPosition(window, x, usable.y + top);
+    }
+}
 
-int WindowApp::Run() {
+// SDL, the window and a renderer for it; false (with the reason printed) when any is missing.
+bool OpenWindow(const Options& options, SDL_Window*& window, SDL_Renderer*& renderer) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaled sprites
     SetWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << kNoDisplayHint
                   << "\n";
-        return 1;
+        return false;
     }
     if (InvisibleDriver()) {
         std::cerr << "vantor-addons: no display to open the window on (DISPLAY and "
                      "WAYLAND_DISPLAY are not set)"
                   << kNoDisplayHint << "\n";
         SDL_Quit();
-        return 1;
+        return false;
     }
     SDL_Rect place = InitialPlacement(options);
-    SDL_Window* window =
-        SDL_CreateWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
-                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window = SDL_CreateWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
-        return 1;
+        return false;
     }
     SetWindowIcon(window, options.assetsDir);
     SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
-    {
-        // Keep the title bar (and the header's buttons under it) on screen.
-        SDL_Rect usable;
-        int top = 0;
-        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) == 0 &&
-            SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0) {
-            int x = 0, y = 0;
-            SDL_GetWindowPosition(window, &x, &y);
-            if (y - top < usable.y) SDL_SetWindowPosition(window, x, usable.y + top);
-        }
-    }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    KeepTitleBarOnScreen(window);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::cerr << "vantor-addons: cannot draw in the window: " << SDL_GetError() << "\n";
         SDL_DestroyWindow(window);
         SDL_Quit();
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// Lets workers wake the sleeping loop with an event of our own.
+void InstallMainLoopWaker() {
     wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent != Uint32(-1))
         Engine::SetMainLoopWaker([] {
@@ -174,6 +177,244 @@ int WindowApp::Run() {
             e.type = wakeEvent;
             SDL_PushEvent(&e);
         });
+}
+
+// A window the user resized opens at that size next time (not when maximised or full screen).
+void RememberWindowSize(SDL_Window* window, const Options& options) {
+    if (SDL_GetWindowFlags(window) &
+        (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    WindowSize size;
+    SDL_GetWindowSize(window, &size.width, &size.height);
+    std::string error, file = WindowFile(options);
+    if (!file.empty() && !SaveWindowSize(file, size, &error))
+        std::cerr << "vantor-addons: cannot remember the window size: " << error << "\n";
+}
+
+// The main loop: pumps input into the app, runs a frame, draws it when something changed and
+// sleeps while nothing moves.
+class FrameLoop {
+public:
+    FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts, SDL_Window* window_,
+              SDL_Renderer* renderer_)
+        : host(host_),
+          window(window_),
+          renderer(renderer_),
+          draw(renderer_, fonts),
+          runtime(host_.Runtime()),
+          map(MapFor(window_)) {}
+
+    void Run() {
+        while (running) {
+            sawEvent = false;
+            bool slept = false;
+            if (!busy) {
+                if (!WaitWhileIdle()) continue;
+                slept = true;
+            }
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) Handle(e);
+            if (!running) break;
+            if (slept) runtime.AfterIdle();
+            Step();
+        }
+        Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
+                           std::to_string(pictures) + " pictures");
+    }
+
+    bool Resized() const { return resized; }
+
+private:
+    // Nothing moves: sleep until input, a worker's result or the next timed wait is due. No frame
+    // runs and nothing is drawn meanwhile. False when the loop should wait again.
+    bool WaitWhileIdle() {
+        int timeout = -1;
+        double at = 0;
+        if (runtime.NextWake(at) && runtime.TimeScale() > 0) {
+            double seconds = (at - runtime.TimeExact()) / runtime.TimeScale() -
+                             double(SDL_GetTicks() - lastFrame) / 1000.0;
+            timeout = std::max(0, int(std::ceil(seconds * 1000)));
+        }
+        SDL_Event e;
+        int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        if (got) Handle(e);
+        bool due = !got && timeout >= 0;
+        return sawEvent || due || !running;
+    }
+
+    void Handle(const SDL_Event& e) {
+        auto& events = Engine::UI::EventSystem::Current();
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    map = MapFor(window);
+                    host.ScreenChanged();
+                    resized = true;
+                }
+                sawEvent = true;  // shown, exposed, resized: a fresh picture
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // The ring is for keyboard use; a click hides it.
+                Engine::UI::FocusNavigator::Current().Clear();
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    pressed = true;
+                    events.QueuePointerDown(map(e.button.x, e.button.y));
+                    sawEvent = true;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                // A mouse merely passing over the window changes nothing.
+                if (pressed) {
+                    events.QueuePointerMove(map(e.motion.x, e.motion.y));
+                    sawEvent = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && pressed) {
+                    pressed = false;
+                    events.QueuePointerUp(map(e.button.x, e.button.y));
+                    sawEvent = true;
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                events.QueueWheel(map(x, y), float(e.wheel.y));
+                sawEvent = true;
+                break;
+            }
+            case SDL_KEYDOWN:
+                HandleKey(e.key);
+                sawEvent = true;
+                break;
+            default:
+                if (e.type == wakeEvent) {
+                    wakePending = false;
+                    sawEvent = true;
+                }
+                break;
+        }
+    }
+
+    void HandleKey(const SDL_KeyboardEvent& key) {
+        auto& focus = Engine::UI::FocusNavigator::Current();
+        bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+        switch (key.keysym.sym) {
+            case SDLK_ESCAPE:
+                if (key.repeat) break;
+                runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
+                break;
+            case SDLK_TAB:
+                focus.QueueMove(shift ? -1 : 1);
+                break;
+            case SDLK_DOWN:
+            case SDLK_RIGHT:
+                focus.QueueMove(1);
+                break;
+            case SDLK_UP:
+            case SDLK_LEFT:
+                focus.QueueMove(-1);
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE:
+                if (!key.repeat) focus.QueueActivate();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // One frame of the app, its picture when needed, then the pace of the next.
+    void Step() {
+        Uint32 frameStart = SDL_GetTicks();
+        uint64_t versionBefore = Engine::UI::LayoutSystem::Version();
+        host.RunFrame();
+        ++frames;
+        lastFrame = frameStart;
+        bool drew = false;
+        // Pages that hide themselves after their first frame (the message popup) would flash on
+        // screen; the first picture a user sees is the second frame's.
+        if (runtime.FrameCount() >= 2) drew = DrawIfChanged();
+        Uint32 now = SDL_GetTicks();
+        if (sawEvent || drew || runtime.FrameRequested() || drawAsked ||
+            runtime.Dispatcher().Pending() > 0 ||
+            Engine::UI::LayoutSystem::Version() != versionBefore || runtime.FrameCount() < 3)
+            lastActivity = now;
+        busy = pressed || now - lastActivity < kSettleMilliseconds;
+        // Without vsync, keep to about 60 frames a second.
+        Uint32 spent = now - frameStart;
+        if (busy && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+    }
+
+    // A full redraw costs a core or two at 60 fps, so an unchanged screen is not drawn again.
+    // Setters, text changes and (de)activation bump the layout's counter; tweens may write fields
+    // directly, so they redraw while they run and once after, for their last value.
+    bool DrawIfChanged() {
+        host.UpdateLayout();
+        uint64_t version = Engine::UI::LayoutSystem::Version();
+        bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0 ||
+                         runtime.FrameRequested() || drawAsked;
+        bool changed = !drawnOnce || sawEvent || version != drawnVersion;
+        bool drew = false;
+        if (changed || animating || wasAnimating) {
+            Present();
+            // Widgets that ease while drawn (a button's press) ask for more.
+            drawAsked = runtime.FrameRequested();
+            ++pictures;
+            drawnOnce = true;
+            drawnVersion = version;
+            drew = true;
+        } else {
+            drawAsked = false;
+        }
+        wasAnimating = animating;
+        return drew;
+    }
+
+    void Present() {
+        Platform::Desktop::CanvasPlacement c = map.canvas;
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
+        SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
+        SDL_Rect viewport{c.x, c.y, c.width, c.height};
+        SDL_RenderSetViewport(renderer, &viewport);
+        draw.Draw(runtime.GetScene());
+        SDL_RenderPresent(renderer);
+    }
+
+    AppHost& host;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    Engine::Render::Renderer draw;
+    Engine::Runtime& runtime;
+    PointerMap map;
+    bool pressed = false;
+    bool running = true;
+    bool resized = false;
+    bool sawEvent = false;  // in this turn of the loop
+    bool busy = true;
+    // What the last picture was drawn from: the layout's change counter.
+    uint64_t drawnVersion = 0;
+    bool drawnOnce = false;
+    bool wasAnimating = false;
+    bool drawAsked = false;
+    Uint32 lastActivity = SDL_GetTicks();
+    Uint32 lastFrame = SDL_GetTicks();
+    uint64_t frames = 0, pictures = 0;
+};
+}  // namespace
+
+WindowApp::WindowApp(const Options& options_) : options(options_) {}
+
+int WindowApp::Run() {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!OpenWindow(options, window, renderer)) return 1;
+    InstallMainLoopWaker();
     int status = 0;
     bool resized = false;
     {
@@ -183,190 +424,15 @@ int WindowApp::Run() {
             std::cerr << "vantor-addons: the app cannot start: " << host.Error() << "\n";
             status = 1;
         } else {
-            Engine::Render::Renderer draw(renderer, fonts);
-            Engine::Runtime& runtime = host.Runtime();
-            PointerMap map = MapFor(window);
-            bool pressed = false;
-            bool running = true;
-            // What the last picture was drawn from: the layout's change counter.
-            uint64_t drawnVersion = 0;
-            bool drawnOnce = false;
-            bool wasAnimating = false;
-            bool drawAsked = false;
-            bool busy = true;
-            Uint32 lastActivity = SDL_GetTicks();
-            Uint32 lastFrame = SDL_GetTicks();
-            uint64_t frames = 0, pictures = 0;
-            while (running) {
-                bool sawEvent = false;
-                bool slept = false;
-                auto handle = [&](const SDL_Event& e) {
-                    auto& events = Engine::UI::EventSystem::Current();
-                    switch (e.type) {
-                        case SDL_QUIT:
-                            running = false;
-                            break;
-                        case SDL_WINDOWEVENT:
-                            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                                map = MapFor(window);
-                                host.ScreenChanged();
-                                resized = true;
-                            }
-                            sawEvent = true;  // shown, exposed, resized: a fresh picture
-                            break;
-                        case SDL_MOUSEBUTTONDOWN:
-                            // The ring is for keyboard use; a click hides it.
-                            Engine::UI::FocusNavigator::Current().Clear();
-                            if (e.button.button == SDL_BUTTON_LEFT) {
-                                pressed = true;
-                                events.QueuePointerDown(map(e.button.x, e.button.y));
-                                sawEvent = true;
-                            }
-                            break;
-                        case SDL_MOUSEMOTION:
-                            // A mouse merely passing over the window changes nothing.
-                            if (pressed) {
-                                events.QueuePointerMove(map(e.motion.x, e.motion.y));
-                                sawEvent = true;
-                            }
-                            break;
-                        case SDL_MOUSEBUTTONUP:
-                            if (e.button.button == SDL_BUTTON_LEFT && pressed) {
-                                pressed = false;
-                                events.QueuePointerUp(map(e.button.x, e.button.y));
-                                sawEvent = true;
-                            }
-                            break;
-                        case SDL_MOUSEWHEEL: {
-                            int x = 0, y = 0;
-                            SDL_GetMouseState(&x, &y);
-                            events.QueueWheel(map(x, y), float(e.wheel.y));
-                            sawEvent = true;
-                            break;
-                        }
-                        case SDL_KEYDOWN: {
-                            auto& focus = Engine::UI::FocusNavigator::Current();
-                            bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-                            switch (e.key.keysym.sym) {
-                                case SDLK_ESCAPE:
-                                    if (e.key.repeat) break;
-                                    runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
-                                    break;
-                                case SDLK_TAB:
-                                    focus.QueueMove(shift ? -1 : 1);
-                                    break;
-                                case SDLK_DOWN:
-                                case SDLK_RIGHT:
-                                    focus.QueueMove(1);
-                                    break;
-                                case SDLK_UP:
-                                case SDLK_LEFT:
-                                    focus.QueueMove(-1);
-                                    break;
-                                case SDLK_RETURN:
-                                case SDLK_KP_ENTER:
-                                case SDLK_SPACE:
-                                    if (!e.key.repeat) focus.QueueActivate();
-                                    break;
-                                default:
-                                    break;
-                            }
-                            sawEvent = true;
-                            break;
-                        }
-                        default:
-                            if (e.type == wakeEvent) {
-                                wakePending = false;
-                                sawEvent = true;
-                            }
-                            break;
-                    }
-                };
-                if (!busy) {
-                    // Nothing moves: sleep until input, a worker's result or the next timed
-                    // wait is due. No frame runs and nothing is drawn meanwhile.
-                    int timeout = -1;
-                    double at = 0;
-                    if (runtime.NextWake(at) && runtime.TimeScale() > 0) {
-                        double seconds = (at - runtime.TimeExact()) / runtime.TimeScale() -
-                                         double(SDL_GetTicks() - lastFrame) / 1000.0;
-                        timeout = std::max(0, int(std::ceil(seconds * 1000)));
-                    }
-                    SDL_Event e;
-                    int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
-                    if (got) handle(e);
-                    bool due = !got && timeout >= 0;
-                    if (!sawEvent && !due && running) continue;
-                    slept = true;
-                }
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) handle(e);
-                if (!running) break;
-                if (slept) runtime.AfterIdle();
-                Uint32 frameStart = SDL_GetTicks();
-                uint64_t versionBefore = Engine::UI::LayoutSystem::Version();
-                host.RunFrame();
-                ++frames;
-                lastFrame = frameStart;
-                bool drew = false;
-                // Pages that hide themselves after their first frame (the message popup) would
-                // flash on screen; the first picture a user sees is the second frame's.
-                if (runtime.FrameCount() >= 2) {
-                    host.UpdateLayout();
-                    // A full redraw costs a core or two at 60 fps, so an unchanged screen is not
-                    // drawn again. Setters, text changes and (de)activation bump the layout's
-                    // counter; tweens may write fields directly, so they redraw while they run
-                    // and once after, for their last value.
-                    uint64_t version = Engine::UI::LayoutSystem::Version();
-                    bool animating = Engine::UI::TweenRunner::Current().ActiveCount() > 0 ||
-                                     runtime.FrameRequested() || drawAsked;
-                    bool changed = !drawnOnce || sawEvent || version != drawnVersion;
-                    if (changed || animating || wasAnimating) {
-                        Platform::Desktop::CanvasPlacement c = map.canvas;
-                        SDL_RenderSetViewport(renderer, nullptr);
-                        SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
-                        SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
-                        SDL_Rect viewport{c.x, c.y, c.width, c.height};
-                        SDL_RenderSetViewport(renderer, &viewport);
-                        draw.Draw(runtime.GetScene());
-                        SDL_RenderPresent(renderer);
-                        // Widgets that ease while drawn (a button's press) ask for more.
-                        drawAsked = runtime.FrameRequested();
-                        ++pictures;
-                        drawnOnce = true;
-                        drawnVersion = version;
-                        drew = true;
-                    } else {
-                        drawAsked = false;
-                    }
-                    wasAnimating = animating;
-                }
-                Uint32 now = SDL_GetTicks();
-                if (sawEvent || drew || runtime.FrameRequested() || drawAsked ||
-                    runtime.Dispatcher().Pending() > 0 ||
-                    Engine::UI::LayoutSystem::Version() != versionBefore ||
-                    runtime.FrameCount() < 3)
-                    lastActivity = now;
-                busy = pressed || now - lastActivity < kSettleMilliseconds;
-                // Without vsync, keep to about 60 frames a second.
-                Uint32 spent = now - frameStart;
-                if (busy && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
-            }
-            Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
-                               std::to_string(pictures) + " pictures");
+            FrameLoop loop(host, fonts, window, renderer);
+            loop.Run();
+            resized = loop.Resized();
         }
         // Textures belong to the renderer: the drawer (and its caches) went first, then the host
         // ends the app (teardown, preferences flushed).
     }
     Engine::SetMainLoopWaker(nullptr);
-    if (resized && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN |
-                                                   SDL_WINDOW_FULLSCREEN_DESKTOP))) {
-        WindowSize size;
-        SDL_GetWindowSize(window, &size.width, &size.height);
-        std::string error, file = WindowFile(options);
-        if (!file.empty() && !SaveWindowSize(file, size, &error))
-            std::cerr << "vantor-addons: cannot remember the window size: " << error << "\n";
-    }
+    if (resized) RememberWindowSize(window, options);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
