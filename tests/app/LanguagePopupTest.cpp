@@ -67,6 +67,17 @@ TEST_F(LanguagePopup, AnUnknownSelectionFallsBackToTheFirstLanguage) {
     EXPECT_EQ(LastPanel(), "en");
 }
 
+TEST_F(LanguagePopup, ShownAndSwipedBeforeItsFirstFrameItSelectsTheLanguage) {
+    Start();  // no frame has run yet
+    EXPECT_NO_THROW(windows->ShowSettingsPopup());
+    EXPECT_NO_THROW(Snap()->SettleOnPanel(2));
+    for (const auto& line : capture->lines)
+        EXPECT_NE(line.level, Engine::LogLevel::Exception) << line.text;
+    EXPECT_EQ(localization.SelectedLocale()->code, "ru");
+    EXPECT_EQ(prefs.strings.at("locale"), "ru");
+    EXPECT_EQ(LastPanel(), "ru");
+}
+
 TEST_F(LanguagePopup, APanelCountMismatchIsLoggedAndStartGoesOn) {
     std::string scene = kShellScene;
     const std::string ruPanel = R"(,

@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "common/TestSupport.h"
+#include "platform/desktop/FileOps.h"
 
 using Platform::Desktop::FilePreferences;
 using namespace TestSupport;
@@ -137,6 +138,21 @@ TEST(FilePreferences, SurvivesBeingKilledWhileSaving) {
     FilePreferences last(dir.path);
     for (const auto& e : fs::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename(), "prefs.json");
+}
+
+TEST(FilePreferences, LoadSweepsOnlyTemporaryFilesNoSaveIsWriting) {
+    TempDir dir;
+    fs::path prefsFile = dir.path / "prefs.json";
+    fs::path stale, writing;
+    int staleFd = Platform::Desktop::CreateTempNextTo(prefsFile, stale, nullptr);
+    ASSERT_GE(staleFd, 0);
+    close(staleFd);  // a killed save: its lock went with it
+    int writingFd = Platform::Desktop::CreateTempNextTo(prefsFile, writing, nullptr);
+    ASSERT_GE(writingFd, 0);  // another instance's save, still open and locked
+    FilePreferences prefs(dir.path);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(writing));
+    close(writingFd);
 }
 
 TEST(FilePreferences, NestingDepthCountsBracketsOutsideStrings) {

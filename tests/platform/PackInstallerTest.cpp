@@ -2,6 +2,7 @@
 // and what a kill during an unpack leaves behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +84,15 @@ TEST_F(PackInstallerTest, PacksGoToTheFolderOfTheirModuleTypeByteForByte) {
                                       {"big.bin", std::string(300000, 'q'), 0, true}};
         fs::path archive = scratch / "3_Any_Pack.mcpack";
         ASSERT_TRUE(MakeZip(archive, entries));
+        mode_t umaskBefore = ::umask(027);
         auto result = InstallPackArchive(archive, target);
+        ::umask(umaskBefore);
         ASSERT_EQ(result.status, Status::Installed) << c.module << ": " << result.message;
+        // Folders get the user's umask, as any folder they make would.
+        for (const char* folder : {"", "a", "a/b"})
+            EXPECT_EQ(fs::status(target / c.folder / "Any_Pack" / folder).permissions(),
+                      fs::perms(0750))
+                << c.module << " " << folder;
         ASSERT_EQ(result.packs.size(), 1u);
         EXPECT_EQ(result.packs[0].folder, target / c.folder / "Any_Pack");
         std::map<std::string, std::string> expected;

@@ -100,15 +100,19 @@ int SweepTempFiles(const fs::path& dir, bool subfolders) {
             removed += SweepTempFiles(it->path(), true);
             continue;
         }
-        if (!IsTempFileName(name)) continue;
-        int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        bool stale =
-            ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
-        ::close(fd);
+        if (IsTempFileName(name) && RemoveStaleTempFile(it->path())) ++removed;
     }
+    return removed;
+}
+
+bool RemoveStaleTempFile(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool stale =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool removed = stale && ::unlink(file.c_str()) == 0;
+    ::close(fd);
     return removed;
 }
 

@@ -27,6 +27,9 @@ bool IsTempFileName(std::string_view name);
 // those of our naming that no open descriptor locks. Links are not followed. Returns how many went.
 int SweepTempFiles(const std::filesystem::path& dir, bool subfolders = false);
 
+// Removes one temporary file unless a writer still holds its lock (or it is not a plain file).
+bool RemoveStaleTempFile(const std::filesystem::path& file);
+
 // Flushes a folder's entries to disk (after a rename into it).
 void SyncDirectory(const std::filesystem::path& dir);
 

@@ -95,12 +95,15 @@ FilePreferences::~FilePreferences() {
 
 void FilePreferences::Load() {
     std::error_code ec;
-    // Temporary files of a save that was cut short hold nothing we need.
+    // Temporary files of a save that was cut short hold nothing we need; a locked one is another
+    // running instance's save in progress.
     fs::path dir = file.parent_path();
     std::string tempPrefix = "." + file.filename().string() + ".part-";
     if (fs::is_directory(dir, ec)) {
         for (const auto& e : fs::directory_iterator(dir, ec)) {
-            if (e.path().filename().string().rfind(tempPrefix, 0) == 0) fs::remove(e.path(), ec);
+            std::string name = e.path().filename().string();
+            if (name.rfind(tempPrefix, 0) == 0 && IsTempFileName(name))
+                RemoveStaleTempFile(e.path());
         }
     }
     std::string text, why;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -32,18 +33,27 @@ std::string ErrnoText(const std::string& what, const fs::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// A hidden, freshly made folder next to `target` ("<prefix><name>-XXXXXX").
+// A hidden, freshly made folder next to `target` ("<prefix><name>-XXXXXX"). Not mkdtemp: its
+// 0700 would stay on the pack folder renamed from it, where the user's umask (and default ACL)
+// should decide as for any folder they make.
 bool MakeHiddenFolder(const fs::path& parent, const char* prefix, const std::string& name,
                       fs::path& out, std::string& error) {
-    std::string pattern = (parent / (prefix + name + "-XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data())) {
-        error = ErrnoText("cannot make a folder in", parent);
-        return false;
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}());
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, ' ');
+        for (char& c : suffix) c = letters[pick(random)];
+        fs::path candidate = parent / (prefix + name + "-" + suffix);
+        if (::mkdir(candidate.c_str(), 0755) == 0) {
+            out = candidate;
+            return true;
+        }
+        if (errno != EEXIST) break;
     }
-    out = buffer.data();
-    return true;
+    error = ErrnoText("cannot make a folder in", parent);
+    return false;
 }
 
 // A folder name for a new pack: the archive's folder, or for a pack at the archive's root the

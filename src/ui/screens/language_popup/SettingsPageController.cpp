@@ -20,8 +20,10 @@ void SettingsPageController::Inject(Engine::Injector& in) {
     in.Field("preferences", preferences);
 }
 
-void SettingsPageController::OnFirstFrame() {
-    ScreenController::OnFirstFrame();
+// Filled when the popup is made, not on its first frame: it can be shown and swiped in the frame
+// it first becomes active.
+void SettingsPageController::OnCreate() {
+    ScreenController::OnCreate();
     availableLocales = localization->AvailableLocales();
     auto* v = ScreenView();
     auto* snap = v ? v->ScrollSnap() : nullptr;

@@ -22,7 +22,7 @@ public:
     using Locale = Platform::ILocalization::Locale;
 
     void Inject(Engine::Injector& in) override;
-    void OnFirstFrame() override;
+    void OnCreate() override;
 
     // Brings the list to the selected language (the window manager calls it right after showing
     // the popup). An unknown selection falls back to the first language.
