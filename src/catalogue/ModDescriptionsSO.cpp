@@ -1,5 +1,7 @@
 #include "catalogue/ModDescriptionsSO.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,40 +21,156 @@ const ModDescription& At(const std::vector<ModDescription>& list, int id, const 
     return list[static_cast<size_t>(id)];
 }
 
-std::string StringOr(const nlohmann::json& entry, const char* key, std::string& problem) {
-    auto it = entry.find(key);
-    if (it == entry.end()) return {};
-    if (!it->is_string()) {
-        problem = std::string("\"") + key + "\" is not a string";
-        return {};
-    }
-    return it->get<std::string>();
-}
+// Reads the catalogue as nlohmann's parser reports it, keeping only the two lists: no document
+// tree is built, so a catalogue of thousands of entries costs its entries and nothing more.
+// The results are the same as reading a parsed document (a repeated key counts as its last
+// occurrence, as in the parsed document).
+class CatalogueReader {
+public:
+    struct Field {
+        bool present = false;
+        bool isString = false;
+    };
+    struct Entry {
+        ModDescription md;
+        bool isObject = false;
+        Field fileName, title, picture;
+        bool hasParagraphs = false, paragraphsIsList = false, paragraphNotString = false;
 
-ModDescription ReadEntry(const nlohmann::json& entry, std::string& problem) {
-    ModDescription md;
-    if (!entry.is_object()) {
-        problem = "the entry is not an object";
-        return md;
+        std::string Problem() const {
+            if (!isObject) return "the entry is not an object";
+            std::string problem;
+            if (!fileName.present) problem = "no \"fileName\"";
+            if (fileName.present && !fileName.isString) problem = "\"fileName\" is not a string";
+            if (title.present && !title.isString) problem = "\"title\" is not a string";
+            if (picture.present && !picture.isString) problem = "\"picture\" is not a string";
+            if (hasParagraphs && !paragraphsIsList) problem = "\"paragraphs\" is not a list";
+            if (hasParagraphs && paragraphNotString)
+                problem = "\"paragraphs\" holds a value that is not a string";
+            return problem;
+        }
+    };
+    struct List {
+        bool present = false;
+        bool isList = false;
+        std::vector<Entry> entries;
+    };
+
+    List data, subMods;
+
+    // Handler interface.
+    bool null() { return Value(Kind::Other); }
+    bool boolean(bool) { return Value(Kind::Other); }
+    bool number_integer(std::int64_t) { return Value(Kind::Other); }
+    bool number_unsigned(std::uint64_t) { return Value(Kind::Other); }
+    bool number_float(double, const std::string&) { return Value(Kind::Other); }
+    bool binary(nlohmann::json::binary_t&) { return Value(Kind::Other); }
+    bool string(std::string& s) { return Value(Kind::String, &s); }
+    bool start_object(std::size_t) { return Open(Kind::Object); }
+    bool start_array(std::size_t) { return Open(Kind::Array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        if (depth_ == 1) {
+            list_ = k == "data" ? &data : k == "subMods" ? &subMods : nullptr;
+            if (list_) *list_ = List{true, false, {}};
+        } else if (depth_ == 3 && inEntry_) {
+            field_ = k == "fileName"     ? F::FileName
+                     : k == "title"      ? F::Title
+                     : k == "picture"    ? F::Picture
+                     : k == "paragraphs" ? F::Paragraphs
+                                         : F::None;
+        }
+        return true;
     }
-    if (!entry.contains("fileName")) problem = "no \"fileName\"";
-    md.fileName = StringOr(entry, "fileName", problem);
-    md.title = StringOr(entry, "title", problem);
-    md.picture = StringOr(entry, "picture", problem);
-    if (auto it = entry.find("paragraphs"); it != entry.end()) {
-        if (!it->is_array()) {
-            problem = "\"paragraphs\" is not a list";
-        } else {
-            for (const auto& p : *it) {
-                if (p.is_string())
-                    md.paragraphs.push_back(p.get<std::string>());
-                else
-                    problem = "\"paragraphs\" holds a value that is not a string";
-            }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+private:
+    enum class Kind { String, Other, Object, Array };
+    enum class F { None, FileName, Title, Picture, Paragraphs };
+
+    // Levels: 1 the root object, 2 a list, 3 an entry, 4 an entry's paragraphs.
+    bool Open(Kind kind) {
+        if (!Value(kind)) return false;
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        if (depth_ == 2) inList_ = false;
+        if (depth_ == 3) inEntry_ = false;
+        if (depth_ == 4) inParagraphs_ = false;
+        --depth_;
+        return true;
+    }
+    // A value (or the start of one) inside the `depth_` open containers.
+    bool Value(Kind kind, std::string* s = nullptr) {
+        switch (depth_) {
+            case 0:
+                return kind == Kind::Object;  // anything else is not a catalogue: stop
+            case 1:
+                inList_ = list_ && kind == Kind::Array;
+                if (list_) list_->isList = inList_;
+                break;
+            case 2:
+                if (inList_) {
+                    list_->entries.emplace_back().isObject = kind == Kind::Object;
+                    inEntry_ = kind == Kind::Object;
+                }
+                break;
+            case 3:
+                if (inEntry_) SetField(list_->entries.back(), kind, s);
+                break;
+            case 4:
+                if (inParagraphs_) {
+                    Entry& e = list_->entries.back();
+                    if (kind == Kind::String)
+                        e.md.paragraphs.push_back(std::move(*s));
+                    else
+                        e.paragraphNotString = true;
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+    static void SetText(Field& f, std::string& text, Kind kind, std::string* s) {
+        f = {true, kind == Kind::String};
+        if (s)
+            text = std::move(*s);
+        else
+            text.clear();
+    }
+    void SetField(Entry& e, Kind kind, std::string* s) {
+        switch (field_) {
+            case F::FileName:
+                SetText(e.fileName, e.md.fileName, kind, s);
+                break;
+            case F::Title:
+                SetText(e.title, e.md.title, kind, s);
+                break;
+            case F::Picture:
+                SetText(e.picture, e.md.picture, kind, s);
+                break;
+            case F::Paragraphs:
+                e.hasParagraphs = true;
+                e.paragraphsIsList = kind == Kind::Array;
+                e.paragraphNotString = false;
+                e.md.paragraphs.clear();
+                inParagraphs_ = e.paragraphsIsList;
+                break;
+            case F::None:
+                break;
         }
     }
-    return md;
-}
+
+    int depth_ = 0;
+    List* list_ = nullptr;  // the list the current root key names, if any
+    F field_ = F::None;     // the entry field the current key names
+    bool inList_ = false, inEntry_ = false, inParagraphs_ = false;
+};
 
 // The add-on files present, read once: one folder listing instead of a look-up per entry.
 std::unordered_set<std::string> FilesIn(const std::string& folder) {
@@ -64,21 +182,21 @@ std::unordered_set<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key,
+std::vector<ModDescription> ReadList(CatalogueReader::List& read, const char* key,
                                      const std::string& file, const std::string& addonsFolder,
                                      std::vector<bool>* offered) {
     std::vector<ModDescription> list;
-    auto it = root.find(key);
-    if (it == root.end()) return list;
-    if (!it->is_array()) {
+    if (!read.present) return list;
+    if (!read.isList) {
         Engine::Log::Error("Catalogue " + file + ": \"" + key + "\" is not a list");
         return list;
     }
     const std::unordered_set<std::string> present = FilesIn(addonsFolder);
-    list.reserve(it->size());
-    for (size_t k = 0; k < it->size(); ++k) {
-        std::string problem;
-        ModDescription md = ReadEntry((*it)[k], problem);
+    list.reserve(read.entries.size());
+    for (size_t k = 0; k < read.entries.size(); ++k) {
+        CatalogueReader::Entry& entry = read.entries[k];
+        std::string problem = entry.Problem();
+        ModDescription& md = entry.md;
         if (problem.empty()) problem = ModDescriptionsSO::CheckFileName(md.fileName);
         if (problem.empty() && !present.count(md.fileName))
             problem = "the file is missing from " + addonsFolder;
@@ -88,6 +206,7 @@ std::vector<ModDescription> ReadList(const nlohmann::json& root, const char* key
         if (offered) offered->push_back(problem.empty());
         list.push_back(std::move(md));
     }
+    read.entries = {};
     return list;
 }
 
@@ -134,12 +253,12 @@ ModDescriptionsSO ModDescriptionsSO::Load(const std::string& file,
 ModDescriptionsSO ModDescriptionsSO::Parse(const std::string& text, const std::string& file,
                                            const std::string& addonsFolder) {
     ModDescriptionsSO so;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    CatalogueReader read;
+    if (!nlohmann::json::sax_parse(text, &read)) {
         Engine::Log::Error("Catalogue " + file + ": not a JSON object");
         return so;
     }
-    so.data = ReadList(root, "data", file, addonsFolder, &so.offered);
-    so.subMods = ReadList(root, "subMods", file, addonsFolder, nullptr);
+    so.data = ReadList(read.data, "data", file, addonsFolder, &so.offered);
+    so.subMods = ReadList(read.subMods, "subMods", file, addonsFolder, nullptr);
     return so;
 }
