@@ -75,6 +75,9 @@ def stretch(left=0, bottom=0, right=0, top=0):
 
 
 FILL = rt((0, 0), (1, 1))   # fills its parent exactly
+# A backdrop reaching past the safe area to the screen's edges (equal on every side, so what is
+# centred in it stays centred in the safe area).
+BEYOND = stretch(-1000, -1000, -1000, -1000)
 
 
 def image(sprite=None, color=WHITE, raycast=False, sliced=False, preserve=False):
@@ -595,7 +598,8 @@ def install_screen():
             flow_button("BackButton", "install_back", at(CENTER, (205, -560), (390, 130)), PALE_BLUE, "back",
                         LINK_BLUE, font=38, small=True),
         ]),
-        obj("WaitPage", [FILL, image(color=SHADE, raycast=True), {"type": "Blocker"}], [
+        obj("WaitPage", [FILL, {"type": "Blocker"}], [
+            obj("Dim", [BEYOND, image(color=SHADE, raycast=True)]),
             # The card's lower edge lies in the gap between the two install buttons: an edge
             # across a button would leave a strip of it showing.
             card(at(CENTER, (0, 45), (880, 650)), [
@@ -632,7 +636,7 @@ def install_result_screen():
 
 def saving_popup():
     return screen("SavingPopup", [{"type": "BaseScreenView", "withBanner": True}, {"type": "BaseScreenController"}], [
-        obj("Dim", [FILL, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
+        obj("Dim", [BEYOND, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
         # Opens over the install screen: like its wait card, the lower edge lies in the gap
         # between the install buttons rather than across one.
         card(at(CENTER, (0, -25), (820, 510)), [
