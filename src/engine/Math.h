@@ -35,6 +35,13 @@ struct Rect {
     constexpr bool Overlaps(const Rect& o) const {
         return XMax() > o.XMin() && XMin() < o.XMax() && YMax() > o.YMin() && YMin() < o.YMax();
     }
+    // The overlap of the two rects; empty (zero size) when they do not meet.
+    constexpr Rect Intersect(const Rect& o) const {
+        float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        float x1 = XMax() < o.XMax() ? XMax() : o.XMax();
+        float y1 = YMax() < o.YMax() ? YMax() : o.YMax();
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0.f, y1 > y0 ? y1 - y0 : 0.f};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

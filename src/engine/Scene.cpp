@@ -225,4 +225,16 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, i
     return root;
 }
 
+bool Scene::Holds(const GameObject* target) const {
+    if (!target) return false;
+    std::vector<const GameObject*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o == target) return !o->IsDestroyed();
+        for (const GameObject* c : o->Children()) stack.push_back(c);
+    }
+    return false;
+}
+
 }  // namespace Engine

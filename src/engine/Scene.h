@@ -23,6 +23,9 @@ public:
 
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);  // active by default
     const std::vector<GameObject*>& Roots() const { return roots; }
+    // Whether `o` is a live object of this scene. Searched from the roots, so a pointer to an
+    // object destroyed and freed since it was remembered is never dereferenced.
+    bool Holds(const GameObject* o) const;
     GameObject* Find(std::string_view path) const;        // "/Canvas/MainMenu" or "Canvas/MainMenu"
     GameObject* FindByName(std::string_view name) const;  // first match, depth-first
     void Teardown();                                      // OnDestroyed for everything

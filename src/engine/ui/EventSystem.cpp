@@ -22,12 +22,6 @@ namespace {
 std::unique_ptr<EventSystem> current;
 const int resetCurrent = ProcessStatics::Register([] { current.reset(); });
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 // The component interface `T` on the nearest object at or above `o` that has a live one.
 template <class T>
 GameObject* NearestWith(GameObject* o) {
@@ -56,15 +50,7 @@ void EachOn(GameObject* o, F f) {
 // Whether a remembered object is still in the scene (it may have been destroyed and freed since
 // the press, several frames ago).
 bool InScene(const Scene* scene, const GameObject* target) {
-    if (!scene || !target) return false;
-    std::vector<const GameObject*> stack(scene->Roots().begin(), scene->Roots().end());
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        if (o == target) return !o->IsDestroyed();
-        for (const GameObject* c : o->Children()) stack.push_back(c);
-    }
-    return false;
+    return scene && scene->Holds(target);
 }
 
 }  // namespace
@@ -179,10 +165,10 @@ void EventSystem::Collect(GameObject* o, const Rect& parentRect, Rect clip, bool
         Vec2 size = Canvas::Size();
         targets.push_back({o, {0, 0, size.x, size.y}});
     } else if (graphic && rt) {
-        targets.push_back({o, clipped ? Intersect(rect, clip) : rect});
+        targets.push_back({o, clipped ? rect.Intersect(clip) : rect});
     }
     if (clips) {
-        clip = clipped ? Intersect(clip, ownClip) : ownClip;
+        clip = clipped ? clip.Intersect(ownClip) : ownClip;
         clipped = true;
     }
     for (GameObject* child : o->Children())
@@ -219,10 +205,10 @@ Rect EventSystem::VisibleRect(GameObject* object) {
     auto* rt = object->GetComponent<RectTransform>();
     if (!rt) return {};
     Vec2 size = Canvas::Size();
-    Rect r = Intersect(rt->WorldRect(), {0, 0, size.x, size.y});
+    Rect r = rt->WorldRect().Intersect({0, 0, size.x, size.y});
     for (GameObject* p = object->Parent(); p; p = p->Parent()) {
         Rect clip;
-        if (LayoutSystem::ClipRectOf(*p, clip)) r = Intersect(r, clip);
+        if (LayoutSystem::ClipRectOf(*p, clip)) r = r.Intersect(clip);
     }
     if (r.width <= 0 || r.height <= 0) return {};
     return Canvas::CanvasToScreenRect(r);

@@ -23,24 +23,8 @@ namespace {
 std::unique_ptr<FocusNavigator> current;
 const int resetCurrent = ProcessStatics::Register([] { current.reset(); });
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 bool InScene(const Scene* scene, const GameObject* target) {
-    if (!scene || !target) return false;
-    // Searched from the roots: a destroyed object may already be freed.
-    std::vector<const GameObject*> stack;
-    for (const GameObject* root : scene->Roots()) stack.push_back(root);
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        if (o == target) return !o->IsDestroyed();
-        for (const GameObject* c : o->Children()) stack.push_back(c);
-    }
-    return false;
+    return scene && scene->Holds(target);
 }
 
 Selectable* LiveSelectable(GameObject* o) {
@@ -55,12 +39,12 @@ Rect VisiblePart(GameObject* o, GameObject** clipper) {
     auto* rt = o->GetComponent<RectTransform>();
     if (!rt) return {};
     Vec2 size = Canvas::Size();
-    Rect r = Intersect(rt->WorldRect(), {0, 0, size.x, size.y});
+    Rect r = rt->WorldRect().Intersect({0, 0, size.x, size.y});
     for (GameObject* p = o->Parent(); p; p = p->Parent()) {
         Rect clip;
         if (LayoutSystem::ClipRectOf(*p, clip)) {
             if (!*clipper) *clipper = p;
-            r = Intersect(r, clip);
+            r = r.Intersect(clip);
         }
     }
     return r;
