@@ -152,19 +152,14 @@ void ScrollSnap::GoToPanel(int i) {
 }
 
 void ScrollSnap::JumpToPanel(int i) {
-    int n = PanelCount();
-    if (n == 0) return;
-    i = std::clamp(i, 0, n - 1);
-    moving = false;
-    int previous = current;
-    current = target = i;
-    position = float(i);
-    ApplyLayout();
-    LayoutSystem::MarkDirty();
-    if (previous != current) onPanelCentered.Invoke(current, previous);
+    PlaceOn(i, Notify::IfChanged);
 }
 
 void ScrollSnap::SettleOnPanel(int i) {
+    PlaceOn(i, Notify::Always);
+}
+
+void ScrollSnap::PlaceOn(int i, Notify notify) {
     int n = PanelCount();
     if (n == 0) return;
     i = std::clamp(i, 0, n - 1);
@@ -174,7 +169,7 @@ void ScrollSnap::SettleOnPanel(int i) {
     position = float(i);
     ApplyLayout();
     LayoutSystem::MarkDirty();
-    onPanelCentered.Invoke(current, previous);
+    if (notify == Notify::Always || previous != current) onPanelCentered.Invoke(current, previous);
 }
 
 GameObject* ScrollSnap::AddPanel(GameObject* prefab, int index) {

@@ -66,6 +66,8 @@ private:
     const std::vector<GameObject*>& Panels() const;
     float PanelWidth() const;
     void StartMove(int target, bool swipe);
+    enum class Notify { IfChanged, Always };
+    void PlaceOn(int i, Notify notify);  // at panel i at once, no glide
     void Arrive();
 
     float position = 0;  // in panels: 0 = first panel centred
