@@ -216,7 +216,7 @@ void Renderer::Draw(Engine::Scene& scene) {
     }
     if (frame % 60 == 0) EvictUnused();
     stats.textTextures = int(texts.size());
-    stats.spriteTextures = int(sprites.size());
+    stats.spriteTextures = int(sprites.size() + surfaces.size());
 }
 
 void Renderer::SetClip(PixelRect clip) {

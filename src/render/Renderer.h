@@ -55,8 +55,9 @@ public:
     Color background{0.08f, 0.09f, 0.11f, 1};
 
     struct Stats {
-        int images = 0, texts = 0, textTextures = 0, spriteTextures = 0;
-        int culled = 0;  // list entries skipped outside their viewport
+        int images = 0, texts = 0, textTextures = 0;
+        int spriteTextures = 0;  // decoded pictures held (textures, or pixels on a surface)
+        int culled = 0;          // list entries skipped outside their viewport
     };
     const Stats& LastFrame() const { return stats; }
 
