@@ -1,5 +1,7 @@
 // Installing a large add-on: the bridge's cache copy plus the plugin's save into the download
 // folder, side by side with `cp` doing the same copies, and the memory the install needs.
+// The install flushes each copy to disk (file and folder) before it counts as done, so the cp
+// runs are each followed by `sync` of the copy and its folder: like is compared with like.
 // Prints the figures at the end: speed relative to cp (target >= 80%) and the peak-memory growth
 // during installs (target < 64 MB).
 #include <benchmark/benchmark.h>
@@ -69,6 +71,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// cp, then the copy and its folder flushed to disk, as the install does with its copies.
+void CpAndSync(const std::string& from, const std::string& to) {
+    Run({"cp", from, to});
+    Run({"sync", to, fs::path(to).parent_path().string()});
+}
+
 void CleanDownloads() {
     std::error_code ec;
     fs::remove_all(root / "downloads", ec);
@@ -77,7 +85,8 @@ void CleanDownloads() {
 
 void BM_InstallManually(benchmark::State& state) {
     Platform::Services services;
-    auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::FixedClock>());
+    // Wall time: the plugin's answer timeout must not run out while a big copy is still going.
+    auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::MeasuredClock>());
     Vantor::Host::MakeHostServices(services,
                                    {(root / "data").string(), (root / "assets").string(),
                                     (root / "downloads").string(), (root / "log.txt").string(), ""},
@@ -119,7 +128,7 @@ void BM_CpOnce(benchmark::State& state) {
         fs::remove(to);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        Run({"cp", from, to});
+        CpAndSync(from, to);
         double took = Seconds(start);
         state.SetIterationTime(took);
         bestCp = std::min(bestCp, took);
@@ -138,8 +147,8 @@ void BM_CpTwice(benchmark::State& state) {
         fs::remove(saved);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        Run({"cp", from, cache});
-        Run({"cp", cache, saved});
+        CpAndSync(from, cache);
+        CpAndSync(cache, saved);
         double took = Seconds(start);
         state.SetIterationTime(took);
         bestCpTwice = std::min(bestCpTwice, took);
@@ -165,11 +174,12 @@ int main(int argc, char** argv) {
         "(%.0f MB/s of copying)\n",
         mb, bestInstall * 1e3, 2 * mb / bestInstall);
     std::printf(
-        "cp of the same file: once %.1f ms (%.0f MB/s), twice (the install's two copies) "
-        "%.1f ms\n",
+        "cp + sync of the same file: once %.1f ms (%.0f MB/s), twice (the install's two "
+        "copies) %.1f ms\n",
         bestCp * 1e3, mb / bestCp, bestCpTwice * 1e3);
-    std::printf("install speed relative to cp doing the same copies: %.0f%% (target >= 80%%)\n",
-                100 * bestCpTwice / bestInstall);
+    std::printf(
+        "install speed relative to cp + sync doing the same copies: %.0f%% (target >= 80%%)\n",
+        100 * bestCpTwice / bestInstall);
     std::printf("peak memory growth during installs: %.1f MB (target < 64 MB)\n",
                 double(rssAfterKb - rssBeforeKb) / 1024);
     std::error_code ec;
