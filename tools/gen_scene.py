@@ -568,13 +568,43 @@ def age_selector_page():
 
 # ---------------------------------------------------------------- installing a mod
 
+# The install screens' column: title, card, then the buttons standing on a line above the banner.
+# On the full 1920 units it sits as designed; on a shorter safe area (a notch, a system bar) the
+# room between them shrinks evenly, down to small gaps at SHORT_H units, instead of the card
+# sliding under the title.
+SHORT_H = 1640
+
+
+def slide(y_short, y_full):
+    """A horizontal line y_short units above the bottom of a SHORT_H-tall parent and y_full above
+    the bottom of a 1920-tall one, in proportion in between: (anchor, offset)."""
+    f = round((y_full - y_short) / (1920 - SHORT_H), 4)
+    return f, round(y_full - f * 1920, 2)   # exact on the full height
+
+
+TITLE_LINE = slide(1530, 1750)   # the title's middle
+CARD_LINE = slide(1080, 1290)    # the card's middle
+BUTTON_LINE = slide(180, 335)    # the lowest buttons' bottom edge
+
+
+def on_line(line, x, y, size):
+    """A rect of a fixed size centred y units above `line`, x from the middle."""
+    f, offset = line
+    return rt((0.5, f), (0.5, f), (x, offset + y), size)
+
+
 def install_card(badges, text_key):
-    return card(at(CENTER, (0, 330), (940, 720)), badges + [
+    return card(on_line(CARD_LINE, 0, 0, (940, 720)), badges + [
         label("Text", text_key, at(BOTTOM, (0, 190), (840, 300)), 44, TEXT_GREY)], raycast=False)
 
 
 def screen_title(key):
-    return label("Title", key, at(TOP, (0, -170), (760, 140)), 72, DARK, bold=True)
+    return label("Title", key, on_line(TITLE_LINE, 0, 0, (760, 140)), 72, DARK, bold=True)
+
+
+# The wait and saving cards end in the gap between the two install buttons: an edge across a
+# button would leave a strip of it showing.
+WAIT_CARD_BOTTOM = 345   # above BUTTON_LINE
 
 
 def install_screen():
@@ -588,21 +618,20 @@ def install_screen():
         install_card([badge("Picture", "download", at(TOP, (0, -210), (300, 300)), "#E7F5EA", (180, 180),
                             icon_color=OK_GREEN)],
                      "install_text"),
-        obj("SubPage", [at(CENTER, (0, 330), (940, 720))], active=False),
+        obj("SubPage", [on_line(CARD_LINE, 0, 0, (940, 720))], active=False),
         obj("Buttons", [FILL], [
-            flow_button("InstallAutoButton", "install_auto", at(CENTER, (0, -190), (800, 150)), OK_GREEN, "play"),
-            flow_button("InstallManualButton", "install_manual", at(CENTER, (0, -370), (800, 150)), LINK_BLUE,
-                        "download"),
-            flow_button("RateUsButton", "install_rate_us", at(CENTER, (-205, -560), (390, 130)), AMBER, "star",
-                        font=38, small=True),
-            flow_button("BackButton", "install_back", at(CENTER, (205, -560), (390, 130)), PALE_BLUE, "back",
-                        LINK_BLUE, font=38, small=True),
+            flow_button("InstallAutoButton", "install_auto", on_line(BUTTON_LINE, 0, 435, (800, 150)), OK_GREEN,
+                        "play"),
+            flow_button("InstallManualButton", "install_manual", on_line(BUTTON_LINE, 0, 255, (800, 150)),
+                        LINK_BLUE, "download"),
+            flow_button("RateUsButton", "install_rate_us", on_line(BUTTON_LINE, -205, 65, (390, 130)), AMBER,
+                        "star", font=38, small=True),
+            flow_button("BackButton", "install_back", on_line(BUTTON_LINE, 205, 65, (390, 130)), PALE_BLUE,
+                        "back", LINK_BLUE, font=38, small=True),
         ]),
         obj("WaitPage", [FILL, {"type": "Blocker"}], [
             obj("Dim", [BEYOND, image(color=SHADE, raycast=True)]),
-            # The card's lower edge lies in the gap between the two install buttons: an edge
-            # across a button would leave a strip of it showing.
-            card(at(CENTER, (0, 45), (880, 650)), [
+            card(on_line(BUTTON_LINE, 0, WAIT_CARD_BOTTOM + 325, (880, 650)), [
                 spinner("Spinner", at(TOP, (0, -170), (200, 200)), LINK_BLUE),
                 label("Text", "install_wait", at(CENTER, (0, -55), (820, 110)), 54, DARK, bold=True),
                 bar(at(CENTER, (0, -205), (580, 72))),
@@ -624,11 +653,11 @@ def install_result_screen():
             badge("FailedBadge", "close", at(TOP, (0, -210), (300, 300)), "#D9534F", (150, 150), active=False),
         ], "result_text"),
         obj("Buttons", [FILL], [
-            flow_button("BackToModsButton", "result_back_to_mods", at(CENTER, (0, -190), (800, 150)), OK_GREEN,
-                        "grid"),
-            flow_button("RateUsButton", "result_rate_us", at(CENTER, (0, -370), (800, 150)), AMBER, "star",
+            flow_button("BackToModsButton", "result_back_to_mods", on_line(BUTTON_LINE, 0, 435, (800, 150)),
+                        OK_GREEN, "grid"),
+            flow_button("RateUsButton", "result_rate_us", on_line(BUTTON_LINE, 0, 255, (800, 150)), AMBER, "star",
                         font=42),
-            flow_button("BackButton", "result_back", at(CENTER, (0, -550), (500, 130)), PALE_BLUE, "back",
+            flow_button("BackButton", "result_back", on_line(BUTTON_LINE, 0, 75, (500, 130)), PALE_BLUE, "back",
                         LINK_BLUE, font=44),
         ]),
     ])
@@ -639,7 +668,7 @@ def saving_popup():
         obj("Dim", [BEYOND, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
         # Opens over the install screen: like its wait card, the lower edge lies in the gap
         # between the install buttons rather than across one.
-        card(at(CENTER, (0, -25), (820, 510)), [
+        card(on_line(BUTTON_LINE, 0, WAIT_CARD_BOTTOM + 255, (820, 510)), [
             spinner("Spinner", at(CENTER, (0, 80), (170, 170)), LINK_BLUE),
             label("Text", "saving_text", at(CENTER, (0, -110), (760, 110)), 52, DARK, bold=True),
         ], name="Panel", raycast=False),

@@ -1,11 +1,19 @@
 // Every tappable widget of the main screens lies inside the safe area, on several screen sizes
-// and insets, so no button ends up under a notch, a rounded corner or the system bar.
+// and insets, so no button ends up under a notch, a rounded corner or the system bar; and no
+// text runs into another text or into a widget it does not belong to when the room gets short.
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "ui/navigation/WindowsManager.h"
 
 namespace InstallTests {
@@ -49,6 +57,102 @@ protected:
         }
         EXPECT_GT(seen, 0) << screen << " shows nothing to tap";
     }
+
+    // What the screen shows, in drawing order: texts by the lines they lay out, pictures by
+    // their drawn rect, both clipped by the scroll views they are in (canvas units).
+    struct Drawn {
+        Engine::GameObject* object;
+        Engine::Rect rect;
+        bool text;
+        float alpha;
+    };
+    static void Collect(Engine::GameObject& o, Engine::Rect clip, std::vector<Drawn>& out) {
+        if (!o.ActiveInHierarchy()) return;
+        auto* image = o.GetComponent<Engine::UI::Image>();
+        if (image && image->IsActiveAndEnabled() && image->color.a > 0.02f)
+            out.push_back({&o, image->DrawRect().Intersect(clip), false, image->color.a});
+        auto* label = o.GetComponent<Engine::UI::Text>();
+        if (label && label->IsActiveAndEnabled() && label->color.a > 0.02f) {
+            const auto& runs = label->Layout().runs;
+            if (!runs.empty()) {
+                float x0 = runs[0].rect.XMin(), y0 = runs[0].rect.YMin();
+                float x1 = runs[0].rect.XMax(), y1 = runs[0].rect.YMax();
+                for (const auto& run : runs) {
+                    x0 = std::min(x0, run.rect.XMin());
+                    y0 = std::min(y0, run.rect.YMin());
+                    x1 = std::max(x1, run.rect.XMax());
+                    y1 = std::max(y1, run.rect.YMax());
+                }
+                out.push_back({&o, Engine::Rect{x0, y0, x1 - x0, y1 - y0}.Intersect(clip), true,
+                               label->color.a});
+            }
+        }
+        Engine::Rect inner;
+        if (Engine::UI::LayoutSystem::ClipRectOf(o, inner)) clip = clip.Intersect(inner);
+        for (Engine::GameObject* child : o.Children()) Collect(*child, clip, out);
+    }
+
+    static bool Empty(const Engine::Rect& r) { return r.width <= 0 || r.height <= 0; }
+    static bool Inside(const Engine::Rect& in, const Engine::Rect& out) {
+        constexpr float slack = 1;
+        return in.XMin() >= out.XMin() - slack && in.YMin() >= out.YMin() - slack &&
+               in.XMax() <= out.XMax() + slack && in.YMax() <= out.YMax() + slack;
+    }
+    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+        Engine::Rect r = a.Intersect(b);
+        return r.width > 1 && r.height > 1;  // edges that touch do not count
+    }
+    static bool Within(const Engine::GameObject* o, const Engine::GameObject* ancestor) {
+        for (; o; o = o->Parent())
+            if (o == ancestor) return true;
+        return false;
+    }
+    static std::string Describe(const Drawn& d) {
+        std::ostringstream s;
+        s << d.object->Path() << " (" << d.rect.x << "," << d.rect.y << " " << d.rect.width << "x"
+          << d.rect.height << ")";
+        return s.str();
+    }
+
+    // Only what lies in front of the last picture covering the whole safe area counts: what is
+    // under a screen's background or a popup's dim is not what the user reads. A text may sit
+    // on a picture drawn before it that holds it whole (its card, a button, the background);
+    // any other overlap with a text is a fault.
+    void ExpectTextsClear(const std::string& screen) {
+        host->UpdateLayout();
+        Engine::Rect safe =
+            Object("SafeArea")->GetComponent<Engine::UI::RectTransform>()->WorldRect();
+        Engine::Vec2 size = Engine::UI::Canvas::Size();
+        std::vector<Drawn> drawn;
+        Collect(*Object("Canvas"), {0, 0, size.x, size.y}, drawn);
+        size_t front = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (!drawn[i].text && drawn[i].alpha >= 0.5f && Inside(safe, drawn[i].rect)) front = i;
+        int texts = 0;
+        for (size_t i = front; i < drawn.size(); ++i) {
+            const Drawn& t = drawn[i];
+            if (!t.text || Empty(t.rect)) continue;
+            ++texts;
+            for (size_t j = front; j < drawn.size(); ++j) {
+                const Drawn& w = drawn[j];
+                if (j == i || Empty(w.rect) || !Overlap(t.rect, w.rect)) continue;
+                if (w.text) {
+                    if (j > i)
+                        ADD_FAILURE() << screen << ": text " << Describe(t) << " runs into text "
+                                      << Describe(w);
+                    continue;
+                }
+                if (Within(t.object, w.object) || (j < i && Inside(t.rect, w.rect))) continue;
+                ADD_FAILURE() << screen << ": text " << Describe(t) << " runs into " << Describe(w);
+            }
+        }
+        EXPECT_GT(texts, 0) << screen << " shows no text";
+    }
+
+    void ExpectLaidOut(const std::string& screen) {
+        ExpectTappablesInside(screen);
+        ExpectTextsClear(screen);
+    }
 };
 
 TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
@@ -61,7 +165,7 @@ TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
     Launch();
     FinishLoading();
     Wait(1);
-    ExpectTappablesInside("main menu");
+    ExpectLaidOut("main menu");
 
     struct Step {
         const char* screen;
@@ -74,17 +178,23 @@ TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
         {"install result", [](Vantor::WindowsManager& w) { w.ShowInstallModResultScreen(); }},
         {"help", [](Vantor::WindowsManager& w) { w.ShowInstructionScreen(); }},
         {"settings", [](Vantor::WindowsManager& w) { w.ShowSettingsPopup(); }},
+        {"privacy", [](Vantor::WindowsManager& w) { w.ShowPolicyScreen(); }},
+        {"versions", [](Vantor::WindowsManager& w) { w.ShowVersionsPopup(0); }},
+        {"watch ad", [](Vantor::WindowsManager& w) { w.ShowWatchAdPopup(); }},
+        {"message", [](Vantor::WindowsManager& w) { w.ShowUniversalMessage("file_saved"); }},
     };
     for (const Step& step : steps) {
         step.show(*Windows());
         Wait(6);  // past the install screen's wait page and any opening motion
-        ExpectTappablesInside(step.screen);
+        ExpectLaidOut(step.screen);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, SafeAreaLayoutTest,
     ::testing::Values(LayoutCase{"Full1080x1920", 1.0f, {}}, LayoutCase{"Full540x960", 0.5f, {}},
+                      // 540x960 with a notch above
+                      LayoutCase{"Inset540x960", 0.5f, {0, 0, 540, 900}},
                       // 720x1280 with a notch above and a gesture bar below
                       LayoutCase{"Inset720x1280", 2.0f / 3, {0, 60, 720, 1130}},
                       // 1080x1920 with insets on all four sides
