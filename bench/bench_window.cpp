@@ -4,6 +4,8 @@
 //
 //   bench_window ASSETS first-present     start, first frame on screen, quit
 //   bench_window ASSETS scroll FRAMES     then open the mod list and scroll FRAMES frames
+//
+// BENCH_PHASES=1 in the environment prints how long each step of the start took.
 #include <SDL.h>
 
 #include <chrono>
@@ -59,6 +61,15 @@ int main(int argc, char** argv) {
                                               (data / "dl").string(), "--log",
                                               (data / "log.txt").string(), "--assets", argv[1]});
     const auto& options = parsed.options;
+    const bool phases = std::getenv("BENCH_PHASES") != nullptr;
+    auto phase = [&, last = started](const char* name) mutable {
+        if (!phases) return;
+        auto now = Clock::now();
+        std::fprintf(stderr, "phase %-16s %7.1f ms\n", name,
+                     std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
+    phase("options");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
         return 1;
@@ -66,43 +77,80 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    phase("sdl+window");
+    if (!window) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
         return 1;
     }
     int status = 0;
+    SDL_Renderer* renderer = nullptr;
     {
         Engine::Render::FontLibrary fonts;
-        Vantor::Host::AppHost host(options, fonts, window);
-        if (mode == "scroll") {  // consent given before, so the loading screen leads to the menu
-            host.Services().preferences->SetString("IsAdmobNpa", "1");
-            host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
-        }
-        if (!host.Start()) {
-            std::fprintf(stderr, "bench_window: %s\n", host.Error().c_str());
+        Vantor::Host::WindowPixels pixels;
+        SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
+        // As the app starts: the host on a second thread while the renderer is made, and the
+        // first picture's pixels.
+        Engine::Render::Prepared firstPicture;
+        auto app = Vantor::Host::StartAlongside(
+            options, fonts, pixels,
+            [&] {
+                renderer = SDL_CreateRenderer(window, -1,
+                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            },
+            [&](Vantor::Host::AppHost& host) {
+                if (mode == "scroll") {  // consent given, so the loading screen leads to the menu
+                    host.Services().preferences->SetString("IsAdmobNpa", "1");
+                    host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
+                }
+            },
+            [&](Vantor::Host::AppHost& host) {
+                while (host.Runtime().FrameCount() < 2) host.RunFrame();
+                host.UpdateLayout();
+                firstPicture = Engine::Render::Renderer::Prepare(host.Runtime().GetScene(), fonts);
+            });
+        phase("renderer+start");
+        if (!renderer || !app->Started()) {
+            std::fprintf(stderr, "bench_window: %s\n",
+                         renderer ? app->Error().c_str() : SDL_GetError());
             return 1;
         }
+        Vantor::Host::AppHost& host = *app;
         Engine::Render::Renderer draw(renderer, fonts);
+        if (phases) std::fprintf(stderr, "prepared: %zu pixmaps\n", firstPicture.Size());
+        draw.Adopt(std::move(firstPicture));
+        bool presented = false;
         auto frame = [&] {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
             host.RunFrame();
+            if (!presented) phase("frame");
             if (host.Runtime().FrameCount() < 2) return false;  // as the app: second frame first
             host.UpdateLayout();
             draw.Draw(host.Runtime().GetScene());
+            if (!presented) {
+                phase("draw");
+                if (phases)
+                    std::fprintf(stderr, "drawn: %d images, %d texts\n", draw.LastFrame().images,
+                                 draw.LastFrame().texts);
+            }
             SDL_RenderPresent(renderer);
+            if (!presented) phase("present");
+            presented = true;
             return true;
         };
         while (!frame()) {
         }
         std::printf("first_present_ms %.1f\n",
                     std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        if (mode == "first-present") {
+            // The figure is start to first present; a whole-process timing ends there too, as
+            // the bare SDL2 program's does (the app's quit is another matter).
+            std::fflush(stdout);
+            std::filesystem::remove_all(data);
+            std::_Exit(0);
+        }
         if (mode == "scroll") {
             // The loading screen's wait runs fast, then the list opens.
             auto& runtime = host.Runtime();
@@ -138,7 +186,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     std::error_code ec;

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,7 +133,12 @@ public:
     }
 
     bool Start() {
-        host = std::make_unique<AppHost>(options, fonts, window);
+        std::optional<Vantor::Host::WindowPixels> pixels;
+        if (window) {
+            pixels.emplace();
+            SDL_GetWindowSizeInPixels(window, &pixels->width, &pixels->height);
+        }
+        host = std::make_unique<AppHost>(options, fonts, pixels);
         if (!host->Start()) {
             std::cout << "monkey: the app cannot start: " << host->Error() << "\n";
             return false;

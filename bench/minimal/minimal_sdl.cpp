@@ -1,9 +1,11 @@
 // The yardstick for the window's start: a bare SDL2 program that opens the same window and
-// renderer, loads one font, draws one line and presents one frame, then quits.
+// renderer, loads one font, draws one line and presents one frame, then ends at once (as
+// bench_window's first-present does: the figure is start to first present).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
@@ -35,10 +37,5 @@ int main() {
         SDL_FreeSurface(text);
     }
     SDL_RenderPresent(renderer);
-    TTF_CloseFont(font);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    TTF_Quit();
-    SDL_Quit();
-    return 0;
+    std::_Exit(0);
 }

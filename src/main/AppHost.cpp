@@ -1,8 +1,8 @@
 #include "main/AppHost.h"
 
-#include <SDL.h>
-
+#include <exception>
 #include <filesystem>
+#include <thread>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 
 namespace Vantor::Host {
 
-AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_, SDL_Window* window_)
+AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_,
+                 std::optional<WindowPixels> window_)
     : options(options_),
       window(window_),
       screenWidth(options_.ScreenWidth()),
@@ -48,9 +49,8 @@ AppHost::AppHost(const Options& options_, Engine::Render::FontLibrary& fonts_, S
       sceneFile(ResolveSceneFile(options_)),
       fonts(fonts_) {
     if (window) {
-        int w = 1, h = 1;
-        SDL_GetWindowSizeInPixels(window, &w, &h);
-        Platform::Desktop::CanvasPlacement canvas = Platform::Desktop::PlaceCanvas(w, h);
+        Platform::Desktop::CanvasPlacement canvas =
+            Platform::Desktop::PlaceCanvas(window->width, window->height);
         screenWidth = canvas.width;
         screenHeight = canvas.height;
     }
@@ -89,12 +89,15 @@ void AppHost::MakeServices() {
     desktop.downloadsDir = options.downloadsDir;
     desktop.logFile = options.logFile;
     desktop.gameDataDir = options.gameDataDir;
-    MakeHostServices(s, desktop, window == nullptr);
+    MakeHostServices(s, desktop, !window);
     if (window) {
         s.audio = RecordedAudio(std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir),
                                 s.records);
-        s.screen = std::make_unique<Platform::Desktop::SdlScreen>(
-            window, options.safeArea, options.ScreenWidth(), options.ScreenHeight());
+        auto screen = std::make_unique<Platform::Desktop::SdlScreen>(
+            window->width, window->height, options.safeArea, options.ScreenWidth(),
+            options.ScreenHeight());
+        windowScreen = screen.get();
+        s.screen = std::move(screen);
     } else {
         s.audio = RecordedAudio(std::make_unique<HeadlessAudio>(options.assetsDir), s.records);
         s.screen = std::make_unique<HeadlessScreen>(screenWidth, screenHeight, options.safeArea);
@@ -149,8 +152,10 @@ void AppHost::RunFrame() {
     Platform::Desktop::FlushPreferences(*services);  // the store persists changes itself
 }
 
-void AppHost::ScreenChanged() {
+void AppHost::ScreenChanged(WindowPixels pixels) {
     if (!window) return;
+    window = pixels;
+    windowScreen->Resize(pixels.width, pixels.height);
     screenWidth = services->screen->Width();
     screenHeight = services->screen->Height();
     Engine::UI::ScreenInfo::Set(screenWidth, screenHeight);
@@ -181,6 +186,32 @@ Engine::Runtime& AppHost::Runtime() {
 }
 Platform::Services& AppHost::Services() {
     return *services;
+}
+
+std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::FontLibrary& fonts,
+                                        WindowPixels window, const std::function<void()>& meanwhile,
+                                        const std::function<void(AppHost&)>& beforeStart,
+                                        const std::function<void(AppHost&)>& afterStart) {
+    std::unique_ptr<AppHost> host;
+    std::exception_ptr failed;
+    std::thread starter([&] {
+        try {
+            host = std::make_unique<AppHost>(options, fonts, window);
+            if (beforeStart) beforeStart(*host);
+            if (host->Start() && afterStart) afterStart(*host);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        meanwhile();
+    } catch (...) {
+        starter.join();
+        throw;
+    }
+    starter.join();
+    if (failed) std::rethrow_exception(failed);
+    return host;
 }
 
 }  // namespace Vantor::Host

@@ -4,12 +4,12 @@
 //
 // Two steps so the runner can set the simulated services up between them: the constructor
 // makes the runtime and the services; Start() binds them, loads the scene and starts it.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main/Options.h"
-
-struct SDL_Window;
 
 namespace Engine {
 class Runtime;
@@ -22,14 +22,24 @@ namespace Platform {
 struct Services;
 }
 
+namespace Platform::Desktop {
+class SdlScreen;
+}
+
 namespace Vantor::Host {
+
+// A window's drawable size in pixels. The host is told it and never touches the window, so it
+// can be made and started on another thread.
+struct WindowPixels {
+    int width = 1, height = 1;
+};
 
 class AppHost {
 public:
-    // `fonts` outlives the host: text metrics stay warm across restarts. `window` is null
-    // headless (fixed 1/60 s frames, silent audio, the configured screen size).
+    // `fonts` outlives the host: text metrics stay warm across restarts. No `window`: headless
+    // (fixed 1/60 s frames, silent audio, the configured screen size).
     AppHost(const Options& options, Engine::Render::FontLibrary& fonts,
-            SDL_Window* window = nullptr);
+            std::optional<WindowPixels> window = std::nullopt);
     ~AppHost();
     AppHost(const AppHost&) = delete;
     AppHost& operator=(const AppHost&) = delete;
@@ -47,7 +57,7 @@ public:
     void SetSceneFile(std::string file) { sceneFile = std::move(file); }
 
     // The window changed size: the canvas takes the new size (layout follows).
-    void ScreenChanged();
+    void ScreenChanged(WindowPixels window);
     // Brings layout up to date (before hit tests and drawing).
     void UpdateLayout();
     // Draws the screen offscreen and writes it as a PNG.
@@ -63,7 +73,8 @@ private:
     void ConfigureToolkit();
 
     Options options;
-    SDL_Window* window;
+    std::optional<WindowPixels> window;
+    Platform::Desktop::SdlScreen* windowScreen = nullptr;  // in services
     int screenWidth, screenHeight;
     std::string sceneFile;
     Engine::Render::FontLibrary& fonts;
@@ -74,5 +85,15 @@ private:
     bool shutDown = false;
     std::string error;
 };
+
+// Makes and starts a host on a second thread while `meanwhile` runs on this one: the window's
+// renderer, whose GL driver takes longer to load than the app takes to start, and needs nothing
+// of it. On the second thread, `beforeStart` runs between the host's making and its start, and
+// `afterStart` after a successful start. An exception from either side is thrown here, once
+// both are done. The host may have failed to start (see Error()).
+std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::FontLibrary& fonts,
+                                        WindowPixels window, const std::function<void()>& meanwhile,
+                                        const std::function<void(AppHost&)>& beforeStart = {},
+                                        const std::function<void(AppHost&)>& afterStart = {});
 
 }  // namespace Vantor::Host

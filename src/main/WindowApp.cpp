@@ -129,8 +129,8 @@ void KeepTitleBarOnScreen(SDL_Window* window) {
     }
 }
 
-// SDL, the window and a renderer for it; false (with the reason printed) when any is missing.
-bool OpenWindow(const Options& options, SDL_Window*& window, SDL_Renderer*& renderer) {
+// SDL and the window; false (with the reason printed) when either is missing.
+bool OpenWindow(const Options& options, SDL_Window*& window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaled sprites
     SetWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -156,15 +156,24 @@ bool OpenWindow(const Options& options, SDL_Window*& window, SDL_Renderer*& rend
     SetWindowIcon(window, options.assetsDir);
     SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
     KeepTitleBarOnScreen(window);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::cerr << "vantor-addons: cannot draw in the window: " << SDL_GetError() << "\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return false;
-    }
     return true;
+}
+
+// A renderer for the window, accelerated when the system can; null (with the reason printed)
+// when there is none.
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        std::cerr << "vantor-addons: cannot draw in the window: " << SDL_GetError() << "\n";
+    return renderer;
+}
+
+WindowPixels PixelsOf(SDL_Window* window) {
+    WindowPixels pixels;
+    SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
+    return pixels;
 }
 
 // Lets workers wake the sleeping loop with an event of our own.
@@ -196,13 +205,15 @@ void RememberWindowSize(SDL_Window* window, const Options& options) {
 class FrameLoop {
 public:
     FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts, SDL_Window* window_,
-              SDL_Renderer* renderer_)
+              SDL_Renderer* renderer_, Engine::Render::Prepared firstPicture)
         : host(host_),
           window(window_),
           renderer(renderer_),
           draw(renderer_, fonts),
           runtime(host_.Runtime()),
-          map(MapFor(window_)) {}
+          map(MapFor(window_)) {
+        draw.Adopt(std::move(firstPicture));
+    }
 
     void Run() {
         while (running) {
@@ -251,7 +262,7 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     map = MapFor(window);
-                    host.ScreenChanged();
+                    host.ScreenChanged(PixelsOf(window));
                     resized = true;
                 }
                 sawEvent = true;  // shown, exposed, resized: a fresh picture
@@ -345,9 +356,11 @@ private:
             Engine::UI::LayoutSystem::Version() != versionBefore || runtime.FrameCount() < 3)
             lastActivity = now;
         busy = pressed || now - lastActivity < kSettleMilliseconds;
-        // Without vsync, keep to about 60 frames a second.
+        // Without vsync, keep to about 60 frames a second; not before the first picture, which
+        // would only show later.
         Uint32 spent = now - frameStart;
-        if (busy && spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+        if (busy && pictures > 0 && spent < kFrameMilliseconds)
+            SDL_Delay(kFrameMilliseconds - spent);
     }
 
     // A full redraw costs a core or two at 60 fps, so an unchanged screen is not drawn again.
@@ -412,19 +425,31 @@ WindowApp::WindowApp(const Options& options_) : options(options_) {}
 
 int WindowApp::Run() {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    if (!OpenWindow(options, window, renderer)) return 1;
+    if (!OpenWindow(options, window)) return 1;
     InstallMainLoopWaker();
+    SDL_Renderer* renderer = nullptr;
     int status = 0;
     bool resized = false;
     {
         Engine::Render::FontLibrary fonts;
-        AppHost host(options, fonts, window);
-        if (!host.Start()) {
-            std::cerr << "vantor-addons: the app cannot start: " << host.Error() << "\n";
+        // While the renderer loads the GL driver, the app starts, runs the frames before its
+        // first picture and makes that picture's pixels.
+        Engine::Render::Prepared firstPicture;
+        std::unique_ptr<AppHost> host = StartAlongside(
+            options, fonts, PixelsOf(window), [&] { renderer = MakeRenderer(window); }, {},
+            [&](AppHost& started) {
+                while (started.Runtime().FrameCount() < 2) started.RunFrame();
+                started.UpdateLayout();
+                firstPicture =
+                    Engine::Render::Renderer::Prepare(started.Runtime().GetScene(), fonts);
+            });
+        if (!renderer) {
+            status = 1;
+        } else if (!host->Started()) {
+            std::cerr << "vantor-addons: the app cannot start: " << host->Error() << "\n";
             status = 1;
         } else {
-            FrameLoop loop(host, fonts, window, renderer);
+            FrameLoop loop(*host, fonts, window, renderer, std::move(firstPicture));
             loop.Run();
             resized = loop.Resized();
         }
@@ -433,7 +458,7 @@ int WindowApp::Run() {
     }
     Engine::SetMainLoopWaker(nullptr);
     if (resized) RememberWindowSize(window, options);
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

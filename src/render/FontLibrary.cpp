@@ -44,22 +44,27 @@ std::string AskFontconfig(FcConfig* config, int style) {
 }  // namespace
 
 std::string FontLibrary::FindFontFile(bool bold, bool italic) {
-    int style = int(bold) | int(italic) << 1;
-    std::string file;
-    // A private configuration, freed at once, keeps fontconfig's state out of the process.
+    return FindFontFiles()[int(bold) | int(italic) << 1];
+}
+
+std::array<std::string, 4> FontLibrary::FindFontFiles() {
+    std::array<std::string, 4> files;
+    // A private configuration, freed at once, keeps fontconfig's state out of the process. One
+    // for all four styles: loading it is most of the cost.
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-        file = AskFontconfig(config, style);
+        for (int style = 0; style < 4; ++style) files[style] = AskFontconfig(config, style);
         FcConfigDestroy(config);
     }
-    return file.empty() ? std::string(kDefaultFolder) + "/" + kDejaVuFiles[style] : file;
+    for (int style = 0; style < 4; ++style)
+        if (files[style].empty())
+            files[style] = std::string(kDefaultFolder) + "/" + kDejaVuFiles[style];
+    return files;
 }
 
 std::string FontLibrary::SystemFontFile(bool bold, bool italic) {
     static std::once_flag once;
     static std::array<std::string, 4> files;
-    std::call_once(once, [] {
-        for (int style = 0; style < 4; ++style) files[style] = FindFontFile(style & 1, style & 2);
-    });
+    std::call_once(once, [] { files = FindFontFiles(); });
     return files[int(bold) | int(italic) << 1];
 }
 

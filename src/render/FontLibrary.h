@@ -4,6 +4,7 @@
 // from it, the DejaVu files at their Debian path.
 // Works without a display (SDL_ttf needs no video subsystem), so headless and windowed runs
 // measure and draw text with the same metrics. Main thread only.
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ public:
     static std::string SystemFontFile(bool bold, bool italic);
     // The same, asking fontconfig (with its current configuration) every time.
     static std::string FindFontFile(bool bold, bool italic);
+    // All four styles (index: 1 bold, 2 italic) from one load of the configuration.
+    static std::array<std::string, 4> FindFontFiles();
 
 private:
     std::string FontFile(int style) const;

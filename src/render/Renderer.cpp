@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -175,6 +176,7 @@ void Renderer::DropCaches() {
         if (surface) SDL_FreeSurface(surface);
     surfaces.clear();
     spriteUsed.clear();
+    prepared = {};
     for (auto& [key, entry] : composed) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
@@ -215,6 +217,7 @@ void Renderer::Draw(Engine::Scene& scene) {
         DrawFocusRing();
     }
     if (frame % 60 == 0) EvictUnused();
+    prepared = {};  // what this picture did not ask for is not on screen
     stats.textTextures = int(texts.size());
     stats.spriteTextures = int(sprites.size() + surfaces.size());
 }
@@ -378,7 +381,7 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
         sprites.emplace(file, nullptr);
         return nullptr;
     }
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    if (SDL_Surface* surface = Decoded(file, path)) {
         texture = SDL_CreateTextureFromSurface(target, surface);
         SDL_FreeSurface(surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -386,6 +389,16 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
     if (!texture) Engine::Log::Error("Cannot draw sprite " + path + ": " + IMG_GetError());
     sprites.emplace(file, texture);
     return texture;
+}
+
+SDL_Surface* Renderer::Decoded(const std::string& file, const std::string& path) {
+    if (auto ready = prepared.sprites.find(file); ready != prepared.sprites.end()) {
+        SDL_Surface* surface = ready->second;
+        prepared.sprites.erase(ready);
+        ++stats.prepared;
+        return surface;
+    }
+    return IMG_Load(path.c_str());
 }
 
 SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
@@ -399,7 +412,7 @@ SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
         surfaces.emplace(file, nullptr);
         return nullptr;
     }
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+    if (SDL_Surface* loaded = Decoded(file, path)) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
@@ -594,20 +607,30 @@ void Renderer::DrawText(const Engine::UI::Text& text) {
     for (const Engine::UI::TextRun& run : text.Layout().runs) DrawRun(run, text.color.a);
 }
 
-const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, int pixelSize,
-                                               float alpha) {
+std::string Renderer::TextKey(const Engine::UI::TextRun& run, int pixelSize, bool withColour,
+                              float alpha) {
     std::string key;
     key.reserve(run.text.size() + 8);
     key += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
     key += std::to_string(pixelSize);
     key += '|';
-    if (software) {  // colour baked in, see Tint
+    if (withColour) {
         char colour[12];
         std::snprintf(colour, sizeof colour, "%02x%02x%02x%02x|", Byte(run.color.r),
                       Byte(run.color.g), Byte(run.color.b), Byte(run.color.a * alpha));
         key += colour;
     }
     key += run.text;
+    return key;
+}
+
+int Renderer::PixelSize(const Engine::UI::TextRun& run) {
+    return std::max(1, int(std::lround(run.size * Engine::UI::Canvas::Scale())));
+}
+
+const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, int pixelSize,
+                                               float alpha) {
+    std::string key = TextKey(run, pixelSize, software, alpha);  // colour baked in, see Tint
     auto it = texts.find(key);
     if (it != texts.end()) {
         it->second.lastUsed = frame;
@@ -615,37 +638,43 @@ const Renderer::TextTexture* Renderer::TextFor(const Engine::UI::TextRun& run, i
     }
     TextTexture entry;
     entry.lastUsed = frame;
-    if (TTF_Font* font = fonts.Get(run.bold, pixelSize, run.italic)) {
-        // White glyphs, tinted per draw, so one texture serves every colour.
-        if (SDL_Surface* rendered =
-                TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255})) {
-            SDL_Surface* surface = rendered;
-            if (software) {
-                surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(rendered);
-                if (!surface) return &texts.emplace(std::move(key), entry).first->second;
-                Tint(surface, {run.color.r, run.color.g, run.color.b, run.color.a * alpha});
-            }
-            entry.width = surface->w;
-            entry.height = surface->h;
-            if (this->surface) {
-                Premultiply(surface);
-                entry.pixels = surface;
-            } else {
-                entry.texture = SDL_CreateTextureFromSurface(target, surface);
-                SDL_FreeSurface(surface);
-                if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            }
-        }
+    // White glyphs, tinted per draw, so one texture serves every colour.
+    SDL_Surface* rendered = nullptr;
+    auto ready = prepared.texts.find(software ? TextKey(run, pixelSize, false, alpha) : key);
+    if (ready != prepared.texts.end()) {
+        rendered = ready->second.surface;
+        entry.ascent = ready->second.ascent;
+        prepared.texts.erase(ready);
+        ++stats.prepared;
+    } else if (TTF_Font* font = fonts.Get(run.bold, pixelSize, run.italic)) {
+        rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255});
         entry.ascent = TTF_FontAscent(font);
+    }
+    if (rendered) {
+        SDL_Surface* surface = rendered;
+        if (software) {
+            surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            if (!surface) return &texts.emplace(std::move(key), entry).first->second;
+            Tint(surface, {run.color.r, run.color.g, run.color.b, run.color.a * alpha});
+        }
+        entry.width = surface->w;
+        entry.height = surface->h;
+        if (this->surface) {
+            Premultiply(surface);
+            entry.pixels = surface;
+        } else {
+            entry.texture = SDL_CreateTextureFromSurface(target, surface);
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
     }
     return &texts.emplace(std::move(key), entry).first->second;
 }
 
 void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
     if (run.text.empty()) return;
-    float scale = Engine::UI::Canvas::Scale();
-    int pixelSize = std::max(1, int(std::lround(run.size * scale)));
+    int pixelSize = PixelSize(run);
     const TextTexture* t = TextFor(run, pixelSize, alpha);
     SDL_FRect line = Screen(run.rect);
     const Color& c = run.color;
@@ -709,6 +738,79 @@ void Renderer::EvictUnused() {
         }
         it = spriteUsed.erase(it);
     }
+}
+
+Prepared::~Prepared() {
+    Clear();
+}
+
+Prepared::Prepared(Prepared&& other) noexcept
+    : sprites(std::move(other.sprites)), texts(std::move(other.texts)) {
+    other.sprites.clear();
+    other.texts.clear();
+}
+
+Prepared& Prepared::operator=(Prepared&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        sprites = std::move(other.sprites);
+        texts = std::move(other.texts);
+        other.sprites.clear();
+        other.texts.clear();
+    }
+    return *this;
+}
+
+void Prepared::Clear() {
+    for (auto& [file, surface] : sprites) SDL_FreeSurface(surface);
+    for (auto& [key, line] : texts) SDL_FreeSurface(line.surface);
+    sprites.clear();
+    texts.clear();
+}
+
+namespace {
+void PrepareTree(Engine::GameObject& object, FontLibrary& fonts,
+                 const std::function<void(const Engine::UI::Image&)>& image,
+                 const std::function<void(const Engine::UI::Text&)>& text) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* i = object.GetComponent<Engine::UI::Image>(); i && i->IsActiveAndEnabled())
+        image(*i);
+    if (const auto* t = object.GetComponent<Engine::UI::Text>(); t && t->IsActiveAndEnabled())
+        text(*t);
+    for (Engine::GameObject* child : object.Children()) PrepareTree(*child, fonts, image, text);
+}
+}  // namespace
+
+Prepared Renderer::Prepare(Engine::Scene& scene, FontLibrary& fonts) {
+    Prepared ready;
+    auto image = [&](const Engine::UI::Image& i) {
+        const Engine::UI::Sprite* sprite = i.GetSprite();
+        if (!sprite || !sprite->valid || ready.sprites.count(sprite->file)) return;
+        std::string path = Engine::UI::SpriteCache::FullPath(sprite->file);
+        // Problems are left for the draw to report, once.
+        if (!Engine::UI::SpriteCache::PictureProblem(path).empty()) return;
+        if (SDL_Surface* surface = IMG_Load(path.c_str())) ready.sprites[sprite->file] = surface;
+    };
+    auto text = [&](const Engine::UI::Text& t) {
+        if (t.color.a <= 0 || t.GetText().empty()) return;
+        for (const Engine::UI::TextRun& run : t.Layout().runs) {
+            if (run.text.empty()) continue;
+            int pixelSize = PixelSize(run);
+            std::string key = TextKey(run, pixelSize, false, t.color.a);
+            if (ready.texts.count(key)) continue;
+            TTF_Font* font = fonts.Get(run.bold, pixelSize, run.italic);
+            if (!font) return;
+            if (SDL_Surface* rendered =
+                    TTF_RenderUTF8_Blended(font, run.text.c_str(), {255, 255, 255, 255}))
+                ready.texts[key] = {rendered, TTF_FontAscent(font)};
+        }
+    };
+    for (Engine::GameObject* root : scene.Roots()) PrepareTree(*root, fonts, image, text);
+    return ready;
+}
+
+void Renderer::Adopt(Prepared ready) {
+    prepared = std::move(ready);
 }
 
 }  // namespace Engine::Render

@@ -10,7 +10,7 @@
 // its pixel size (nine slices, smooth scaling) and then copied 1:1. Text and composed textures
 // unused for a while are dropped, so changing labels and sizes do not grow memory; so are
 // decoded pictures beyond a bound, so scrolling a long list does not either.
-// Main thread only.
+// Main thread only, except Prepare.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -38,6 +38,27 @@ namespace Engine::Render {
 
 class FontLibrary;
 
+// Pixels made ahead of a first draw, on another thread: the pictures and text lines of what is on
+// screen. A renderer adopts them instead of decoding and rendering them itself.
+class Prepared {
+public:
+    Prepared() = default;
+    ~Prepared();
+    Prepared(Prepared&& other) noexcept;
+    Prepared& operator=(Prepared&& other) noexcept;
+    size_t Size() const { return sprites.size() + texts.size(); }
+
+private:
+    friend class Renderer;
+    struct Line {
+        SDL_Surface* surface = nullptr;
+        int ascent = 0;
+    };
+    void Clear();
+    std::unordered_map<std::string, SDL_Surface*> sprites;  // by file, as decoded
+    std::unordered_map<std::string, Line> texts;            // by the renderer's text key
+};
+
 class Renderer {
 public:
     Renderer(SDL_Renderer* target, FontLibrary& fonts);
@@ -52,12 +73,20 @@ public:
     void Draw(Engine::Scene& scene);
     void DropCaches();
 
+    // The decoded pictures and rendered lines the scene's active images and texts need. Any
+    // thread, while nothing else touches the scene and `fonts`; layout must be up to date.
+    static Prepared Prepare(Engine::Scene& scene, FontLibrary& fonts);
+    // Takes what was prepared, used as the next draw asks for it; what that draw does not ask
+    // for is freed.
+    void Adopt(Prepared prepared);
+
     Color background{0.08f, 0.09f, 0.11f, 1};
 
     struct Stats {
         int images = 0, texts = 0, textTextures = 0;
         int spriteTextures = 0;  // decoded pictures held (textures, or pixels on a surface)
         int culled = 0;          // list entries skipped outside their viewport
+        int prepared = 0;        // pictures and lines taken from Adopt instead of made
     };
     const Stats& LastFrame() const { return stats; }
 
@@ -96,9 +125,15 @@ private:
     void DrawRun(const Engine::UI::TextRun& run, float alpha);
     SDL_Texture* SpriteTexture(const std::string& file);
     SDL_Surface* SpriteSurface(const std::string& file);
+    // The picture's pixels as decoded: prepared, or read now. Null when it cannot be read.
+    SDL_Surface* Decoded(const std::string& file, const std::string& path);
     const Composed* ComposedImage(const Engine::UI::Image& image, const Color& color, bool sliced,
                                   int w, int h);
     const TextTexture* TextFor(const Engine::UI::TextRun& run, int pixelSize, float alpha);
+    // The text cache's key; a software target bakes the colour in.
+    static std::string TextKey(const Engine::UI::TextRun& run, int pixelSize, bool withColour,
+                               float alpha);
+    static int PixelSize(const Engine::UI::TextRun& run);
     void SetClip(PixelRect clip);
     void FillDirect(int x, int y, int w, int h, const Color& c);
     void BlitDirect(SDL_Surface* pixels, int x, int y, bool opaque);
@@ -112,6 +147,7 @@ private:
     std::unordered_map<std::string, SDL_Surface*> surfaces;  // software targets: sprite pixels
     std::unordered_map<std::string, uint64_t> spriteUsed;    // file -> last frame drawn
     std::unordered_map<std::string, Composed> composed;
+    Prepared prepared;
     bool software = false;
     uint64_t frame = 0;
     int width = 0, height = 0;

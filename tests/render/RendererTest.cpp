@@ -1,9 +1,13 @@
 // One offscreen frame of a small scene, checked at known pixels.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/Runtime.h"
 #include "main/AppHost.h"
@@ -58,6 +62,16 @@ protected:
     fs::path folder;
 };
 
+// Every pixel of two same-sized ARGB8888 surfaces.
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                        static_cast<uint8_t*>(b->pixels) + y * b->pitch, size_t(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
 TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
     auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
                                               (folder / "data").string(), "--assets", VANTOR_ASSETS,
@@ -104,6 +118,52 @@ TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
     std::string error;
     EXPECT_TRUE(target.SavePng((folder / "frame.png").string(), error)) << error;
     EXPECT_GT(fs::file_size(folder / "frame.png"), 100u);
+}
+
+// Pictures and lines made ahead on another thread draw exactly what the renderer would have made
+// itself, on the direct target and on an SDL software renderer (the window's fallback).
+TEST_F(RendererTest, PreparedPixelsDrawTheSamePicture) {
+    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
+                                              (folder / "data").string(), "--assets", VANTOR_ASSETS,
+                                              "--scene", (folder / "scene.json").string()});
+    Engine::Render::FontLibrary fonts;
+    Vantor::Host::AppHost host(parsed.options, fonts);
+    ASSERT_TRUE(host.Start()) << host.Error();
+    host.RunFrame();
+    host.UpdateLayout();
+    Engine::Scene& scene = host.Runtime().GetScene();
+
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "direct target" : "software renderer");
+        Engine::Render::OffscreenTarget plain(540, 960), ahead(540, 960);
+        ASSERT_TRUE(plain.Ok() && ahead.Ok());
+        SDL_Renderer* plainSoft = direct ? nullptr : SDL_CreateSoftwareRenderer(plain.Surface());
+        SDL_Renderer* aheadSoft = direct ? nullptr : SDL_CreateSoftwareRenderer(ahead.Surface());
+        {
+            auto make = [&](Engine::Render::OffscreenTarget& t, SDL_Renderer* soft) {
+                return soft ? std::make_unique<Engine::Render::Renderer>(soft, fonts)
+                            : std::make_unique<Engine::Render::Renderer>(t.Surface(), fonts);
+            };
+            auto withoutPreparing = make(plain, plainSoft);
+            auto withPreparing = make(ahead, aheadSoft);
+            Engine::Render::Prepared prepared;
+            std::thread([&] { prepared = Engine::Render::Renderer::Prepare(scene, fonts); }).join();
+            EXPECT_EQ(prepared.Size(), 2u);  // the panel's picture and the label's line
+            withPreparing->Adopt(std::move(prepared));
+
+            withoutPreparing->Draw(scene);
+            withPreparing->Draw(scene);
+            if (plainSoft) {
+                SDL_RenderPresent(plainSoft);
+                SDL_RenderPresent(aheadSoft);
+            }
+            EXPECT_EQ(withoutPreparing->LastFrame().prepared, 0);
+            EXPECT_EQ(withPreparing->LastFrame().prepared, 2);
+            EXPECT_TRUE(SamePixels(plain.Surface(), ahead.Surface()));
+        }
+        if (plainSoft) SDL_DestroyRenderer(plainSoft);
+        if (aheadSoft) SDL_DestroyRenderer(aheadSoft);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/desktop/SdlScreen.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,17 +19,21 @@ CanvasPlacement PlaceCanvas(int w, int h) {
     return p;
 }
 
-SdlScreen::SdlScreen(SDL_Window* window_, std::optional<Engine::Rect> safeArea_, int baseWidth_,
-                     int baseHeight_)
-    : window(window_),
+SdlScreen::SdlScreen(int pixelWidth_, int pixelHeight_, std::optional<Engine::Rect> safeArea_,
+                     int baseWidth_, int baseHeight_)
+    : pixelWidth(pixelWidth_),
+      pixelHeight(pixelHeight_),
       safeArea(safeArea_),
       baseWidth(std::max(1, baseWidth_)),
       baseHeight(std::max(1, baseHeight_)) {}
 
 CanvasPlacement SdlScreen::Placement() const {
-    int w = 1, h = 1;
-    SDL_GetWindowSizeInPixels(window, &w, &h);
-    return PlaceCanvas(w, h);
+    return PlaceCanvas(pixelWidth, pixelHeight);
+}
+
+void SdlScreen::Resize(int pixelWidth_, int pixelHeight_) {
+    pixelWidth = pixelWidth_;
+    pixelHeight = pixelHeight_;
 }
 
 int SdlScreen::Width() {

@@ -4,11 +4,12 @@
 // strip centred in it (the rest is letterbox). Sizes are real pixels (SDL's pixel size, so a
 // high-DPI window is drawn sharp). The configured safe area is given for the screen of the
 // command line's size and scales with the canvas.
+//
+// The screen is told the window's size rather than asking the window, so the app can start on
+// another thread while the window's renderer is being made.
 #include <optional>
 
 #include "platform/IScreen.h"
-
-struct SDL_Window;
 
 namespace Platform::Desktop {
 
@@ -24,16 +25,19 @@ CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight);
 
 class SdlScreen : public IScreen {
 public:
-    // `baseWidth` x `baseHeight`: the screen `safeArea` is given for.
-    SdlScreen(SDL_Window* window, std::optional<Engine::Rect> safeArea = std::nullopt,
+    // `pixelWidth` x `pixelHeight`: the window's drawable size. `baseWidth` x `baseHeight`: the
+    // screen `safeArea` is given for.
+    SdlScreen(int pixelWidth, int pixelHeight, std::optional<Engine::Rect> safeArea = std::nullopt,
               int baseWidth = 540, int baseHeight = 960);
     int Width() override;
     int Height() override;
     Engine::Rect SafeArea() override;
     CanvasPlacement Placement() const;
+    // The window took a new drawable size.
+    void Resize(int pixelWidth, int pixelHeight);
 
 private:
-    SDL_Window* window;
+    int pixelWidth, pixelHeight;
     std::optional<Engine::Rect> safeArea;
     int baseWidth, baseHeight;
 };
