@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# One run of the window for a CPU measurement taken around it (the whole process, e.g. with
-# /usr/bin/time): the app left idle on its main menu, or the app's mod list dragged up and down,
-# or the bare SDL2 program (minimal_quads) dragged the same way. Needs an X display (Xvfb works)
-# and xdotool; the app's data folder is a fresh temporary one with the consent already given.
+# One run of the window for a CPU measurement: the app left idle on its main menu, or the app's
+# mod list dragged up and down, or the bare SDL2 program (minimal_quads) drawing the same quads
+# dragged the same way. Both windows are 540x960 pixels; the drag is the same xdotool script.
+# Prints the CPU the process used (utime+stime of all its threads, from /proc/PID/stat) during
+# the drag or the idle time alone; a measurement taken around the whole run (/usr/bin/time)
+# adds the start-up. Needs an X display at least 540x960 (Xvfb works) and xdotool; the app's
+# data folder is a fresh temporary one with the consent already given.
 #
 # usage: bench/window_cpu.sh BUILD_DIR app-idle|app-scroll|minimal-scroll SECONDS
 set -euo pipefail
@@ -11,8 +14,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 printf '{"IsAdmobNpa": "0", "IsPeloraAdsConsent": "true", "soundLv": 0.0}\n' >"$data/prefs.json"
+ticks=$(getconf CLK_TCK)
 
-# Drags the window's middle up and down until the time is up.
+# utime+stime of a process, all threads, in clock ticks.
+cpu_ticks() {
+    # The command name (field 2) may hold spaces: count from the closing parenthesis.
+    local stat; stat=$(<"/proc/$1/stat")
+    stat=${stat##*) }
+    set -- $stat
+    echo $(( ${12} + ${13} ))
+}
+
+report() {  # what, process, ticks at start, start time (ns)
+    local used=$(( $(cpu_ticks "$2") - $3 )) wall=$(( $(date +%s%N) - $4 ))
+    awk -v what="$1" -v t="$used" -v hz="$ticks" -v ns="$wall" 'BEGIN {
+        printf "%s: %.2f s cpu over %.2f s = %.1f%% of a core\n", what, t / hz, ns / 1e9,
+               100 * (t / hz) / (ns / 1e9) }'
+}
+
+# Drags the window's middle up and down until the time is up: down at three quarters of the
+# height, up to a quarter and back in 60 steps, released, again.
 drag() {
     local win=$1 end=$((SECONDS + $2))
     local geo; geo=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
@@ -25,29 +46,50 @@ drag() {
     done
 }
 
+# The drag between two samples of the process's CPU.
+measured_drag() {  # process, window
+    local before start
+    before=$(cpu_ticks "$1") start=$(date +%s%N)
+    drag "$2" "$seconds"
+    report "drag" "$1" "$before" "$start"
+}
+
+check_size() {
+    local geo; geo=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
+    if [ "$geo" != 540x960 ]; then
+        echo "window_cpu.sh: the window is $geo, not 540x960 (is the screen big enough?)" >&2
+        exit 1
+    fi
+}
+
 case $mode in
 app-idle | app-scroll)
     "$build/vantor-addons" --data-dir "$data" --scale 0.5 &
     app=$!
     win=$(xdotool search --sync --onlyvisible --name "Vantor Add-ons" | head -1)
+    check_size "$win"
     sleep 6  # loading screen, then the main menu
     if [ "$mode" = app-scroll ]; then
         # The mod list: the main menu's first button.
         xdotool mousemove --window "$win" 270 445 click 1
         sleep 1
-        drag "$win" "$seconds"
+        measured_drag "$app" "$win"
     else
+        before=$(cpu_ticks "$app") start=$(date +%s%N)
         sleep "$seconds"
+        report "idle" "$app" "$before" "$start"
     fi
     kill -TERM "$app"
     wait "$app" || true
     ;;
 minimal-scroll)
-    "$build/bench/minimal_quads" 540 960 44 $((seconds + 8)) "$root/assets/sprites/ui/panel.png" &
+    "$build/bench/minimal_quads" "$root/bench/window/mod_list_frame.txt" \
+        "$root/assets/sprites/ui/panel.png" $((seconds + 8)) &
     app=$!
     win=$(xdotool search --sync --onlyvisible --name "minimal quads" | head -1)
+    check_size "$win"
     sleep 7
-    drag "$win" "$seconds"
+    measured_drag "$app" "$win"
     kill -TERM "$app"
     wait "$app" || true
     ;;

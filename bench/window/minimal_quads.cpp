@@ -1,50 +1,167 @@
-// The floor for drawing a scrolling list: a bare SDL2 window of the app's size that draws the
-// same number of textured quads (list cards, pictures, labels) each time the mouse moves with
-// the button held, and sleeps in SDL_WaitEvent otherwise. window_cpu.sh runs it beside the app.
+// The floor for drawing a dragged list: a bare SDL2 window that draws the quads of one picture of
+// the app's mod list (read from a frame file, see mod_list_frame.txt) each time the mouse moves
+// with the button held, at most once a frame like the app's loop, and sleeps in SDL_WaitEvent
+// otherwise. The list cannot move (it fits its viewport), so a drag pulls it with the same
+// rubber band the app shows. window_cpu.sh runs it beside the app under the same drag.
 //
-// usage: minimal_quads WIDTH HEIGHT QUADS SECONDS SPRITE.png
+// usage: minimal_quads FRAME_FILE SPRITE.png SECONDS
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Quad {
+    SDL_Texture* texture = nullptr;  // null: a flat colour
+    SDL_Color colour{255, 255, 255, 255};
+    bool blend = false, inList = false;
+    SDL_FRect rect{};
+};
+
+struct Frame {
+    int width = 0, height = 0;
+    SDL_Rect viewport{};
+    std::vector<Quad> quads;
+};
+
+// Every texture is the sprite scaled to the size the app's texture has.
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* sprite, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(sprite, nullptr, s, nullptr);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+bool Load(const char* file, SDL_Renderer* r, SDL_Surface* sprite, Frame& frame) {
+    std::ifstream in(file);
+    if (!in) return false;
+    std::map<std::string, SDL_Texture*> textures;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind) || kind[0] == '#') continue;
+        if (kind == "window") {
+            words >> frame.width >> frame.height;
+            continue;
+        }
+        if (kind == "viewport") {
+            words >> frame.viewport.x >> frame.viewport.y >> frame.viewport.w >> frame.viewport.h;
+            continue;
+        }
+        Quad q;
+        std::string region;
+        if (kind == "tex") {
+            std::string name, size;
+            int blend = 1;
+            words >> name >> size >> blend;
+            int w = 0, h = 0;
+            if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2) return false;
+            SDL_Texture*& t = textures[name];
+            if (!t) t = MakeTexture(r, sprite, w, h);
+            if (!t) return false;
+            q.texture = t;
+            q.blend = blend != 0;
+        } else if (kind == "fill") {
+            std::string rgba;
+            words >> rgba;
+            unsigned long c = std::strtoul(rgba.c_str(), nullptr, 16);
+            q.colour = {Uint8(c >> 24), Uint8(c >> 16), Uint8(c >> 8), Uint8(c)};
+            q.blend = q.colour.a < 255;
+        } else {
+            return false;
+        }
+        words >> region >> q.rect.x >> q.rect.y >> q.rect.w >> q.rect.h;
+        if (!words) return false;
+        q.inList = region == "list";
+        frame.quads.push_back(q);
+    }
+    return frame.width > 0 && frame.height > 0 && !frame.quads.empty();
+}
+
+// A pull past the edge shows less than the finger moved, more so the further it goes.
+float RubberBand(float pulled, float view) {
+    float shown = (1 - 1 / (std::fabs(pulled) * 0.55f / view + 1)) * view;
+    return std::copysign(shown, pulled);
+}
+
+void Draw(SDL_Renderer* r, const Frame& frame, float offset) {
+    SDL_SetRenderDrawColor(r, 14, 16, 20, 255);
+    SDL_RenderClear(r);
+    bool clipped = false;
+    for (const Quad& q : frame.quads) {
+        if (q.inList != clipped) {
+            SDL_RenderSetClipRect(r, q.inList ? &frame.viewport : nullptr);
+            clipped = q.inList;
+        }
+        SDL_FRect d = q.rect;
+        if (q.inList) d.y += offset;
+        SDL_BlendMode mode = q.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (q.texture) {
+            SDL_SetTextureBlendMode(q.texture, mode);
+            SDL_RenderCopyF(r, q.texture, nullptr, &d);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, mode);
+            SDL_SetRenderDrawColor(r, q.colour.r, q.colour.g, q.colour.b, q.colour.a);
+            SDL_RenderFillRectF(r, &d);
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderPresent(r);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: minimal_quads WIDTH HEIGHT QUADS SECONDS SPRITE.png\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: minimal_quads FRAME_FILE SPRITE.png SECONDS\n");
         return 2;
     }
-    int w = std::atoi(argv[1]), h = std::atoi(argv[2]), quads = std::atoi(argv[3]);
-    Uint32 until = Uint32(std::atof(argv[4]) * 1000);
+    Uint32 until = Uint32(std::atof(argv[3]) * 1000);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling, as the app asks
+    SDL_Surface* sprite = IMG_Load(argv[2]);
+    if (!sprite) return 1;
+    // The window's size first: textures need the renderer, the renderer the window.
+    std::ifstream probe(argv[1]);
+    int w = 0, h = 0;
+    for (std::string line; std::getline(probe, line);)
+        if (std::sscanf(line.c_str(), "window %d %d", &w, &h) == 2) break;
+    if (w <= 0 || h <= 0) {
+        std::fprintf(stderr, "minimal_quads: no window size in %s\n", argv[1]);
+        return 2;
+    }
     SDL_Window* window = SDL_CreateWindow("minimal quads", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* sprite = IMG_LoadTexture(r, argv[5]);
-    if (!window || !r || !sprite) return 1;
+    Frame frame;
+    if (!window || !r || !Load(argv[1], r, sprite, frame)) {
+        std::fprintf(stderr, "minimal_quads: cannot set up: %s\n", SDL_GetError());
+        return 1;
+    }
     bool held = false, running = true;
-    float offset = 0;
+    float pulled = 0;
     int lastY = 0;
+    unsigned long pictures = 0;
     Uint32 start = SDL_GetTicks();
-    auto draw = [&] {
-        SDL_SetRenderDrawColor(r, 20, 23, 28, 255);
-        SDL_RenderClear(r);
-        // Rows of cards, each with a picture and a label: the quads the app's list draws.
-        for (int i = 0; i < quads; ++i) {
-            int row = i / 4;
-            float y = std::fmod(offset + float(row) * (float(h) / 8), float(h) + 100) - 50;
-            SDL_FRect d{float(10 + (i % 4) * 8), y, float(w - 20 - (i % 4) * 16), float(h) / 10};
-            SDL_RenderCopyF(r, sprite, nullptr, &d);
-        }
-        SDL_RenderPresent(r);
-    };
-    draw();
+    Draw(r, frame, 0);
     while (running && SDL_GetTicks() - start < until) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        Uint32 frameStart = SDL_GetTicks();
         bool moved = false;
         do {
             if (e.type == SDL_QUIT) running = false;
@@ -52,16 +169,25 @@ int main(int argc, char** argv) {
                 held = true;
                 lastY = e.button.y;
             }
-            if (e.type == SDL_MOUSEBUTTONUP) held = false;
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                held = false;
+                pulled = 0;
+                moved = true;
+            }
             if (e.type == SDL_MOUSEMOTION && held) {
-                offset += float(e.motion.y - lastY);
+                pulled += float(e.motion.y - lastY);
                 lastY = e.motion.y;
                 moved = true;
             }
         } while (SDL_PollEvent(&e));
-        if (moved) draw();
+        if (!moved) continue;
+        Draw(r, frame, RubberBand(pulled, float(frame.viewport.h)));
+        ++pictures;
+        Uint32 spent = SDL_GetTicks() - frameStart;
+        if (spent < 16) SDL_Delay(16 - spent);
     }
-    SDL_DestroyTexture(sprite);
+    std::printf("minimal_quads: %lu pictures of %zu quads\n", pictures, frame.quads.size());
+    SDL_FreeSurface(sprite);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();
