@@ -32,6 +32,8 @@ namespace {
 constexpr uint64_t kTextTextureLifetime = 300;
 // Decoded pictures kept however long they go undrawn, up to this many.
 constexpr size_t kSpriteBound = 64;
+// Pictures up to this size keep their alpha values, to tell which parts are opaque.
+constexpr size_t kAlphaKeptPixels = 256 * 256;
 
 uint8_t Byte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -167,6 +169,7 @@ void Renderer::DropCaches() {
     for (auto& [file, texture] : sprites)
         if (texture) SDL_DestroyTexture(texture);
     sprites.clear();
+    alphas.clear();
     for (auto& [key, entry] : texts) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         if (entry.pixels) SDL_FreeSurface(entry.pixels);
@@ -190,36 +193,96 @@ void Renderer::Draw(Engine::Scene& scene) {
     if (surface) {
         width = surface->w;
         height = surface->h;
-        currentClip = {0, 0, width, height};
-        SDL_FillRect(surface, nullptr,
-                     0xff000000u | uint32_t(Byte(background.r)) << 16 |
-                         uint32_t(Byte(background.g)) << 8 | Byte(background.b));
-        SDL_LockSurface(surface);
-        for (Engine::GameObject* root : scene.Roots())
-            DrawTree(*root, {0, 0, width, height}, false, nullptr);
-        SDL_UnlockSurface(surface);
     } else {
         // The window may place the canvas in a viewport (letterboxed); drawing stays inside it.
         SDL_Rect viewport;
         SDL_RenderGetViewport(target, &viewport);
         width = viewport.w;
         height = viewport.h;
+    }
+    // What to draw, in order, first; then only what is not hidden under a later opaque picture
+    // that covers the whole canvas (a page over the one it opened from).
+    items.clear();
+    currentClip = {0, 0, width, height};
+    for (Engine::GameObject* root : scene.Roots())
+        DrawTree(*root, {0, 0, width, height}, false, nullptr);
+    size_t first = items.size();
+    while (first > 0 && !CoversCanvas(items[first - 1])) --first;
+    bool covered = first > 0;
+    if (covered) stats.hidden = int(--first);
+    if (surface) {
+        if (!covered)
+            SDL_FillRect(surface, nullptr,
+                         0xff000000u | uint32_t(Byte(background.r)) << 16 |
+                             uint32_t(Byte(background.g)) << 8 | Byte(background.b));
+        SDL_LockSurface(surface);
+        DrawItems(first);
+        SDL_UnlockSurface(surface);
+    } else {
         SDL_RenderSetClipRect(target, nullptr);
         currentClip = {0, 0, width, height};
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g), Byte(background.b),
-                               255);
-        SDL_RenderFillRect(target, nullptr);
-        for (Engine::GameObject* root : scene.Roots())
-            DrawTree(*root, {0, 0, width, height}, false, nullptr);
+        if (!covered) {
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g),
+                                   Byte(background.b), 255);
+            SDL_RenderFillRect(target, nullptr);
+            ++stats.draws;
+        }
+        DrawItems(first);
         SDL_RenderSetClipRect(target, nullptr);
         currentClip = {0, 0, width, height};
         DrawFocusRing();
     }
+    press = {};
     if (frame % 60 == 0) EvictUnused();
     prepared = {};  // what this picture did not ask for is not on screen
     stats.textTextures = int(texts.size());
     stats.spriteTextures = int(sprites.size() + surfaces.size());
+}
+
+void Renderer::DrawItems(size_t first) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const Item& item = items[i];
+        press = item.press;
+        SetClip(item.clip);
+        switch (item.kind) {
+            case Item::Picture:
+                DrawImage(*static_cast<const Engine::UI::Image*>(item.what));
+                break;
+            case Item::Label:
+                DrawText(*static_cast<const Engine::UI::Text*>(item.what));
+                break;
+            case Item::Bar:
+                DrawScrollbar(*static_cast<const Engine::UI::ScrollRect*>(item.what));
+                break;
+        }
+    }
+}
+
+// An image that paints every pixel of the canvas with opaque colour: plain, unclipped, unturned,
+// fully opaque, from an opaque picture (or none) and not shrunk by a press.
+bool Renderer::CoversCanvas(const Item& item) {
+    if (item.kind != Item::Picture) return false;
+    if (item.clip.x > 0 || item.clip.y > 0 || item.clip.x + item.clip.w < width ||
+        item.clip.y + item.clip.h < height)
+        return false;
+    const auto& image = *static_cast<const Engine::UI::Image*>(item.what);
+    if (image.color.a < 1 || image.rotation != 0 || item.press.scale != 1) return false;
+    SDL_FRect dst = ToScreen(image.DrawRect());
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < float(width) || dst.y + dst.h < float(height))
+        return false;
+    const Engine::UI::Sprite* sprite = image.GetSprite();
+    if (!sprite || !sprite->valid) return true;  // drawn as a plain colour
+    if (surface || software) {
+        int w = int(std::lround(dst.x + dst.w)) - int(std::lround(dst.x));
+        int h = int(std::lround(dst.y + dst.h)) - int(std::lround(dst.y));
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+        return ComposedImage(image, image.color, Sliced(image), w, h)->opaque;
+    }
+    SDL_Texture* texture = SpriteTexture(sprite->file);
+    if (!texture) return true;  // drawn as a plain colour
+    const Rect& s = sprite->rect;
+    return RegionOpaque(texture, {int(s.x), int(s.y), int(s.width), int(s.height)});
 }
 
 void Renderer::SetClip(PixelRect clip) {
@@ -230,6 +293,13 @@ void Renderer::SetClip(PixelRect clip) {
     if (surface) return;
     SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
     SDL_RenderSetClipRect(target, &r);
+}
+
+bool Renderer::Sliced(const Engine::UI::Image& image) {
+    const Engine::UI::Sprite* sprite = image.GetSprite();
+    return sprite && image.type == Engine::UI::Image::Sliced &&
+           (sprite->border.left > 0 || sprite->border.right > 0 || sprite->border.top > 0 ||
+            sprite->border.bottom > 0);
 }
 
 namespace {
@@ -288,18 +358,11 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
                 }
             }
         if (textFirst) {
-            SetClip(clip);
-            DrawText(*text);
+            items.push_back({Item::Label, text, clip, press});
             text = nullptr;
         }
-        if (image) {
-            SetClip(clip);
-            DrawImage(*image);
-        }
-        if (text) {
-            SetClip(clip);
-            DrawText(*text);
-        }
+        if (image) items.push_back({Item::Picture, image, clip, press});
+        if (text) items.push_back({Item::Label, text, clip, press});
         // Scroll views and paged lists show their subtree only inside their viewport.
         if (Engine::UI::LayoutSystem::ClipRectOf(object, viewport)) {
             SDL_FRect v = ToScreen(viewport);
@@ -327,7 +390,7 @@ void Renderer::DrawTree(Engine::GameObject& object, PixelRect clip, bool underCa
     if (underCanvas)
         if (auto* scroll = object.GetComponent<Engine::UI::ScrollRect>();
             scroll && scroll->IsActiveAndEnabled())
-            DrawScrollbar(*scroll, clip);
+            items.push_back({Item::Bar, scroll, clip, press});
     press = outer;
 }
 
@@ -349,13 +412,11 @@ void Renderer::DrawFocusRing() {
     ring(t, t, {1, 0.80f, 0.16f, 1});
 }
 
-void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip) {
+void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll) {
     Rect thumb;
     float alpha = 0;
     if (!scroll.Scrollbar(thumb, alpha)) return;
-    SDL_FRect r = Screen(thumb);
-    SetClip(clip);
-    FillRect(r, {0.10f, 0.13f, 0.17f, 0.45f * alpha});
+    FillRect(Screen(thumb), {0.10f, 0.13f, 0.17f, 0.45f * alpha});
 }
 
 void Renderer::FillRect(const SDL_FRect& r, const Color& c) {
@@ -367,6 +428,7 @@ void Renderer::FillRect(const SDL_FRect& r, const Color& c) {
     SDL_SetRenderDrawBlendMode(target, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderFillRectF(target, &r);
+    ++stats.draws;
 }
 
 SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
@@ -383,8 +445,11 @@ SDL_Texture* Renderer::SpriteTexture(const std::string& file) {
     }
     if (SDL_Surface* surface = Decoded(file, path)) {
         texture = SDL_CreateTextureFromSurface(target, surface);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            alphas[texture] = AlphaOf(surface);
+        }
         SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     if (!texture) Engine::Log::Error("Cannot draw sprite " + path + ": " + IMG_GetError());
     sprites.emplace(file, texture);
@@ -399,6 +464,59 @@ SDL_Surface* Renderer::Decoded(const std::string& file, const std::string& path)
         return surface;
     }
     return IMG_Load(path.c_str());
+}
+
+Renderer::Alpha Renderer::AlphaOf(SDL_Surface* picture) {
+    Alpha alpha;
+    if (!picture->format->Amask && !SDL_HasColorKey(picture)) return alpha;  // opaque
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) {
+        alpha.opaque = false;
+        return alpha;
+    }
+    std::vector<uint8_t> values(size_t(argb->w) * size_t(argb->h));
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            uint8_t a = uint8_t(row[x] >> 24);
+            values[size_t(y) * size_t(argb->w) + size_t(x)] = a;
+            opaque = opaque && a == 255;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    alpha.opaque = opaque;
+    // Parts of a small picture (a nine-sliced card's middle) may be opaque where its corners are
+    // not; a large one counts as a whole.
+    if (!opaque && values.size() <= kAlphaKeptPixels) {
+        alpha.width = argb->w;
+        alpha.height = argb->h;
+        alpha.values = std::move(values);
+    }
+    SDL_FreeSurface(argb);
+    return alpha;
+}
+
+bool Renderer::RegionOpaque(SDL_Texture* texture, const SDL_Rect& r) {
+    auto it = alphas.find(texture);
+    if (it == alphas.end()) return false;
+    Alpha& alpha = it->second;
+    if (alpha.opaque) return true;
+    if (alpha.values.empty()) return false;
+    for (const Alpha::Region& region : alpha.regions)
+        if (region.x == r.x && region.y == r.y && region.w == r.w && region.h == r.h)
+            return region.opaque;
+    // Linear filtering samples a pixel beyond the edge too.
+    int x0 = std::max(0, r.x - 1), y0 = std::max(0, r.y - 1);
+    int x1 = std::min(alpha.width, r.x + r.w + 1), y1 = std::min(alpha.height, r.y + r.h + 1);
+    bool opaque = x0 < x1 && y0 < y1;
+    for (int y = y0; y < y1 && opaque; ++y)
+        for (int x = x0; x < x1 && opaque; ++x)
+            opaque = alpha.values[size_t(y) * size_t(alpha.width) + size_t(x)] == 255;
+    alpha.regions.push_back({r.x, r.y, r.w, r.h, opaque});
+    return opaque;
 }
 
 SDL_Surface* Renderer::SpriteSurface(const std::string& file) {
@@ -530,9 +648,7 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
     double angle = surface ? 0.0 : double(image.rotation);
     if (dst.w <= 0 || dst.h <= 0) return;
     const Engine::UI::Sprite* sprite = image.GetSprite();
-    bool sliced = sprite && image.type == Engine::UI::Image::Sliced &&
-                  (sprite->border.left > 0 || sprite->border.right > 0 || sprite->border.top > 0 ||
-                   sprite->border.bottom > 0);
+    bool sliced = Sliced(image);
     if (software && sprite && sprite->valid) {
         SDL_Rect d{int(std::lround(dst.x)), int(std::lround(dst.y)), 0, 0};
         d.w = int(std::lround(dst.x + dst.w)) - d.x;
@@ -549,6 +665,7 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
                                  SDL_FLIP_NONE);
             else
                 SDL_RenderCopy(target, composedImage->texture, nullptr, &d);
+            ++stats.draws;
             return;
         }
     }
@@ -564,18 +681,25 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
         SDL_SetRenderDrawBlendMode(target, c.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         SDL_RenderFillRectF(target, &dst);
+        ++stats.draws;
         return;
     }
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    // Opaque pixels are copied, not blended: blending reads back every pixel it writes.
+    auto copy = [&](const SDL_Rect& src, const SDL_FRect& d) {
+        bool blend = c.a < 1 || angle != 0 || !RegionOpaque(texture, src);
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        if (angle != 0)
+            SDL_RenderCopyExF(target, texture, &src, &d, angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopyF(target, texture, &src, &d);
+        ++stats.draws;
+    };
     const Rect& s = sprite->rect;
     const Engine::UI::SpriteBorder& b = sprite->border;
     if (!sliced) {
-        SDL_Rect src{int(s.x), int(s.y), int(s.width), int(s.height)};
-        if (angle != 0)
-            SDL_RenderCopyExF(target, texture, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
-        else
-            SDL_RenderCopyF(target, texture, &src, &dst);
+        copy({int(s.x), int(s.y), int(s.width), int(s.height)}, dst);
         return;
     }
     // Nine-slice: borders keep their size in canvas units (sprite pixel = canvas unit), shrunk
@@ -596,7 +720,7 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
                          int(sy[row + 1] - sy[row])};
             SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            SDL_RenderCopyF(target, texture, &src, &d);
+            copy(src, d);
         }
     }
 }
@@ -691,6 +815,7 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
                      int(std::lround(line.y + (line.h - float(t->height)) / 2)), t->width,
                      t->height};
         SDL_RenderCopy(target, t->texture, nullptr, &dst);
+        ++stats.draws;
     }
     if (run.underline) {
         float y = std::round(line.y + (line.h - float(t->height)) / 2 + float(t->ascent) + 2);
@@ -703,6 +828,7 @@ void Renderer::DrawRun(const Engine::UI::TextRun& run, float alpha) {
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a * alpha));
         SDL_RenderFillRectF(target, &bar);
+        ++stats.draws;
     }
 }
 
@@ -729,7 +855,10 @@ void Renderer::EvictUnused() {
             continue;
         }
         if (auto t = sprites.find(it->first); t != sprites.end()) {
-            if (t->second) SDL_DestroyTexture(t->second);
+            if (t->second) {
+                alphas.erase(t->second);
+                SDL_DestroyTexture(t->second);
+            }
             sprites.erase(t);
         }
         if (auto p = surfaces.find(it->first); p != surfaces.end()) {

@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -87,6 +88,8 @@ public:
         int spriteTextures = 0;  // decoded pictures held (textures, or pixels on a surface)
         int culled = 0;          // list entries skipped outside their viewport
         int prepared = 0;        // pictures and lines taken from Adopt instead of made
+        int hidden = 0;          // images and texts under an opaque picture covering the canvas
+        int draws = 0;           // quads drawn on an SDL renderer
     };
     const Stats& LastFrame() const { return stats; }
 
@@ -114,8 +117,32 @@ private:
         float scale = 1, tint = 1;
         Vec2 centre;
     };
+    // One thing to draw, as the tree walk found it.
+    struct Item {
+        enum Kind { Picture, Label, Bar } kind;
+        const void* what;  // Image, Text or ScrollRect
+        PixelRect clip;
+        PressLook press;
+    };
+    // Alpha of a sprite texture: opaque as a whole, or (small pictures) the values to tell
+    // which parts are.
+    struct Alpha {
+        bool opaque = true;
+        int width = 0, height = 0;
+        std::vector<uint8_t> values;
+        struct Region {
+            int x, y, w, h;
+            bool opaque;
+        };
+        std::vector<Region> regions;  // answers so far
+    };
     SDL_FRect Screen(const Rect& canvas) const;
-    void DrawScrollbar(const Engine::UI::ScrollRect& scroll, PixelRect clip);
+    void DrawItems(size_t first);
+    bool CoversCanvas(const Item& item);
+    static bool Sliced(const Engine::UI::Image& image);
+    static Alpha AlphaOf(SDL_Surface* picture);
+    bool RegionOpaque(SDL_Texture* texture, const SDL_Rect& r);
+    void DrawScrollbar(const Engine::UI::ScrollRect& scroll);
     void DrawFocusRing();
     void FillRect(const SDL_FRect& r, const Color& c);
     void DrawTree(Engine::GameObject& object, PixelRect clip, bool underCanvas,
@@ -148,6 +175,8 @@ private:
     std::unordered_map<std::string, uint64_t> spriteUsed;    // file -> last frame drawn
     std::unordered_map<std::string, Composed> composed;
     Prepared prepared;
+    std::unordered_map<SDL_Texture*, Alpha> alphas;
+    std::vector<Item> items;  // this frame's, reused
     bool software = false;
     uint64_t frame = 0;
     int width = 0, height = 0;

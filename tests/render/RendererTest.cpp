@@ -166,4 +166,68 @@ TEST_F(RendererTest, PreparedPixelsDrawTheSamePicture) {
     }
 }
 
+// A page drawn over the whole canvas hides what lies under it only when every pixel of it is
+// opaque; the picture is the same either way.
+TEST_F(RendererTest, WhatAnOpaquePageCoversIsNotDrawn) {
+    struct Case {
+        const char* what;
+        const char* page;  // the covering page's Image
+        int hidden;        // under it: the back and the box
+        int x, y;          // a pixel to look at, and the bits of it that must be as expected
+        uint32_t mask, expected;
+    } cases[] = {
+        {"plain opaque colour", R"({"type": "Image", "color": "#00FF00"})", 2, 100, 835, 0xFFFFFFFF,
+         0x00FF00FF},
+        {"opaque picture", R"({"type": "Image", "sprite": {"file": "sprites/ui/bg.png"}})", 2, 100,
+         835, 0, 0},
+        // The box shows through: no red from the back in its middle.
+        {"translucent colour", R"({"type": "Image", "color": [0, 1, 0, 0.5]})", 0, 100, 835,
+         0xFF000000, 0},
+        // The red back shows in the clear corner.
+        {"picture with clear corners",
+         R"({"type": "Image", "imageType": "Sliced",
+             "sprite": {"file": "sprites/ui/panel.png", "border": [32,32,32,32]}})",
+         0, 1, 1, 0xFF000000, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string scene = std::string(R"({"objects": [{"name": "Canvas",
+          "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]}],
+          "children": [
+            {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
+                                            {"type": "Image", "color": "#FF0000"}]},
+            {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
+                                            "anchoredPosition": [100,100], "sizeDelta": [200,300]},
+                                           {"type": "Image", "color": "#0000FF"}]},
+            {"name": "Page", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
+                                            )") +
+                            c.page + R"(]}]}]})";
+        std::ofstream(folder / "page.json") << scene;
+        auto parsed = Vantor::Host::ParseOptions(
+            {"--headless", "--data-dir", (folder / "data").string(), "--assets", VANTOR_ASSETS,
+             "--scene", (folder / "page.json").string()});
+        Engine::Render::FontLibrary fonts;
+        Vantor::Host::AppHost host(parsed.options, fonts);
+        ASSERT_TRUE(host.Start()) << host.Error();
+        host.RunFrame();
+        host.UpdateLayout();
+
+        // Drawn into the surface directly, and through SDL's software renderer.
+        auto check = [&](Engine::Render::OffscreenTarget& target,
+                         Engine::Render::Renderer& renderer) {
+            renderer.Draw(host.Runtime().GetScene());
+            EXPECT_EQ(renderer.LastFrame().hidden, c.hidden);
+            EXPECT_EQ(renderer.LastFrame().images, 3 - c.hidden);
+            uint32_t pixel = target.PixelAt(c.x, c.y);
+            EXPECT_EQ(pixel & c.mask, c.expected) << std::hex << pixel;
+        };
+        Engine::Render::OffscreenTarget direct(540, 960), blitted(540, 960);
+        ASSERT_TRUE(direct.Ok() && blitted.Ok());
+        Engine::Render::Renderer intoSurface(direct.Surface(), fonts);
+        check(direct, intoSurface);
+        Engine::Render::Renderer throughSdl(blitted.Renderer(), fonts);
+        check(blitted, throughSdl);
+    }
+}
+
 }  // namespace
