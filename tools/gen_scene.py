@@ -80,8 +80,10 @@ FILL = rt((0, 0), (1, 1))   # fills its parent exactly
 BEYOND = stretch(-1000, -1000, -1000, -1000)
 
 
-def image(sprite=None, color=WHITE, raycast=False, sliced=False, preserve=False):
+def image(sprite=None, color=WHITE, raycast=False, sliced=False, preserve=False, fill_screen=False):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if fill_screen:
+        c["fillScreen"] = True
     if sprite is not None:
         c["sprite"] = sprite
     if sliced:
@@ -125,8 +127,9 @@ def label(name, key, rect, size, color=DARK, align="MiddleCenter", bold=False):
 
 
 def background(name="Background"):
-    # Catches taps, so nothing under a screen is ever tapped through it.
-    return obj(name, [FILL, image(ui("bg"), raycast=True)])
+    # Catches taps, so nothing under a screen is ever tapped through it. Drawn over the whole
+    # screen at the canvas's scale, so past the safe area it matches the canvas backdrop.
+    return obj(name, [FILL, image(ui("bg"), raycast=True, fill_screen=True)])
 
 
 def glyph(name, icon, rect, color=WHITE, preserve=False):
@@ -360,7 +363,7 @@ def mod_description_template():
             button("InstallButton", "desc_install", at(BOTTOM, (256, 262), (480, 150)), GREEN, "download"),
         ]),
         header("${title}"),
-        obj("RemoveConfirm", [FILL, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)], [
+        obj("RemoveConfirm", [BEYOND, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)], [
             card(at(CENTER, (0, 60), (900, 620)), [
                 label("Text", "remove_confirm_text", stretch(left=60, right=60, bottom=220, top=60), 46, DARK),
                 button("YesButton", "remove_yes", at(BOTTOM, (-200, 110), (360, 140)), RED),
@@ -469,7 +472,7 @@ def universal_message():
     return screen("UniversalMessage", [
         {"type": "UniversalMessageView", "withBanner": True, "messageText": "Card/MessageText"},
         {"type": "UniversalMessageController"}], [
-        obj("Dim", [FILL, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)]),
+        obj("Dim", [BEYOND, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)]),
         card(at(CENTER, (0, 60), (900, 700)), [
             glyph("Icon", "logo", at(TOP, (0, -125), (170, 170)), preserve=True),
             obj("MessageText", [stretch(left=60, right=60, bottom=210, top=220), text(46, DARK, "MiddleCenter")]),
@@ -493,7 +496,7 @@ def loading_screen():
         label("Title", "menu_title", at(CENTER, (0, -60), (960, 140)), 84, DARK, bold=True),
         label("Text", "loading_text", at(CENTER, (0, -220), (900, 90)), 48, TEXT_GREY),
         bar(at(CENTER, (0, -340), (580, 72))),
-        obj("PreloaderOverlay", [FILL, image(ui("bg"), raycast=True)], [
+        obj("PreloaderOverlay", [FILL, image(ui("bg"), raycast=True, fill_screen=True)], [
             logo(),
             spinner("Spinner", at(CENTER, (0, -250), (160, 160)), OK_GREEN),
         ], active=False),
@@ -522,7 +525,7 @@ def consent_screen():
          "admobPolicyUrl": "https://support.google.com/admob/answer/6128543",
          "peloraPolicyUrl": "https://pelora.example/privacy-policy"},
         {"type": "ConsentScreenController"}], [
-        obj("Dim", [FILL, image(color=SHADE, raycast=True)]),
+        obj("Dim", [BEYOND, image(color=SHADE, raycast=True)]),
         card(at(CENTER, (0, 40), (980, 1400)), [
             badge("Shield", "shield", at(TOP, (0, -140), (170, 170)), LINK_BLUE, (100, 100)),
             obj("MainSubPage", [FILL], [

@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/navigation/WindowsManager.h"
+#include "ui/screens/mod_description/AppDescriptionScreenController.h"
 
 namespace InstallTests {
 namespace {
@@ -115,10 +116,11 @@ protected:
     }
 
     // Only what lies in front of the last picture covering the whole safe area counts: what is
-    // under a screen's background or a popup's dim is not what the user reads. A text may sit
-    // on a picture drawn before it that holds it whole (its card, a button, the background);
-    // any other overlap with a text is a fault.
-    void ExpectTextsClear(const std::string& screen) {
+    // under a screen's background or a popup's dim is not what the user reads. That picture
+    // reaches the screen's edges, so nothing beneath shows (or stays undimmed) past the safe
+    // area. A text may sit on a picture drawn before it that holds it whole (its card, a
+    // button, the background); any other overlap with a text is a fault.
+    void ExpectFrontClear(const std::string& screen) {
         host->UpdateLayout();
         Engine::Rect safe =
             Object("SafeArea")->GetComponent<Engine::UI::RectTransform>()->WorldRect();
@@ -128,6 +130,9 @@ protected:
         size_t front = 0;
         for (size_t i = 0; i < drawn.size(); ++i)
             if (!drawn[i].text && drawn[i].alpha >= 0.5f && Inside(safe, drawn[i].rect)) front = i;
+        EXPECT_TRUE(Inside({0, 0, size.x, size.y}, drawn[front].rect))
+            << screen << ": the backdrop " << Describe(drawn[front])
+            << " does not reach the screen's edges";
         int texts = 0;
         for (size_t i = front; i < drawn.size(); ++i) {
             const Drawn& t = drawn[i];
@@ -151,7 +156,7 @@ protected:
 
     void ExpectLaidOut(const std::string& screen) {
         ExpectTappablesInside(screen);
-        ExpectTextsClear(screen);
+        ExpectFrontClear(screen);
     }
 };
 
@@ -174,6 +179,10 @@ TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
     const Step steps[] = {
         {"mod list", [](Vantor::WindowsManager& w) { w.ShowModsScreen(); }},
         {"mod description", [](Vantor::WindowsManager& w) { w.ShowAppDescriptionScreen(0); }},
+        {"remove confirm",
+         [](Vantor::WindowsManager& w) {
+             w.LastAppDescrScreen()->Object().Find("RemoveConfirm")->SetActive(true);
+         }},
         {"install screen", [](Vantor::WindowsManager& w) { w.ShowInstallModScreen(0); }},
         {"install result", [](Vantor::WindowsManager& w) { w.ShowInstallModResultScreen(); }},
         {"help", [](Vantor::WindowsManager& w) { w.ShowInstructionScreen(); }},
@@ -182,6 +191,12 @@ TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
         {"versions", [](Vantor::WindowsManager& w) { w.ShowVersionsPopup(0); }},
         {"watch ad", [](Vantor::WindowsManager& w) { w.ShowWatchAdPopup(); }},
         {"message", [](Vantor::WindowsManager& w) { w.ShowUniversalMessage("file_saved"); }},
+        {"saving",
+         [](Vantor::WindowsManager& w) {
+             w.HideUniversalMessage();
+             w.ShowSavingPopup();
+         }},
+        {"consent", [](Vantor::WindowsManager& w) { w.ShowConsentPage(); }},
     };
     for (const Step& step : steps) {
         step.show(*Windows());

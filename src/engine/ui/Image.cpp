@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +12,7 @@ void Image::Fields(FieldVisitor& v) {
     // Authored as "imageType": "type" already names the component in a scene file.
     v.Field("imageType", type, {{"Simple", Simple}, {"Sliced", Sliced}});
     v.Field("preserveAspect", preserveAspect);
+    v.Field("fillScreen", fillScreen);
 }
 
 void Image::SetSprite(const Sprite* s) {
@@ -22,6 +24,10 @@ void Image::SetSprite(const Sprite* s) {
 Rect Image::DrawRect() const {
     auto* rt = GetRectTransform();
     if (!rt) return {};
+    if (fillScreen) {
+        Vec2 size = Canvas::Size();
+        return {0, 0, size.x, size.y};
+    }
     Rect r = rt->WorldRect();
     if (!preserveAspect || type != Simple || !sprite || sprite->rect.width <= 0 ||
         sprite->rect.height <= 0 || r.width <= 0 || r.height <= 0)
