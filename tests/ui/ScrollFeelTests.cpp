@@ -86,7 +86,7 @@ TEST(ScrollPhysics, PastAnEdgeItSpringsBackWithoutSwingingThrough) {
 TEST(ScrollPhysics, AFlickIntoTheEdgeOvershootsSoftlyThenRests) {
     Physics::Axis a{900, 4000};
     float peak = RunToRest(a, 1000);
-    EXPECT_GT(peak, 1000);       // it runs a little past the end...
+    EXPECT_GT(peak, 1000);        // it runs a little past the end...
     EXPECT_LT(peak, 1000 + 120);  // ...not far
     EXPECT_EQ(a.offset, 1000);
 }
@@ -141,6 +141,18 @@ TEST_F(ScrollFeel, AFlickGlidesOnAfterTheFingerLiftsAndStopsInside) {
     EXPECT_LT(at, atRelease);
 }
 
+TEST_F(ScrollFeel, ManyMovesInOneFrameScrollAsFarAsTheFingerWent) {
+    Events().QueuePointerDown(Px(200, 100));
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) Events().QueuePointerMove(Px(200, 100 + 20 * float(i)));
+    Frames(1);
+    EXPECT_NEAR(scroll->content->WorldRect().YMax(), 400 + 200, 0.01);
+    Events().QueuePointerMove(Px(200, 250));
+    Events().QueuePointerMove(Px(200, 150));
+    Frames(1);
+    EXPECT_NEAR(scroll->content->WorldRect().YMax(), 400 + 50, 0.01);
+}
+
 TEST_F(ScrollFeel, PullingPastTheTopStretchesThenSpringsBack) {
     float contentTop = scroll->content->WorldRect().YMax();
     Drag(-300, 10, false);  // finger down: the content is pulled below its top edge
@@ -170,6 +182,31 @@ TEST_F(ScrollFeel, ScrollbarShowsWhileMovingThenFadesAway) {
     EXPECT_LT(alpha, 1);
     Frames(30);
     EXPECT_FALSE(scroll->Scrollbar(thumb, alpha));
+}
+
+// The window draws only when asked or when the layout changed: a finger held still, and a shown
+// scrollbar before its fade begins, ask for nothing but a wake-up at the fade.
+TEST_F(ScrollFeel, FramesAreAskedForOnlyWhileThePictureChanges) {
+    Drag(100, 5, false);
+    EXPECT_GT(scroll->Velocity().y, 0);
+    Frames(2);  // the finger rests
+    EXPECT_FALSE(runtime->FrameRequested());
+    double wake = 0;
+    ASSERT_TRUE(runtime->NextWake(wake));
+    EXPECT_GT(wake, runtime->TimeExact());
+    EXPECT_LE(wake, runtime->TimeExact() + 0.6);
+    Frames(40);  // fading
+    EXPECT_TRUE(runtime->FrameRequested());
+    Frames(30);  // gone
+    EXPECT_FALSE(runtime->FrameRequested());
+
+    // Let go after a flick: the glide asks for every frame until it rests.
+    Drag(300, 6);
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        ASSERT_TRUE(scroll->IsMoving());
+        EXPECT_TRUE(runtime->FrameRequested());
+    }
 }
 
 }  // namespace

@@ -95,12 +95,17 @@ void EventSystem::ProcessQueued() {
     if (queue.empty()) return;
     std::vector<Queued> items;
     items.swap(queue);
-    // Wheel notches at one spot in one frame scroll once, so a fast wheel costs one layout.
+    // Wheel notches at one spot in one frame scroll once, and moves in a row go to where the
+    // last one ends, so a fast wheel or finger costs one layout a frame.
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         if (kept > 0 && items[i].kind == Kind::Wheel && items[kept - 1].kind == Kind::Wheel &&
             items[kept - 1].position == items[i].position) {
             items[kept - 1].notches += items[i].notches;
+            continue;
+        }
+        if (kept > 0 && items[i].kind == Kind::Move && items[kept - 1].kind == Kind::Move) {
+            items[kept - 1].position = items[i].position;
             continue;
         }
         items[kept++] = items[i];

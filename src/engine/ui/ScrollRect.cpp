@@ -157,10 +157,12 @@ void ScrollRect::OnFrame() {
     float dt = Runtime::HasCurrent() ? Runtime::Current().DeltaTime() : 0.f;
     bool wantFrame = false;
     if (dragging) {
+        // The tracked speed is not drawn: a finger moving the content changes the layout, which
+        // is drawn anyway, and one held still asks for no pictures (the held pointer keeps the
+        // frames, and so the tracking, going).
         velocity.x = ScrollPhysics::TrackVelocity(velocity.x, frameMoved.x, dt);
         velocity.y = ScrollPhysics::TrackVelocity(velocity.y, frameMoved.y, dt);
         frameMoved = {};
-        wantFrame = true;
     } else if (moving) {
         Vec2 range = Range(), offset = Offset();
         ScrollPhysics::Axis x{offset.x, horizontal ? velocity.x : 0.f};
@@ -172,9 +174,20 @@ void ScrollRect::OnFrame() {
         SetOffset({x.offset, y.offset});
         wantFrame = moving;
     }
-    // Keep drawing while the scrollbar fades out.
-    if (!wantFrame && Now() - lastMotion < kScrollbarHold + kScrollbarFade) wantFrame = true;
-    if (wantFrame && Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+    if (!Runtime::HasCurrent()) return;
+    // A shown scrollbar stands still until its fade begins (a wake-up then), then changes every
+    // frame until it is gone.
+    Rect thumb;
+    float alpha = 0;
+    if (!wantFrame && Scrollbar(thumb, alpha)) {
+        if (Now() - lastMotion >= kScrollbarHold) {
+            wantFrame = true;
+        } else if (fadeWakeFor != lastMotion) {
+            Runtime::Current().WakeAt(lastMotion + kScrollbarHold);
+            fadeWakeFor = lastMotion;
+        }
+    }
+    if (wantFrame) Runtime::Current().RequestFrame();
 }
 
 bool ScrollRect::Scrollbar(Rect& thumb, float& alpha) const {

@@ -70,7 +70,8 @@ private:
     Vec2 dragRaw;     // where the finger has taken the offset, before the rubber band
     Vec2 frameMoved;  // finger movement this frame (offset units)
     Vec2 velocity;
-    double lastMotion = -1e9;  // scaled time the content last moved
+    double lastMotion = -1e9;   // scaled time the content last moved
+    double fadeWakeFor = -1e9;  // the motion whose scrollbar fade has a wake-up asked for
 };
 
 }  // namespace Engine::UI
