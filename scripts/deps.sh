@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          nlohmann-json3-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev unzip
+          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core shared-mime-info xdg-utils python3
           scdoc desktop-file-utils appstream lintian)

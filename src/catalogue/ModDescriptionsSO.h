@@ -9,6 +9,10 @@
 
 #include "catalogue/ModDescription.h"
 
+namespace simdjson {
+struct padded_string;
+}
+
 struct ModDescriptionsSO {
     std::vector<ModDescription> data;
     std::vector<ModDescription> subMods;
@@ -31,4 +35,8 @@ struct ModDescriptionsSO {
                                    const std::string& addonsFolder);
     // Why a file name cannot be offered ("" when it can).
     static std::string CheckFileName(const std::string& fileName);
+
+private:
+    static ModDescriptionsSO Read(const simdjson::padded_string& text, const std::string& file,
+                                  const std::string& addonsFolder);
 };

@@ -98,12 +98,22 @@ TEST_F(CatalogueLoad, UnofferableEntriesAreReportedAndKeepTheOtherIds) {
 }
 
 TEST_F(CatalogueLoad, ADamagedFileGivesAnEmptyCatalogue) {
-    for (const char* text : {"{\"data\": [", "[1, 2]", "{\"data\": {}}"}) {
+    // Nesting past what the reader follows is refused whole, as damage.
+    std::string deep = "{\"data\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+    for (std::string text : {std::string("{\"data\": ["), std::string("[1, 2]"),
+                             std::string("{\"data\": {}}"), std::string("\xEF\xBB\xBF"), deep}) {
         errors.clear();
         auto so = Load(text);
-        EXPECT_TRUE(so.data.empty()) << text;
-        EXPECT_FALSE(errors.empty()) << text;
+        EXPECT_TRUE(so.data.empty()) << text.substr(0, 20);
+        EXPECT_FALSE(errors.empty()) << text.substr(0, 20);
     }
+    // A byte-order mark before a good catalogue is not damage.
+    errors.clear();
+    temp.Write("addons/1_A.mcpack", "x");
+    auto marked = Load("\xEF\xBB\xBF{\"data\": [{\"fileName\": \"1_A.mcpack\"}]}");
+    ASSERT_EQ(marked.data.size(), 1u);
+    EXPECT_TRUE(marked.IsOffered(0));
+    EXPECT_TRUE(errors.empty());
     auto missing = ModDescriptionsSO::Load((temp.path / "nope.json").string(), temp.path.string());
     EXPECT_TRUE(missing.data.empty());
     EXPECT_TRUE(ErrorNames("cannot be read"));
