@@ -4,8 +4,9 @@
 # dragged the same way. Both windows are 540x960 pixels; the drag is the same xdotool script.
 # Prints the CPU the process used (utime+stime of all its threads, from /proc/PID/stat) during
 # the drag or the idle time alone; a measurement taken around the whole run (/usr/bin/time)
-# adds the start-up. Needs an X display at least 540x960 (Xvfb works) and xdotool; the app's
-# data folder is a fresh temporary one with the consent already given.
+# adds the start-up. At the end both say how many quads their last picture had (the app in its
+# debug line), which should match. Needs an X display at least 540x960 (Xvfb works) and
+# xdotool; the app's data folder is a fresh temporary one with the consent already given.
 #
 # usage: bench/window_cpu.sh BUILD_DIR app-idle|app-scroll|minimal-scroll SECONDS
 set -euo pipefail

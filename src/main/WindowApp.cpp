@@ -230,7 +230,8 @@ public:
             Step();
         }
         Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
-                           std::to_string(pictures) + " pictures");
+                           std::to_string(pictures) + " pictures, the last of " +
+                           std::to_string(draw.LastFrame().draws) + " quads");
     }
 
     bool Resized() const { return resized; }
