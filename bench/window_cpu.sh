@@ -34,17 +34,21 @@ report() {  # what, process, ticks at start, start time (ns)
 }
 
 # Drags the window's middle up and down until the time is up: down at three quarters of the
-# height, up to a quarter and back in 60 steps, released, again.
+# height, up to a quarter and back in 60 steps a 60th of a second apart, released, again. One
+# xdotool process a sweep, so that the driver's own CPU stays small beside what is measured.
 drag() {
     local win=$1 end=$((SECONDS + $2))
     local geo; geo=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
     local x=$(( ${geo%x*} / 2 )) h=${geo#*x}
-    while [ $SECONDS -lt $end ]; do
-        xdotool mousemove --window "$win" "$x" $((h * 3 / 4)) mousedown 1
-        for f in $(seq 1 30); do xdotool mousemove --window "$win" "$x" $((h * 3 / 4 - f * h / 60)); done
-        for f in $(seq 1 30); do xdotool mousemove --window "$win" "$x" $((h / 4 + f * h / 60)); done
-        xdotool mouseup 1
+    local sweep=(mousemove --window "$win" "$x" $((h * 3 / 4)) mousedown 1)
+    for f in $(seq 1 30); do
+        sweep+=(sleep 0.016 mousemove --window "$win" "$x" $((h * 3 / 4 - f * h / 60)))
     done
+    for f in $(seq 1 30); do
+        sweep+=(sleep 0.016 mousemove --window "$win" "$x" $((h / 4 + f * h / 60)))
+    done
+    sweep+=(mouseup 1)
+    while [ $SECONDS -lt $end ]; do xdotool "${sweep[@]}"; done
 }
 
 # The drag between two samples of the process's CPU.
