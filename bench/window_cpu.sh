@@ -59,6 +59,18 @@ measured_drag() {  # process, window
     report "drag" "$1" "$before" "$start"
 }
 
+# The process's window once it shows. A search fails when a window it looks at goes away
+# meanwhile (SDL opens and closes helper windows while it starts): it is tried again.
+find_window() {  # process, title
+    local win=""
+    while [ -z "$win" ]; do
+        kill -0 "$1" 2>/dev/null || { echo "window_cpu.sh: $2 ended before its window showed" >&2; exit 1; }
+        win=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1) || true
+        [ -n "$win" ] || sleep 0.2
+    done
+    echo "$win"
+}
+
 check_size() {
     local geo; geo=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
     if [ "$geo" != 540x960 ]; then
@@ -71,7 +83,7 @@ case $mode in
 app-idle | app-scroll)
     "$build/vantor-addons" --data-dir "$data" --scale 0.5 &
     app=$!
-    win=$(xdotool search --sync --onlyvisible --name "Vantor Add-ons" | head -1)
+    win=$(find_window "$app" "Vantor Add-ons")
     check_size "$win"
     sleep 6  # loading screen, then the main menu
     if [ "$mode" = app-scroll ]; then
@@ -89,9 +101,9 @@ app-idle | app-scroll)
     ;;
 minimal-scroll)
     "$build/bench/minimal_quads" "$root/bench/window/mod_list_frame.txt" \
-        "$root/assets/sprites/ui/panel.png" $((seconds + 8)) &
+        "$root/assets/sprites/ui/panel.png" $((seconds + 60)) &  # ended below
     app=$!
-    win=$(xdotool search --sync --onlyvisible --name "minimal quads" | head -1)
+    win=$(find_window "$app" "minimal quads")
     check_size "$win"
     sleep 7
     measured_drag "$app" "$win"
