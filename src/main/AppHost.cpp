@@ -1,5 +1,7 @@
 #include "main/AppHost.h"
 
+#include <SDL_thread.h>
+
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -202,6 +204,8 @@ std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::
         } catch (...) {
             failed = std::current_exception();
         }
+        // SDL keeps per-thread state (its error text) that it frees only for its own threads.
+        SDL_TLSCleanup();
     });
     try {
         meanwhile();
