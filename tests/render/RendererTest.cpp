@@ -7,9 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "main/AppHost.h"
 #include "main/Options.h"
 #include "render/FontLibrary.h"
@@ -56,10 +58,25 @@ protected:
         std::ofstream(folder / "scene.json") << kScene;
     }
     void TearDown() override {
+        host.reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
+    // A scene file of the folder started headless, one frame run and laid out.
+    Engine::Scene& StartScene(const char* file = "scene.json") {
+        auto parsed = Vantor::Host::ParseOptions(
+            {"--headless", "--data-dir", (folder / "data").string(), "--assets", VANTOR_ASSETS,
+             "--scene", (folder / file).string()});
+        host.reset();  // one runtime at a time
+        host = std::make_unique<Vantor::Host::AppHost>(parsed.options, fonts);
+        EXPECT_TRUE(host->Start()) << host->Error();
+        host->RunFrame();
+        host->UpdateLayout();
+        return host->Runtime().GetScene();
+    }
     fs::path folder;
+    Engine::Render::FontLibrary fonts;
+    std::unique_ptr<Vantor::Host::AppHost> host;
 };
 
 // Every pixel of two same-sized ARGB8888 surfaces.
@@ -73,19 +90,12 @@ bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
 }
 
 TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
-    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
-                                              (folder / "data").string(), "--assets", VANTOR_ASSETS,
-                                              "--scene", (folder / "scene.json").string()});
-    Engine::Render::FontLibrary fonts;
-    Vantor::Host::AppHost host(parsed.options, fonts);
-    ASSERT_TRUE(host.Start()) << host.Error();
-    host.RunFrame();
-    host.UpdateLayout();
+    Engine::Scene& scene = StartScene();
 
     Engine::Render::OffscreenTarget target(540, 960);
     ASSERT_TRUE(target.Ok());
     Engine::Render::Renderer renderer(target.Surface(), fonts);
-    renderer.Draw(host.Runtime().GetScene());
+    renderer.Draw(scene);
 
     struct Probe {
         const char* what;
@@ -123,15 +133,7 @@ TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
 // Pictures and lines made ahead on another thread draw exactly what the renderer would have made
 // itself, on the direct target and on an SDL software renderer (the window's fallback).
 TEST_F(RendererTest, PreparedPixelsDrawTheSamePicture) {
-    auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir",
-                                              (folder / "data").string(), "--assets", VANTOR_ASSETS,
-                                              "--scene", (folder / "scene.json").string()});
-    Engine::Render::FontLibrary fonts;
-    Vantor::Host::AppHost host(parsed.options, fonts);
-    ASSERT_TRUE(host.Start()) << host.Error();
-    host.RunFrame();
-    host.UpdateLayout();
-    Engine::Scene& scene = host.Runtime().GetScene();
+    Engine::Scene& scene = StartScene();
 
     for (bool direct : {true, false}) {
         SCOPED_TRACE(direct ? "direct target" : "software renderer");
@@ -203,19 +205,12 @@ TEST_F(RendererTest, WhatAnOpaquePageCoversIsNotDrawn) {
                                             )") +
                             c.page + R"(]}]}]})";
         std::ofstream(folder / "page.json") << scene;
-        auto parsed = Vantor::Host::ParseOptions(
-            {"--headless", "--data-dir", (folder / "data").string(), "--assets", VANTOR_ASSETS,
-             "--scene", (folder / "page.json").string()});
-        Engine::Render::FontLibrary fonts;
-        Vantor::Host::AppHost host(parsed.options, fonts);
-        ASSERT_TRUE(host.Start()) << host.Error();
-        host.RunFrame();
-        host.UpdateLayout();
+        Engine::Scene& started = StartScene("page.json");
 
         // Drawn into the surface directly, and through SDL's software renderer.
         auto check = [&](Engine::Render::OffscreenTarget& target,
                          Engine::Render::Renderer& renderer) {
-            renderer.Draw(host.Runtime().GetScene());
+            renderer.Draw(started);
             EXPECT_EQ(renderer.LastFrame().hidden, c.hidden);
             EXPECT_EQ(renderer.LastFrame().images, 3 - c.hidden);
             uint32_t pixel = target.PixelAt(c.x, c.y);
