@@ -91,14 +91,19 @@ int main(int argc, char** argv) {
         // As the app starts: the host on a second thread while the renderer is made, and the
         // first picture's pixels.
         Engine::Render::Prepared firstPicture;
+        double rendererMs = 0, startMs = 0, prepareMs = 0;
+        Clock::time_point t1;
         auto app = Vantor::Host::StartAlongside(
             options, fonts, pixels,
             [&] {
+                auto t0 = Clock::now();
                 renderer = SDL_CreateRenderer(window, -1,
                                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
                 if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+                rendererMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             },
             [&](Vantor::Host::AppHost& host) {
+                t1 = Clock::now();
                 if (mode == "scroll") {  // consent given, so the loading screen leads to the menu
                     host.Services().preferences->SetString("IsAdmobNpa", "1");
                     host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
@@ -107,9 +112,18 @@ int main(int argc, char** argv) {
             [&](Vantor::Host::AppHost& host) {
                 while (host.Runtime().FrameCount() < 2) host.RunFrame();
                 host.UpdateLayout();
+                auto t2 = Clock::now();
                 firstPicture = Engine::Render::Renderer::Prepare(host.Runtime().GetScene(), fonts);
+                auto ms = [](auto d) {
+                    return std::chrono::duration<double, std::milli>(d).count();
+                };
+                startMs = ms(t2 - t1);
+                prepareMs = ms(Clock::now() - t2);
             });
         phase("renderer+start");
+        if (phases)
+            std::fprintf(stderr, "  of which: renderer %.1f ms; start %.1f + prepare %.1f ms\n",
+                         rendererMs, startMs, prepareMs);
         if (!renderer || !app->Started()) {
             std::fprintf(stderr, "bench_window: %s\n",
                          renderer ? app->Error().c_str() : SDL_GetError());
