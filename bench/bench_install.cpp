@@ -5,9 +5,7 @@
 // Prints the figures at the end: speed relative to cp (target >= 80%) and the peak-memory growth
 // during installs (target < 64 MB).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,12 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/Runtime.h"
 #include "installer/MinecraftPlugin.h"
 #include "main/HostServices.h"
 #include "platform/Services.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,19 +55,8 @@ void MakeBigFile(const fs::path& path) {
     std::fclose(out);
 }
 
-void Run(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return;
-    int status;
-    waitpid(pid, &status, 0);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using Bench::Run;
+using Bench::Seconds;
 
 // cp, then the copy and its folder flushed to disk, as the install does with its copies.
 void CpAndSync(const std::string& from, const std::string& to) {

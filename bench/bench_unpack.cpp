@@ -6,8 +6,6 @@
 //   bench_unpack --make FILE           only write the archive
 //   bench_unpack --install FILE DIR    install FILE into the game folder DIR once
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -18,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/desktop/PackInstaller.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,19 +65,8 @@ bool MakeArchive(const fs::path& path) {
     return zip_close(z) == 0;
 }
 
-void Run(std::vector<std::string> argv) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return;
-    int status;
-    waitpid(pid, &status, 0);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using Bench::Run;
+using Bench::Seconds;
 
 void BM_InstallArchive(benchmark::State& state) {
     for (auto _ : state) {

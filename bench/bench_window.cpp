@@ -24,6 +24,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "main/AppHost.h"
 #include "main/Options.h"
+#include "main/WindowApp.h"
 #include "platform/IPreferences.h"
 #include "platform/Services.h"
 #include "render/FontLibrary.h"
@@ -86,44 +87,20 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer = nullptr;
     {
         Engine::Render::FontLibrary fonts;
-        Vantor::Host::WindowPixels pixels;
-        SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
-        // As the app starts: the host on a second thread while the renderer is made, and the
-        // first picture's pixels.
-        Engine::Render::Prepared firstPicture;
-        double rendererMs = 0, startMs = 0, prepareMs = 0;
-        Clock::time_point t1;
-        auto app = Vantor::Host::StartAlongside(
-            options, fonts, pixels,
-            [&] {
-                auto t0 = Clock::now();
-                renderer = SDL_CreateRenderer(window, -1,
-                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-                if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-                rendererMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            },
-            [&](Vantor::Host::AppHost& host) {
-                t1 = Clock::now();
+        // As the app starts.
+        auto start =
+            Vantor::Host::StartWindow(options, fonts, window, [&](Vantor::Host::AppHost& host) {
                 if (mode == "scroll") {  // consent given, so the loading screen leads to the menu
                     host.Services().preferences->SetString("IsAdmobNpa", "1");
                     host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
                 }
-            },
-            [&](Vantor::Host::AppHost& host) {
-                while (host.Runtime().FrameCount() < 2) host.RunFrame();
-                host.UpdateLayout();
-                auto t2 = Clock::now();
-                firstPicture = Engine::Render::Renderer::Prepare(host.Runtime().GetScene(), fonts);
-                auto ms = [](auto d) {
-                    return std::chrono::duration<double, std::milli>(d).count();
-                };
-                startMs = ms(t2 - t1);
-                prepareMs = ms(Clock::now() - t2);
             });
+        renderer = start.renderer;
+        auto& app = start.host;
         phase("renderer+start");
         if (phases)
-            std::fprintf(stderr, "  of which: renderer %.1f ms; start %.1f + prepare %.1f ms\n",
-                         rendererMs, startMs, prepareMs);
+            std::fprintf(stderr, "  side by side: renderer %.1f ms, app %.1f ms\n",
+                         start.rendererMs, start.appMs);
         if (!renderer || !app->Started()) {
             std::fprintf(stderr, "bench_window: %s\n",
                          renderer ? app->Error().c_str() : SDL_GetError());
@@ -131,8 +108,8 @@ int main(int argc, char** argv) {
         }
         Vantor::Host::AppHost& host = *app;
         Engine::Render::Renderer draw(renderer, fonts);
-        if (phases) std::fprintf(stderr, "prepared: %zu pixmaps\n", firstPicture.Size());
-        draw.Adopt(std::move(firstPicture));
+        if (phases) std::fprintf(stderr, "prepared: %zu pixmaps\n", start.firstPicture.Size());
+        draw.Adopt(std::move(start.firstPicture));
         bool presented = false;
         auto frame = [&] {
             SDL_Event e;
@@ -140,7 +117,7 @@ int main(int argc, char** argv) {
             }
             host.RunFrame();
             if (!presented) phase("frame");
-            if (host.Runtime().FrameCount() < 2) return false;  // as the app: second frame first
+            if (host.Runtime().FrameCount() < Vantor::Host::kFirstDrawnFrame) return false;
             host.UpdateLayout();
             draw.Draw(host.Runtime().GetScene());
             if (!presented) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -348,9 +349,7 @@ private:
         ++frames;
         lastFrame = frameStart;
         bool drew = false;
-        // Pages that hide themselves after their first frame (the message popup) would flash on
-        // screen; the first picture a user sees is the second frame's.
-        if (runtime.FrameCount() >= 2) drew = DrawIfChanged();
+        if (runtime.FrameCount() >= kFirstDrawnFrame) drew = DrawIfChanged();
         Uint32 now = SDL_GetTicks();
         if (sawEvent || drew || runtime.FrameRequested() || drawAsked ||
             runtime.Dispatcher().Pending() > 0 ||
@@ -422,6 +421,31 @@ private:
 };
 }  // namespace
 
+WindowStart StartWindow(const Options& options, Engine::Render::FontLibrary& fonts,
+                        SDL_Window* window, const std::function<void(AppHost&)>& beforeStart) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point since) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+    };
+    WindowStart start;
+    auto began = Clock::now();
+    start.host = StartAlongside(
+        options, fonts, PixelsOf(window),
+        [&] {
+            start.renderer = MakeRenderer(window);
+            start.rendererMs = ms(began);
+        },
+        beforeStart,
+        [&](AppHost& started) {
+            while (started.Runtime().FrameCount() < kFirstDrawnFrame) started.RunFrame();
+            started.UpdateLayout();
+            start.firstPicture =
+                Engine::Render::Renderer::Prepare(started.Runtime().GetScene(), fonts);
+            start.appMs = ms(began);
+        });
+    return start;
+}
+
 WindowApp::WindowApp(const Options& options_) : options(options_) {}
 
 int WindowApp::Run() {
@@ -433,24 +457,19 @@ int WindowApp::Run() {
     bool resized = false;
     {
         Engine::Render::FontLibrary fonts;
-        // While the renderer loads the GL driver, the app starts, runs the frames before its
-        // first picture and makes that picture's pixels.
-        Engine::Render::Prepared firstPicture;
-        std::unique_ptr<AppHost> host = StartAlongside(
-            options, fonts, PixelsOf(window), [&] { renderer = MakeRenderer(window); }, {},
-            [&](AppHost& started) {
-                while (started.Runtime().FrameCount() < 2) started.RunFrame();
-                started.UpdateLayout();
-                firstPicture =
-                    Engine::Render::Renderer::Prepare(started.Runtime().GetScene(), fonts);
-            });
+        WindowStart start = StartWindow(options, fonts, window);
+        renderer = start.renderer;
+        Engine::Log::Debug("window: renderer made in " + std::to_string(int(start.rendererMs)) +
+                           " ms, the app started beside it in " + std::to_string(int(start.appMs)) +
+                           " ms");
+        std::unique_ptr<AppHost>& host = start.host;
         if (!renderer) {
             status = 1;
         } else if (!host->Started()) {
             std::cerr << "vantor-addons: the app cannot start: " << host->Error() << "\n";
             status = 1;
         } else {
-            FrameLoop loop(*host, fonts, window, renderer, std::move(firstPicture));
+            FrameLoop loop(*host, fonts, window, renderer, std::move(start.firstPicture));
             loop.Run();
             resized = loop.Resized();
         }

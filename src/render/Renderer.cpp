@@ -898,7 +898,7 @@ void Prepared::Clear() {
 }
 
 namespace {
-void PrepareTree(Engine::GameObject& object, FontLibrary& fonts,
+void PrepareTree(Engine::GameObject& object,
                  const std::function<void(const Engine::UI::Image&)>& image,
                  const std::function<void(const Engine::UI::Text&)>& text) {
     if (!object.ActiveInHierarchy()) return;
@@ -906,7 +906,7 @@ void PrepareTree(Engine::GameObject& object, FontLibrary& fonts,
         image(*i);
     if (const auto* t = object.GetComponent<Engine::UI::Text>(); t && t->IsActiveAndEnabled())
         text(*t);
-    for (Engine::GameObject* child : object.Children()) PrepareTree(*child, fonts, image, text);
+    for (Engine::GameObject* child : object.Children()) PrepareTree(*child, image, text);
 }
 }  // namespace
 
@@ -934,7 +934,7 @@ Prepared Renderer::Prepare(Engine::Scene& scene, FontLibrary& fonts) {
                 ready.texts[key] = {rendered, TTF_FontAscent(font)};
         }
     };
-    for (Engine::GameObject* root : scene.Roots()) PrepareTree(*root, fonts, image, text);
+    for (Engine::GameObject* root : scene.Roots()) PrepareTree(*root, image, text);
     return ready;
 }
 

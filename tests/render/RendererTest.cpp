@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // 540x960 screen: canvas units are half a pixel; canvas y is up, screen y is down.
-const char* kScene = R"({"objects": [{"name": "Canvas",
+// A canvas with a red back and a blue box; each scene adds its own objects after them.
+const std::string kCanvasStart = R"({"objects": [{"name": "Canvas",
   "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]}],
   "children": [
     {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
@@ -31,6 +32,8 @@ const char* kScene = R"({"objects": [{"name": "Canvas",
     {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
                                     "anchoredPosition": [100,100], "sizeDelta": [200,300]},
                                    {"type": "Image", "color": "#0000FF"}]},
+)";
+const std::string kScene = kCanvasStart + R"(
     {"name": "Panel", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
                                       "anchoredPosition": [600,1400], "sizeDelta": [300,300]},
                                      {"type": "Image", "color": "#00FF00", "imageType": "Sliced",
@@ -193,16 +196,9 @@ TEST_F(RendererTest, WhatAnOpaquePageCoversIsNotDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string scene = std::string(R"({"objects": [{"name": "Canvas",
-          "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]}],
-          "children": [
-            {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
-                                            {"type": "Image", "color": "#FF0000"}]},
-            {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
-                                            "anchoredPosition": [100,100], "sizeDelta": [200,300]},
-                                           {"type": "Image", "color": "#0000FF"}]},
+        std::string scene = kCanvasStart + R"(
             {"name": "Page", "components": [{"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [1,1], "sizeDelta": [0,0]},
-                                            )") +
+                                            )" +
                             c.page + R"(]}]}]})";
         std::ofstream(folder / "page.json") << scene;
         Engine::Scene& started = StartScene("page.json");
