@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/desktop/PackInstaller.h"
+#include "game/PackInstaller.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ void BM_InstallArchive(benchmark::State& state) {
         fs::remove_all(root / "game");
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        auto result = Platform::Desktop::InstallPackArchive(archive, root / "game");
+        auto result = Game::InstallPackArchive(archive, root / "game");
         double took = Seconds(start);
         if (!result.Ok()) state.SkipWithError(result.message.c_str());
         state.SetIterationTime(took);
@@ -104,7 +104,7 @@ BENCHMARK(BM_Unzip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--make") == 0) return MakeArchive(argv[2]) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "--install") == 0) {
-        auto result = Platform::Desktop::InstallPackArchive(argv[2], argv[3]);
+        auto result = Game::InstallPackArchive(argv[2], argv[3]);
         if (!result.Ok()) std::fprintf(stderr, "%s\n", result.message.c_str());
         return result.Ok() ? 0 : 1;
     }

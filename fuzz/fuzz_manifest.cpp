@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "platform/desktop/GlobalPackList.h"
-#include "platform/desktop/PackArchive.h"
+#include "game/GlobalPackList.h"
+#include "game/PackArchive.h"
 
 namespace {
 void WriteScratch(const char* name, const uint8_t* data, size_t size) {
@@ -19,7 +19,7 @@ void WriteScratch(const char* name, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace Platform::Desktop;
+    using namespace Game;
     static bool ready = [] {
         Fuzz::SilenceLog();
         return true;

@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "platform/desktop/PackInstaller.h"
-#include "platform/desktop/ZipReader.h"
+#include "game/PackInstaller.h"
+#include "game/ZipReader.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenController.h"
@@ -189,7 +189,7 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
         case AutoSetup::NewerInGame: {
             // The packaged pack's own manifest, at a version above the one we ship.
             std::string text;
-            auto zip = Platform::Desktop::ZipReader::Open(
+            auto zip = Game::ZipReader::Open(
                 std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, nullptr);
             ASSERT_NE(zip, nullptr);
             for (const auto& e : zip->Entries()) {
@@ -369,7 +369,7 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
     auto* core = Find<Vantor::Core::AppCore>("App");
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
-    ASSERT_TRUE(Platform::Desktop::InstallPackArchive(
+    ASSERT_TRUE(Game::InstallPackArchive(
                     std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
                     .Ok());
     EXPECT_EQ(core->ModInGame(0), AddonInGame::Installed);

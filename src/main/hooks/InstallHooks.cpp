@@ -11,7 +11,7 @@
 #include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
 #include "platform/desktop/GameLocator.h"
-#include "platform/desktop/PackInstaller.h"
+#include "game/PackInstaller.h"
 #include "ui/screens/install/InstallScreenView.h"
 #include "ui/screens/loading/LoadingScreenView.h"
 
@@ -74,7 +74,7 @@ void RegisterInstallRunnerHooks() {
         std::string named = opener ? opener->Settings().namedFolder : "";
         auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
         if (!folder) return out;
-        for (const auto& pack : Platform::Desktop::PackInstaller(*folder).InstalledPacks()) {
+        for (const auto& pack : Game::PackInstaller(*folder).InstalledPacks()) {
             out[pack.uuid] = {{"folder", std::filesystem::relative(pack.folder, *folder).string()},
                               {"version", {pack.version[0], pack.version[1], pack.version[2]}}};
         }

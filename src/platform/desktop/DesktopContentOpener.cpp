@@ -6,10 +6,16 @@
 
 #include "engine/Log.h"
 #include "platform/desktop/GameLocator.h"
-#include "platform/desktop/PackInstaller.h"
+#include "game/PackInstaller.h"
 #include "platform/desktop/Process.h"
 
 namespace fs = std::filesystem;
+using Game::InstalledPack;
+using Game::PackArchive;
+using Game::PackInstaller;
+using Game::PackInstallOptions;
+using Game::PackInstallResult;
+using Game::ReadPackArchive;
 
 namespace Platform::Desktop {
 

@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 namespace Platform::Desktop {
 
 namespace {
-thread_local int lastErrno = 0;
-
 std::string Cause(int err) {
-    lastErrno = err;
+    Game::NoteFileErrno(err);
     return std::strerror(err);
 }
 
@@ -62,101 +60,6 @@ bool FallbackCopy(int inFd, int outFd, uint64_t& done, uint64_t total, const Cop
 }
 }  // namespace
 
-int CreateTempNextTo(const fs::path& target, fs::path& tempPath, std::string* error) {
-    fs::path dir = target.parent_path();
-    std::string pattern = (dir / ("." + target.filename().string() + ".part-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, ErrnoText("cannot create a temporary file in", dir, errno));
-        return -1;
-    }
-    // Taken at once so that no sweep removes the file while we write it; a killed writer's
-    // lock goes with it.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    tempPath = name.data();
-    return fd;
-}
-
-bool IsTempFileName(std::string_view name) {
-    constexpr std::string_view marker = ".part-";
-    size_t at = name.rfind(marker);
-    if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
-    std::string_view suffix = name.substr(at + marker.size());
-    if (suffix.size() != 6) return false;
-    for (char c : suffix)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-int SweepTempFiles(const fs::path& dir, bool subfolders) {
-    std::error_code ec;
-    int removed = 0;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (subfolders && !it->is_symlink(typeError) && it->is_directory(typeError)) {
-            removed += SweepTempFiles(it->path(), true);
-            continue;
-        }
-        if (IsTempFileName(name) && RemoveStaleTempFile(it->path())) ++removed;
-    }
-    return removed;
-}
-
-bool RemoveStaleTempFile(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool stale =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    bool removed = stale && ::unlink(file.c_str()) == 0;
-    ::close(fd);
-    return removed;
-}
-
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool WriteFileAtomic(const fs::path& path, std::string_view data, bool durable,
-                     std::string* error) {
-    fs::path temp;
-    int fd = CreateTempNextTo(path, temp, error);
-    if (fd < 0) return false;
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t w = ::write(fd, data.data() + off, data.size() - off);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            SetError(error, ErrnoText("cannot write", path, errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        off += size_t(w);
-    }
-    if (durable && ::fsync(fd) != 0) {
-        SetError(error, ErrnoText("cannot write", path, errno));
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, ErrnoText("cannot replace", path, errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (durable) SyncDirectory(path.parent_path());
-    return true;
-}
-
 bool StreamCopy(int inFd, int outFd, uint64_t total, const CopyProgress& progress,
                 const std::atomic<bool>* cancel, std::string* error) {
     uint64_t done = 0;
@@ -191,7 +94,7 @@ namespace {
 // Copies `from` to a fresh temporary file next to `target`; returns its path.
 bool CopyToTemp(const fs::path& from, const fs::path& target, fs::path& temp, std::string* error,
                 const CopyProgress& progress, const std::atomic<bool>* cancel) {
-    lastErrno = 0;
+    Game::NoteFileErrno(0);
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         SetError(error, ErrnoText("cannot read", from, errno));
@@ -242,13 +145,6 @@ bool CopyFileAtomic(const fs::path& from, const fs::path& to, std::string* error
     return true;
 }
 
-std::string NumberedName(const std::string& name, int n) {
-    std::string suffix = " (" + std::to_string(n) + ")";
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return name + suffix;
-    return name.substr(0, dot) + suffix + name.substr(dot);
-}
-
 bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::string& name,
                        fs::path& savedPath, std::string* error) {
     fs::path temp;
@@ -281,16 +177,6 @@ bool CopyFileNoReplace(const fs::path& from, const fs::path& dir, const std::str
              "cannot save " + name + " in " + dir.string() + ": every numbered name is taken");
     ::unlink(temp.c_str());
     return false;
-}
-
-int LastFileErrno() {
-    return lastErrno;
-}
-
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace Platform::Desktop

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "game/GameFolder.h"
 #include "platform/desktop/AppFolders.h"
 #include "platform/desktop/Process.h"
 
@@ -38,40 +39,25 @@ bool GameLocator::FlatpakInstalled() {
            IsDir(std::string("/var/lib/flatpak/app/") + FlatpakApp);
 }
 
+std::vector<fs::path> GameLocator::StandardGameFolders() {
+    return {fs::path(DataHome()) / "mcpelauncher/games/com.mojang",
+            fs::path(Home()) / ".var/app" / FlatpakApp / "data/mcpelauncher/games/com.mojang"};
+}
+
 std::vector<fs::path> GameLocator::GameFolders(const std::string& named) {
-    std::vector<fs::path> found;
-    auto add = [&](const fs::path& p) {
-        if (IsDir(p) && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
-    };
-    if (!named.empty()) {
-        fs::path p(named);
-        if (IsDir(p / "games" / "com.mojang"))
-            add(p / "games" / "com.mojang");
-        else
-            add(p);
-    }
-    add(fs::path(DataHome()) / "mcpelauncher/games/com.mojang");
-    add(fs::path(Home()) / ".var/app" / FlatpakApp / "data/mcpelauncher/games/com.mojang");
-    return found;
+    return Game::ExistingGameFolders(named, StandardGameFolders());
 }
 
 std::optional<fs::path> GameLocator::FindGameFolder(const std::string& named) {
-    auto found = GameFolders(named);
-    if (found.empty()) return std::nullopt;
-    bool namedFound = !named.empty() && (found[0] == fs::path(named) ||
-                                         found[0] == fs::path(named) / "games" / "com.mojang");
-    if (namedFound || found.size() == 1) return found[0];
-    std::error_code ec;
-    auto newest = std::max_element(found.begin(), found.end(), [&](const auto& a, const auto& b) {
-        return fs::last_write_time(a, ec) < fs::last_write_time(b, ec);
-    });
+    bool several = false;
+    auto chosen = Game::ChooseGameFolder(named, StandardGameFolders(), &several);
     static fs::path lastLogged;
-    if (*newest != lastLogged) {
-        lastLogged = *newest;
-        Engine::Log::Debug("Game folders found: " + std::to_string(found.size()) +
-                           "; installing into the most recently used, " + newest->string());
+    if (chosen && several && *chosen != lastLogged) {
+        lastLogged = *chosen;
+        Engine::Log::Debug("Game folders found: " + std::to_string(GameFolders(named).size()) +
+                           "; installing into the most recently used, " + chosen->string());
     }
-    return *newest;
+    return chosen;
 }
 
 bool GameLocator::ClientRunning() {

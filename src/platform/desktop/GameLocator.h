@@ -26,6 +26,8 @@ public:
 
     static bool LauncherOnPath();
     static bool FlatpakInstalled();
+    // Where the native launcher and its Flatpak keep the game's data folder.
+    static std::vector<std::filesystem::path> StandardGameFolders();
     // The game's data folders that exist: `named` (the user's choice: a games/com.mojang folder
     // or a launcher data folder holding one) first, then the native launcher's, then the
     // Flatpak's.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/PackArchive.h"
+#include "game/PackArchive.h"
 
-namespace Platform::Desktop {
+namespace Game {
 
 struct GlobalPackEntry {
     std::string uuid;
@@ -30,4 +30,4 @@ GlobalListChange AddToGlobalPackList(const std::filesystem::path& file,
 GlobalListChange RemoveFromGlobalPackList(const std::filesystem::path& file,
                                           const std::vector<std::string>& uuids);
 
-}  // namespace Platform::Desktop
+}  // namespace Game

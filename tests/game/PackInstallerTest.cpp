@@ -10,14 +10,14 @@
 
 #include "common/TestSupport.h"
 #include "common/ZipFixture.h"
-#include "platform/desktop/GlobalPackList.h"
-#include "platform/desktop/PackInstaller.h"
+#include "game/GlobalPackList.h"
+#include "game/PackInstaller.h"
 
 using namespace TestSupport;
-using Platform::Desktop::InstallPackArchive;
-using Platform::Desktop::PackInstaller;
-using Platform::Desktop::PackInstallOptions;
-using Status = Platform::Desktop::PackInstallResult::Status;
+using Game::InstallPackArchive;
+using Game::PackInstaller;
+using Game::PackInstallOptions;
+using Status = Game::PackInstallResult::Status;
 namespace fs = std::filesystem;
 using nlohmann::json;
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/PackArchive.h"
+#include "game/PackArchive.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Platform::Desktop {
+namespace Game {
 
 namespace {
 constexpr uint64_t maxManifestBytes = 1 << 20;
@@ -244,4 +244,4 @@ bool ReadPackArchive(const std::filesystem::path& path, PackArchive& out, std::s
     return true;
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Game

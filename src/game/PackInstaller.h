@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/PackArchive.h"
+#include "game/PackArchive.h"
 
-namespace Platform::Desktop {
+namespace Game {
 
 struct InstalledPack {
     std::string uuid;  // lower case
@@ -71,4 +71,4 @@ PackInstallResult InstallPackArchive(const std::filesystem::path& archive,
                                      const std::filesystem::path& gameFolder,
                                      const PackInstallOptions& options = {});
 
-}  // namespace Platform::Desktop
+}  // namespace Game

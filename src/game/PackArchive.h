@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/ZipReader.h"
+#include "game/ZipReader.h"
 
-namespace Platform::Desktop {
+namespace Game {
 
 enum class PackKind { Resources, Behavior, Skins };
 
@@ -65,4 +65,4 @@ bool ReadPackArchive(const std::filesystem::path& archive, PackArchive& out, std
 // True for an entry name that stays inside the folder it is unpacked into.
 bool IsSafeEntryName(std::string_view name);
 
-}  // namespace Platform::Desktop
+}  // namespace Game

@@ -1,4 +1,4 @@
-#include "platform/desktop/PackInstaller.h"
+#include "game/PackInstaller.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,12 +15,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/desktop/FileOps.h"
-#include "platform/desktop/GlobalPackList.h"
+#include "game/DurableFile.h"
+#include "game/GlobalPackList.h"
 
 namespace fs = std::filesystem;
 
-namespace Platform::Desktop {
+namespace Game {
 
 namespace {
 constexpr PackKind allKinds[] = {PackKind::Resources, PackKind::Behavior, PackKind::Skins};
@@ -397,4 +397,4 @@ PackInstallResult InstallPackArchive(const fs::path& archive, const fs::path& ga
     return PackInstaller(gameFolder).Install(archive, options);
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Game

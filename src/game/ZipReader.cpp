@@ -1,4 +1,4 @@
-#include "platform/desktop/ZipReader.h"
+#include "game/ZipReader.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Platform::Desktop {
+namespace Game {
 
 namespace {
 void SetError(std::string* error, std::string text) {
@@ -121,4 +121,4 @@ bool ZipReader::ReadAll(const Entry& entry, std::string& out, uint64_t limit, st
         error);
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Game

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlobalPackList.h"
+#include "game/GlobalPackList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop/FileOps.h"
+#include "game/DurableFile.h"
 
 namespace fs = std::filesystem;
 using ordered_json = nlohmann::ordered_json;
 
-namespace Platform::Desktop {
+namespace Game {
 
 namespace {
 constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -118,4 +118,4 @@ GlobalListChange RemoveFromGlobalPackList(const fs::path& file,
     return result;
 }
 
-}  // namespace Platform::Desktop
+}  // namespace Game

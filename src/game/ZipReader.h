@@ -13,7 +13,7 @@
 
 struct zip;
 
-namespace Platform::Desktop {
+namespace Game {
 
 class ZipReader {
 public:
@@ -49,4 +49,4 @@ private:
     std::vector<Entry> entries;
 };
 
-}  // namespace Platform::Desktop
+}  // namespace Game
