@@ -75,27 +75,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window =
+    Engine::Render::WindowHandle window(
         SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN);
+                         options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN));
     phase("sdl+window");
     if (!window) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
         return 1;
     }
     int status = 0;
-    SDL_Renderer* renderer = nullptr;
+    Engine::Render::RendererHandle renderer;
     {
         Engine::Render::FontLibrary fonts;
         // As the app starts.
-        auto start =
-            Vantor::Host::StartWindow(options, fonts, window, [&](Vantor::Host::AppHost& host) {
+        auto start = Vantor::Host::StartWindow(
+            options, fonts, window.get(), [&](Vantor::Host::AppHost& host) {
                 if (mode == "scroll") {  // consent given, so the loading screen leads to the menu
                     host.Services().preferences->SetString("IsAdmobNpa", "1");
                     host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
                 }
             });
-        renderer = start.renderer;
+        renderer = std::move(start.renderer);
         auto& app = start.host;
         phase("renderer+start");
         if (phases)
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Vantor::Host::AppHost& host = *app;
-        Engine::Render::Renderer draw(renderer, fonts);
+        Engine::Render::Renderer draw(renderer.get(), fonts);
         if (phases) std::fprintf(stderr, "prepared: %zu pixmaps\n", start.firstPicture.Size());
         draw.Adopt(std::move(start.firstPicture));
         bool presented = false;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "drawn: %d images, %d texts\n", draw.LastFrame().images,
                                  draw.LastFrame().texts);
             }
-            SDL_RenderPresent(renderer);
+            SDL_RenderPresent(renderer.get());
             if (!presented) phase("present");
             presented = true;
             return true;
@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    renderer.reset();
+    window.reset();
     SDL_Quit();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -124,11 +124,11 @@ public:
 
     bool OpenWindow() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-        window = SDL_CreateWindow("Vantor Add-ons (monkey)", SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.ScreenWidth(),
-                                  options.ScreenHeight(), SDL_WINDOW_SHOWN);
+        window.reset(SDL_CreateWindow("Vantor Add-ons (monkey)", SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.ScreenWidth(),
+                                      options.ScreenHeight(), SDL_WINDOW_SHOWN));
         if (!window) return false;
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
         return sdlRenderer != nullptr;
     }
 
@@ -136,14 +136,14 @@ public:
         std::optional<Vantor::Host::WindowPixels> pixels;
         if (window) {
             pixels.emplace();
-            SDL_GetWindowSizeInPixels(window, &pixels->width, &pixels->height);
+            SDL_GetWindowSizeInPixels(window.get(), &pixels->width, &pixels->height);
         }
         host = std::make_unique<AppHost>(options, fonts, pixels);
         if (!host->Start()) {
             std::cout << "monkey: the app cannot start: " << host->Error() << "\n";
             return false;
         }
-        if (window) draw = std::make_unique<Engine::Render::Renderer>(sdlRenderer, fonts);
+        if (window) draw = std::make_unique<Engine::Render::Renderer>(sdlRenderer.get(), fonts);
         return true;
     }
 
@@ -216,10 +216,10 @@ private:
         while (SDL_PollEvent(&e)) {
         }
         host->UpdateLayout();
-        SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdlRenderer);
+        SDL_SetRenderDrawColor(sdlRenderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer.get());
         draw->Draw(host->Runtime().GetScene());
-        SDL_RenderPresent(sdlRenderer);
+        SDL_RenderPresent(sdlRenderer.get());
     }
 
     void RunFor(double seconds) {
@@ -335,11 +335,10 @@ private:
 
     void DrawOff() {
         draw.reset();
-        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
-        if (window) SDL_DestroyWindow(window);
-        if (window) SDL_Quit();
-        sdlRenderer = nullptr;
-        window = nullptr;
+        bool opened = window != nullptr;
+        sdlRenderer.reset();
+        window.reset();
+        if (opened) SDL_Quit();
     }
 
     Settings settings;
@@ -347,8 +346,8 @@ private:
     std::mt19937_64 rng;
     Engine::Render::FontLibrary fonts;
     std::unique_ptr<AppHost> host;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
+    Engine::Render::WindowHandle window;
+    Engine::Render::RendererHandle sdlRenderer;
     std::unique_ptr<Engine::Render::Renderer> draw;
     Figures figures;
     double before = 0;  // simulated seconds of earlier starts

@@ -8,8 +8,8 @@
 #include "main/AppHost.h"
 #include "main/Options.h"
 #include "render/Renderer.h"
+#include "render/SdlHandles.h"
 
-struct SDL_Renderer;
 struct SDL_Window;
 
 namespace Vantor::Host {
@@ -20,8 +20,8 @@ constexpr int kFirstDrawnFrame = 2;
 
 // A window's start, as the app and the window bench make it.
 struct WindowStart {
-    std::unique_ptr<AppHost> host;     // may have failed to start (see its Error())
-    SDL_Renderer* renderer = nullptr;  // null: none could be made (the reason is printed)
+    std::unique_ptr<AppHost> host;            // may have failed to start (see its Error())
+    Engine::Render::RendererHandle renderer;  // null: none could be made (the reason is printed)
     Engine::Render::Prepared firstPicture;
     double rendererMs = 0, appMs = 0;  // how long each side took
 };

@@ -80,8 +80,7 @@ FontLibrary::FontLibrary(std::string folder_) : folder(std::move(folder_)) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts)
-        if (font) TTF_CloseFont(font);
+    fonts.clear();  // before SDL_ttf goes
     if (initialised) TTF_Quit();
 }
 
@@ -89,7 +88,7 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize, bool italic) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     auto key = std::make_pair(int(bold) | int(italic) << 1, pixelSize);
     auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    if (it != fonts.end()) return it->second.get();
     TTF_Font* font = nullptr;
     if (initialised) {
         std::string file = FontFile(key.first);
@@ -108,7 +107,7 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize, bool italic) {
         }
         if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    fonts[key] = font;
+    fonts[key].reset(font);
     return font;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-typedef struct _TTF_Font TTF_Font;
+#include "render/SdlHandles.h"
 
 namespace Engine::Render {
 
@@ -44,7 +44,7 @@ private:
     std::string folder;  // empty: fontconfig
     bool initialised = false;
     bool reportedMissing = false;
-    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (style bits, pixel size)
+    std::map<std::pair<int, int>, FontHandle> fonts;  // (style bits, pixel size)
 };
 
 }  // namespace Engine::Render

@@ -8,20 +8,15 @@
 namespace Engine::Render {
 
 OffscreenTarget::OffscreenTarget(int width_, int height_) : width(width_), height(height_) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface) renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer)
         Engine::Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
 }
 
-OffscreenTarget::~OffscreenTarget() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-}
-
 uint32_t OffscreenTarget::PixelAt(int x, int y) const {
     if (!surface || x < 0 || y < 0 || x >= width || y >= height) return 0;
-    if (renderer) SDL_RenderFlush(renderer);  // drawing is batched until flushed
+    if (renderer) SDL_RenderFlush(renderer.get());  // drawing is batched until flushed
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
     uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
     uint8_t r, g, b, a;
@@ -34,8 +29,8 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const
         error = "no picture";
         return false;
     }
-    if (renderer) SDL_RenderFlush(renderer);
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    if (renderer) SDL_RenderFlush(renderer.get());
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         error = IMG_GetError();
         return false;
     }

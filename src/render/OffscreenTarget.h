@@ -5,21 +5,19 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Renderer;
-struct SDL_Surface;
+#include "render/SdlHandles.h"
 
 namespace Engine::Render {
 
 class OffscreenTarget {
 public:
     OffscreenTarget(int width, int height);
-    ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     bool Ok() const { return renderer != nullptr; }
-    SDL_Renderer* Renderer() const { return renderer; }
-    SDL_Surface* Surface() const { return surface; }
+    SDL_Renderer* Renderer() const { return renderer.get(); }
+    SDL_Surface* Surface() const { return surface.get(); }
     int Width() const { return width; }
     int Height() const { return height; }
     // 0xRRGGBBAA of a pixel (0 outside).
@@ -29,8 +27,8 @@ public:
 
 private:
     int width, height;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SurfaceHandle surface;
+    RendererHandle renderer;  // declared last: goes before the surface it draws on
 };
 
 }  // namespace Engine::Render

@@ -54,13 +54,14 @@ protected:
             "children": [)";
         for (int i = 0; i < kPictures; ++i) {
             uint32_t c = ColourOf(i);
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+            Engine::Render::SurfaceHandle picture(
+                SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_Surface* s = picture.get();
             ASSERT_NE(s, nullptr);
             SDL_FillRect(s, nullptr,
                          SDL_MapRGBA(s->format, c >> 24, c >> 16 & 0xFF, c >> 8 & 0xFF, 0xFF));
             std::string file = "pics/p" + std::to_string(i) + ".png";
             ASSERT_EQ(IMG_SavePNG(s, (folder / "assets" / file).c_str()), 0) << IMG_GetError();
-            SDL_FreeSurface(s);
             scene << (i ? "," : "") << R"({"name": "P)" << i << R"(", "components": [
                 {"type": "RectTransform", "anchorMin": [0,0], "anchorMax": [0,0], "pivot": [0,0],
                  "anchoredPosition": [)"

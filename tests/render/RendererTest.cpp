@@ -142,15 +142,17 @@ TEST_F(RendererTest, PreparedPixelsDrawTheSamePicture) {
         SCOPED_TRACE(direct ? "direct target" : "software renderer");
         Engine::Render::OffscreenTarget plain(540, 960), ahead(540, 960);
         ASSERT_TRUE(plain.Ok() && ahead.Ok());
-        SDL_Renderer* plainSoft = direct ? nullptr : SDL_CreateSoftwareRenderer(plain.Surface());
-        SDL_Renderer* aheadSoft = direct ? nullptr : SDL_CreateSoftwareRenderer(ahead.Surface());
+        Engine::Render::RendererHandle plainSoft(
+            direct ? nullptr : SDL_CreateSoftwareRenderer(plain.Surface()));
+        Engine::Render::RendererHandle aheadSoft(
+            direct ? nullptr : SDL_CreateSoftwareRenderer(ahead.Surface()));
         {
             auto make = [&](Engine::Render::OffscreenTarget& t, SDL_Renderer* soft) {
                 return soft ? std::make_unique<Engine::Render::Renderer>(soft, fonts)
                             : std::make_unique<Engine::Render::Renderer>(t.Surface(), fonts);
             };
-            auto withoutPreparing = make(plain, plainSoft);
-            auto withPreparing = make(ahead, aheadSoft);
+            auto withoutPreparing = make(plain, plainSoft.get());
+            auto withPreparing = make(ahead, aheadSoft.get());
             Engine::Render::Prepared prepared;
             std::thread([&] { prepared = Engine::Render::Renderer::Prepare(scene, fonts); }).join();
             EXPECT_EQ(prepared.Size(), 2u);  // the panel's picture and the label's line
@@ -159,15 +161,13 @@ TEST_F(RendererTest, PreparedPixelsDrawTheSamePicture) {
             withoutPreparing->Draw(scene);
             withPreparing->Draw(scene);
             if (plainSoft) {
-                SDL_RenderPresent(plainSoft);
-                SDL_RenderPresent(aheadSoft);
+                SDL_RenderPresent(plainSoft.get());
+                SDL_RenderPresent(aheadSoft.get());
             }
             EXPECT_EQ(withoutPreparing->LastFrame().prepared, 0);
             EXPECT_EQ(withPreparing->LastFrame().prepared, 2);
             EXPECT_TRUE(SamePixels(plain.Surface(), ahead.Surface()));
         }
-        if (plainSoft) SDL_DestroyRenderer(plainSoft);
-        if (aheadSoft) SDL_DestroyRenderer(aheadSoft);
     }
 }
 

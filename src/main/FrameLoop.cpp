@@ -1,0 +1,234 @@
+#include "main/FrameLoop.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/Dispatcher.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/TweenRunner.h"
+#include "main/WindowApp.h"
+
+namespace Vantor::Host {
+
+namespace {
+std::atomic<bool> wakePending{false};
+Uint32 wakeEvent = 0;
+}  // namespace
+
+WindowPixels PixelsOf(SDL_Window* window) {
+    WindowPixels pixels;
+    SDL_GetWindowSizeInPixels(window, &pixels.width, &pixels.height);
+    return pixels;
+}
+
+void FrameLoop::InstallWaker() {
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != Uint32(-1))
+        Engine::SetMainLoopWaker([] {
+            if (wakePending.exchange(true)) return;
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+}
+
+void FrameLoop::RemoveWaker() {
+    Engine::SetMainLoopWaker(nullptr);
+}
+
+FrameLoop::PointerMap FrameLoop::MapFor(SDL_Window* window) {
+    int w = 1, h = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    PointerMap map;
+    map.scaleX = float(pw) / float(std::max(1, w));
+    map.scaleY = float(ph) / float(std::max(1, h));
+    map.canvas = Platform::Desktop::PlaceCanvas(pw, ph);
+    return map;
+}
+
+FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts, SDL_Window* window_,
+                     SDL_Renderer* renderer_, Engine::Render::Prepared firstPicture)
+    : host(host_),
+      window(window_),
+      renderer(renderer_),
+      draw(renderer_, fonts),
+      runtime(host_.Runtime()),
+      map(MapFor(window_)),
+      lastFrame(SDL_GetTicks()) {
+    draw.Adopt(std::move(firstPicture));
+}
+
+void FrameLoop::Run() {
+    while (running) {
+        sawEvent = false;
+        bool slept = false;
+        if (!policy.Busy()) {
+            if (!WaitWhileIdle()) continue;
+            slept = true;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e);
+        if (!running) break;
+        if (slept) runtime.AfterIdle();
+        Step();
+    }
+    Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
+                       std::to_string(pictures) + " pictures, the last of " +
+                       std::to_string(draw.LastFrame().draws) + " quads");
+}
+
+// Nothing moves: sleep until input, a worker's result or the next timed wait is due. No frame
+// runs and nothing is drawn meanwhile. False when the loop should wait again.
+bool FrameLoop::WaitWhileIdle() {
+    double at = 0;
+    bool hasWake = runtime.NextWake(at);
+    int timeout = FramePolicy::WakeTimeout(hasWake, at, runtime.TimeExact(), runtime.TimeScale(),
+                                           SDL_GetTicks() - lastFrame);
+    SDL_Event e;
+    int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    if (got) Handle(e);
+    bool due = !got && timeout >= 0;
+    return sawEvent || due || !running;
+}
+
+void FrameLoop::Handle(const SDL_Event& e) {
+    auto& events = Engine::UI::EventSystem::Current();
+    switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                map = MapFor(window);
+                host.ScreenChanged(PixelsOf(window));
+                resized = true;
+            }
+            sawEvent = true;  // shown, exposed, resized: a fresh picture
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // The ring is for keyboard use; a click hides it.
+            Engine::UI::FocusNavigator::Current().Clear();
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                pressed = true;
+                events.QueuePointerDown(map(e.button.x, e.button.y));
+                sawEvent = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            // A mouse merely passing over the window changes nothing.
+            if (pressed) {
+                events.QueuePointerMove(map(e.motion.x, e.motion.y));
+                sawEvent = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && pressed) {
+                pressed = false;
+                events.QueuePointerUp(map(e.button.x, e.button.y));
+                sawEvent = true;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            events.QueueWheel(map(x, y), float(e.wheel.y));
+            sawEvent = true;
+            break;
+        }
+        case SDL_KEYDOWN:
+            HandleKey(e.key);
+            sawEvent = true;
+            break;
+        default:
+            if (e.type == wakeEvent) {
+                wakePending = false;
+                sawEvent = true;
+            }
+            break;
+    }
+}
+
+void FrameLoop::HandleKey(const SDL_KeyboardEvent& key) {
+    auto& focus = Engine::UI::FocusNavigator::Current();
+    bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+            if (key.repeat) break;
+            runtime.GetInput().QueueKeyDown(Engine::Key::Escape);
+            break;
+        case SDLK_TAB:
+            focus.QueueMove(shift ? -1 : 1);
+            break;
+        case SDLK_DOWN:
+        case SDLK_RIGHT:
+            focus.QueueMove(1);
+            break;
+        case SDLK_UP:
+        case SDLK_LEFT:
+            focus.QueueMove(-1);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (!key.repeat) focus.QueueActivate();
+            break;
+        default:
+            break;
+    }
+}
+
+// One frame of the app, its picture when the policy asks for one, then the pace of the next.
+void FrameLoop::Step() {
+    Uint32 frameStart = SDL_GetTicks();
+    uint64_t versionBefore = Engine::UI::LayoutSystem::Version();
+    host.RunFrame();
+    ++frames;
+    lastFrame = frameStart;
+    bool drawable = runtime.FrameCount() >= kFirstDrawnFrame;
+    if (drawable) host.UpdateLayout();
+    FramePolicy::Frame frame;
+    frame.input = sawEvent;
+    frame.animating =
+        Engine::UI::TweenRunner::Current().ActiveCount() > 0 || runtime.FrameRequested();
+    frame.layoutVersion = Engine::UI::LayoutSystem::Version();
+    frame.drawable = drawable;
+    bool presented = policy.ShouldPresent(frame);
+    if (presented) {
+        Present();
+        // Widgets that ease while drawn (a button's press) ask for more.
+        policy.Presented(runtime.FrameRequested());
+        ++pictures;
+    }
+    FramePolicy::Turn turn;
+    turn.input = sawEvent;
+    turn.pressed = pressed;
+    turn.presented = presented;
+    turn.frameRequested = runtime.FrameRequested();
+    turn.workPending = runtime.Dispatcher().Pending() > 0;
+    turn.layoutMoved = Engine::UI::LayoutSystem::Version() != versionBefore;
+    turn.starting = runtime.FrameCount() < 3;
+    Uint32 now = SDL_GetTicks();
+    policy.Settle(turn, now);
+    if (Uint32 delay = policy.PaceDelay(now - frameStart)) SDL_Delay(delay);
+}
+
+void FrameLoop::Present() {
+    Platform::Desktop::CanvasPlacement c = map.canvas;
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
+    SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
+    SDL_Rect viewport{c.x, c.y, c.width, c.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    draw.Draw(runtime.GetScene());
+    SDL_RenderPresent(renderer);
+}
+
+}  // namespace Vantor::Host

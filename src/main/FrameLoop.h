@@ -1,0 +1,71 @@
+#pragma once
+// The window's main loop: pumps SDL's input into the app, runs a frame, presents its picture
+// when FramePolicy says so and sleeps while nothing moves.
+#include <cstdint>
+
+#include "main/AppHost.h"
+#include "main/FramePolicy.h"
+#include "platform/desktop/SdlScreen.h"
+#include "render/Renderer.h"
+
+struct SDL_KeyboardEvent;
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Vantor::Host {
+
+WindowPixels PixelsOf(SDL_Window* window);
+
+class FrameLoop {
+public:
+    // Lets workers wake the sleeping loop with an event of our own; once, after SDL_Init.
+    static void InstallWaker();
+    static void RemoveWaker();
+
+    FrameLoop(AppHost& host, Engine::Render::FontLibrary& fonts, SDL_Window* window,
+              SDL_Renderer* renderer, Engine::Render::Prepared firstPicture);
+
+    // Runs until the window is closed.
+    void Run();
+    bool Resized() const { return resized; }
+    uint64_t Frames() const { return frames; }
+    uint64_t Pictures() const { return pictures; }
+
+private:
+    // Window points to canvas pixels (high-DPI windows have more pixels than points).
+    struct PointerMap {
+        float scaleX = 1, scaleY = 1;
+        Platform::Desktop::CanvasPlacement canvas;
+        Engine::Vec2 operator()(int x, int y) const {
+            return {float(x) * scaleX - float(canvas.x), float(y) * scaleY - float(canvas.y)};
+        }
+    };
+    static PointerMap MapFor(SDL_Window* window);
+
+    bool WaitWhileIdle();
+    void Handle(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void Step();
+    void Present();
+
+    AppHost& host;
+    SDL_Window* window;      // not owned
+    SDL_Renderer* renderer;  // not owned
+    Engine::Render::Renderer draw;
+    Engine::Runtime& runtime;
+    PointerMap map;
+    FramePolicy policy;
+    bool pressed = false;
+    bool running = true;
+    bool resized = false;
+    bool sawEvent = false;  // in this turn of the loop
+    uint32_t lastFrame = 0;
+    uint64_t frames = 0, pictures = 0;
+};
+
+}  // namespace Vantor::Host
