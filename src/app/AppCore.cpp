@@ -66,7 +66,13 @@ Engine::Routine AppCore::StartJob() {
                 match = locale;
                 break;
             }
-        localization->SetSelectedLocale(match);
+        // An unknown code (a table without that column) keeps the system language chosen at
+        // start, as on a first start; the stored code stays for a version that has it.
+        if (match)
+            localization->SetSelectedLocale(match);
+        else
+            Engine::Log::Warning("Unknown stored locale \"" + code +
+                                 "\"; using the system language");
     }
 
     co_await Engine::WaitSeconds(0.5f);

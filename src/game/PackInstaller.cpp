@@ -315,8 +315,14 @@ PackInstallResult PackInstaller::Install(const fs::path& archivePath,
     std::vector<GlobalPackEntry> global;
     for (const auto& pack : result.packs)
         if (pack.kind == PackKind::Resources) global.push_back({pack.uuid, pack.version});
-    if (options.turnOnResourcePacks && !global.empty()) {
+    if (global.empty()) {
+        result.globalList = PackInstallResult::GlobalList::NoResourcePacks;
+    } else if (!options.turnOnResourcePacks) {
+        result.globalList = PackInstallResult::GlobalList::NotAsked;
+    } else {
         GlobalListChange change = AddToGlobalPackList(GlobalPackListFile(), global);
+        result.globalList = change.ok ? PackInstallResult::GlobalList::TurnedOn
+                                      : PackInstallResult::GlobalList::NotChanged;
         if (!change.ok) result.warnings.push_back("Resource packs not turned on: " + change.error);
     }
     result.status = PackInstallResult::Status::Installed;

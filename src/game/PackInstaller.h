@@ -37,7 +37,10 @@ struct PackInstallOptions {
 
 struct PackInstallResult {
     enum class Status { Installed, NewerInstalled, Refused, Failed };
+    // What became of the resource packs in the global list.
+    enum class GlobalList { TurnedOn, NoResourcePacks, NotAsked, NotChanged };
     Status status = Status::Failed;
+    GlobalList globalList = GlobalList::NoResourcePacks;
     std::string message;                // why it was not installed
     std::vector<std::string> warnings;  // installed, but something beside it went wrong
     std::vector<InstalledPack> packs;   // in place now

@@ -13,9 +13,17 @@ struct ContentOpenResult {
         NewerInstalled,  // not installed: the game has a newer version of a pack
         Failed,          // nothing arrived (the reason is logged)
     };
+    // Installed only: whether its resource packs were turned on in every world.
+    enum class ResourcePacks {
+        TurnedOn,
+        NoneInAddon,  // nothing to turn on
+        SettingOff,   // the user keeps the game's global list to themselves
+        ListUnusable, // the game's global list is damaged or cannot be written: left as it is
+    };
     Outcome outcome = Outcome::Failed;
     std::string reason;        // why it failed, for the log
     bool restartGame = false;  // installed while the game runs: it shows after a restart
+    ResourcePacks resourcePacks = ResourcePacks::TurnedOn;
 
     bool Ok() const { return outcome == Outcome::Installed || outcome == Outcome::HandedOff; }
 };

@@ -76,7 +76,7 @@ TEST_F(Sound, TheFlagStartsOffInEveryRun) {
 
 struct LocaleCase {
     const char* stored;    // null: no "locale" key
-    const char* selected;  // null: no locale selected
+    const char* selected;
 };
 
 class StartLocale : public ShellFixture, public ::testing::WithParamInterface<LocaleCase> {};
@@ -86,17 +86,14 @@ TEST_P(StartLocale, TheStoredLanguageIsRestoredAtStart) {
     Start();
     RunFrames(1);
     auto* selected = localization.SelectedLocale();
-    if (GetParam().selected) {
-        ASSERT_NE(selected, nullptr);
-        EXPECT_EQ(selected->code, GetParam().selected);
-    } else {
-        EXPECT_EQ(selected, nullptr);
-    }
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->code, GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StartLocale,
                          ::testing::Values(LocaleCase{nullptr, "en"}, LocaleCase{"ru", "ru"},
-                                           LocaleCase{"zz", nullptr}));
+                                           // Unknown: the language chosen before stays.
+                                           LocaleCase{"zz", "en"}));
 
 }  // namespace
 }  // namespace ShellTest

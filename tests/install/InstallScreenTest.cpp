@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/PackInstaller.h"
 #include "game/ZipReader.h"
+#include "platform/IPreferences.h"
+#include "platform/desktop/DesktopServices.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenController.h"
@@ -159,10 +161,13 @@ TEST_F(InstallScreenTest, AutoInstallCoversTheScreenUntilAFreshCopyWasHandedOver
 enum class AutoSetup {
     SimulatedGame,
     GameFolder,
+    GlobalListDamaged,
+    GlobalListSettingOff,
     NewerInGame,
     GameFolderBroken,
     CopyFails,
-    LauncherCannotStart
+    LauncherCannotStart,
+    LauncherFailsAtOnce
 };
 struct AutoCase {
     const char* name;
@@ -214,11 +219,24 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
             std::filesystem::permissions(root / "bin/mcpelauncher-ui-qt",
                                          std::filesystem::perms::owner_all);
             break;
+        case AutoSetup::LauncherFailsAtOnce:
+            TestSupport::WriteFile(root / "bin/mcpelauncher-ui-qt", "#!/bin/sh\nexit 1\n");
+            std::filesystem::permissions(root / "bin/mcpelauncher-ui-qt",
+                                         std::filesystem::perms::owner_all);
+            break;
+        case AutoSetup::GlobalListDamaged:
+            TestSupport::WriteFile(game / "minecraftpe/global_resource_packs.json", "[{\"pack_id\"");
+            break;
+        case AutoSetup::GlobalListSettingOff:
+            beforeStart = [this] {
+                Services().preferences->SetString(Platform::Desktop::GlobalPacksKey, "off");
+            };
+            break;
         case AutoSetup::GameFolder:
             break;
     }
     if (c.setup != AutoSetup::SimulatedGame && c.setup != AutoSetup::CopyFails &&
-        c.setup != AutoSetup::LauncherCannotStart) {
+        c.setup != AutoSetup::LauncherCannotStart && c.setup != AutoSetup::LauncherFailsAtOnce) {
         std::filesystem::create_directories(game);
         options.gameDataDir = (root / "game").string();
     }
@@ -241,6 +259,14 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
         EXPECT_TRUE(
             std::filesystem::exists(game / "resource_packs/Castle Keep Resources/manifest.json"));
     }
+    if (c.setup == AutoSetup::GlobalListDamaged) {
+        EXPECT_EQ(TestSupport::ReadFile(game / "minecraftpe/global_resource_packs.json"),
+                  "[{\"pack_id\"")
+            << "a damaged list is left as it is";
+    }
+    if (c.setup == AutoSetup::GlobalListSettingOff) {
+        EXPECT_FALSE(std::filesystem::exists(game / "minecraftpe/global_resource_packs.json"));
+    }
     if (c.setup == AutoSetup::NewerInGame) {
         EXPECT_FALSE(std::filesystem::exists(pack / "recipes")) << "the newer pack was replaced";
         EXPECT_FALSE(std::filesystem::exists(game / "resource_packs")) << "half the add-on went in";
@@ -253,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "result_text"},
                       AutoCase{"InstalledIntoTheGameFolder", AutoSetup::GameFolder, "result_title",
                                "result_installed_text"},
+                      AutoCase{"GlobalListDamaged", AutoSetup::GlobalListDamaged, "result_title",
+                               "result_packs_list_damaged_text"},
+                      AutoCase{"GlobalListSettingOff", AutoSetup::GlobalListSettingOff,
+                               "result_title", "result_packs_off_text"},
                       AutoCase{"NewerVersionInTheGame", AutoSetup::NewerInGame,
                                "result_install_failed_title", "result_newer_text"},
                       AutoCase{"UnpackFails", AutoSetup::GameFolderBroken,
@@ -260,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoCase{"CopyFails", AutoSetup::CopyFails, "result_install_failed_title",
                                "result_install_failed_text"},
                       AutoCase{"LauncherCannotStart", AutoSetup::LauncherCannotStart,
+                               "result_install_failed_title", "result_install_failed_text"},
+                      AutoCase{"LauncherFailsAtOnce", AutoSetup::LauncherFailsAtOnce,
                                "result_install_failed_title", "result_install_failed_text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -463,6 +495,31 @@ TEST_F(InstallScreenTest, BackToModsLandsOnTheMainMenuWithTheBanner) {
     EXPECT_TRUE(Visible("MainMenu"));
     EXPECT_FALSE(Visible("InstallScreen"));
     EXPECT_FALSE(Visible("InstallResultScreen"));
+}
+
+// The back key while the add-on goes in must not leave the screen the result belongs to.
+TEST_F(InstallScreenTest, BackKeyIsHeldWhileTheAutomaticInstallRuns) {
+    Command("game installed");
+    OpenInstallScreen(0);
+    Windows()->ShowAppDescriptionScreen(0);
+    Frames(1);
+    Windows()->ShowInstallModScreen(0);
+    Frames(1);
+    Wait(kPastTheWaitPage);
+    Press(View()->InstallModButton());
+    ASSERT_TRUE(WaitPageShown());
+    Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+    Frames(1);
+    EXPECT_TRUE(Visible("InstallScreen"));
+    EXPECT_FALSE(Visible("ModDescription[0]"));
+    Frames(6);
+    ASSERT_TRUE(Visible("InstallResultScreen"));
+    EXPECT_FALSE(Visible("ModDescription[0]"));
+    // Once the install ended the key works again: back from the result to the install screen.
+    Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+    Frames(2);
+    EXPECT_FALSE(Visible("InstallResultScreen"));
+    EXPECT_TRUE(Visible("InstallScreen"));
 }
 
 TEST_F(InstallScreenTest, InstallBackGoesToThePageItWasShownOver) {

@@ -9,6 +9,7 @@
 #include "platform/IClock.h"
 #include "platform/IPreferences.h"
 #include "platform/IUrlOpener.h"
+#include "platform/sim/AdmobSim.h"
 #include "ui/screens/age_selector/AgeSelector.h"
 #include "ui/screens/age_selector/YearItem.h"
 #include "ui/screens/consent/ConsentScreenController.h"
@@ -44,6 +45,12 @@ protected:
     ConsentScreenView* ConsentView() { return Find<ConsentScreenView>("ConsentScreen"); }
     AdsManager* Ads() { return Find<AdsManager>("Ads"); }
     float BarWidth() { return LoadingView()->ProgressImage()->sizeDelta.x; }
+    int BannerRequests() {
+        auto* admob = dynamic_cast<Platform::Sim::AdmobSim*>(Services().admob.get());
+        int n = 0;
+        for (const auto& c : admob->Calls()) n += c["call"] == "CreateBannerView";
+        return n;
+    }
     std::string Pref(const std::string& key) {
         return Services().preferences->GetString(key, "<none>");
     }
@@ -79,6 +86,23 @@ TEST_F(OnboardingTest, MissingConsentWaitsForAcceptThenLoads) {
     EXPECT_EQ(Pref("IsPeloraAdsConsent"), "false");
     FinishLoading();
     EXPECT_TRUE(Visible("MainMenu"));
+}
+
+// No banner is asked for before the consent is answered (the networks' consent rules), so the
+// consent screen keeps the banner off; the main menu after it shows one.
+TEST_F(OnboardingTest, NoBannerIsRequestedWhileTheConsentScreenWaits) {
+    Launch(false);
+    Frames(1);
+    ASSERT_TRUE(Visible("ConsentScreen"));
+    EXPECT_FALSE(ConsentView()->withBanner);
+    ConsentView()->SettingsButton()->Press();
+    Wait(10);
+    EXPECT_EQ(BannerRequests(), 0);
+    EXPECT_EQ(Ads()->CurrentBanner(), AdsManager::ShownBanner::None);
+    ConsentView()->AcceptButton()->Press();
+    FinishLoading();
+    Wait(2);
+    EXPECT_GE(BannerRequests(), 1) << "the main menu asks for its banner";
 }
 
 TEST_F(OnboardingTest, AdReadyFirstHandsOverOnceAndTheBarNeverMoves) {

@@ -72,5 +72,42 @@ TEST_F(StartPreferencesTest, AStartThatChangesNothingLeavesTheFileAlone) {
     EXPECT_FALSE(Rewritten());
 }
 
+// The stored language wins when the table has it; a code it lacks falls back to the system
+// language, as on a first start, with one warning instead of one per text.
+struct LocaleCase {
+    const char* stored;  // "locale" in the file; null: none stored
+    const char* system;  // LANGUAGE
+    const char* selected;
+    int unknownWarnings;
+};
+
+class StoredLocale : public StartPreferencesTest,
+                     public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(StoredLocale, UnknownCodeFallsBackToTheSystemLanguageAndSaysSoOnce) {
+    const LocaleCase& c = GetParam();
+    env.Set("LANGUAGE", c.system);
+    std::string stored = c.stored ? std::string(R"(, "locale": ")") + c.stored + "\"" : "";
+    TestSupport::WriteFile(PrefsFile(), R"({"IsAdmobNpa": "1", "IsPeloraAdsConsent": "false")" +
+                                            stored + "}");
+    Launch(false);
+    FinishLoading();
+    const auto* locale = Services().localization->SelectedLocale();
+    ASSERT_NE(locale, nullptr);
+    EXPECT_EQ(locale->code, c.selected);
+    EXPECT_EQ(CountLogged("Unknown stored locale"), c.unknownWarnings);
+    EXPECT_EQ(CountLogged("Missing string"), 0);
+    if (c.stored) {
+        auto file = nlohmann::json::parse(TestSupport::ReadFile(PrefsFile()));
+        EXPECT_EQ(file["locale"], c.stored) << "the stored choice is kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StoredLocale,
+                         ::testing::Values(LocaleCase{"fr", "de", "fr", 0},
+                                           LocaleCase{nullptr, "de", "de", 0},
+                                           LocaleCase{"xx", "de", "de", 1},
+                                           LocaleCase{"", "es", "es", 1}));
+
 }  // namespace
 }  // namespace InstallTests

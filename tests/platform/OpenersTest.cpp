@@ -144,6 +144,41 @@ TEST_F(ContentOpenerTest, WithoutTheGameNothingStartsAndTheFailureIsReported) {
     EXPECT_TRUE(GameLocator::IsInstalled());
 }
 
+// A program that ends with a failure straight away did not take the file; the next one is tried.
+TEST_F(ContentOpenerTest, HandOffCountsOnlyWhenTheProgramDidNotFailAtOnce) {
+    struct Case {
+        const char* name;
+        std::string handler;  // body of the registered handler's script; "" = none registered
+        std::string launcher;
+        Platform::ContentOpenResult::Outcome outcome;
+        const char* reason;
+    };
+    using Outcome = Platform::ContentOpenResult::Outcome;
+    const std::vector<Case> cases{
+        {"LauncherExitsZero", "", "exit 0", Outcome::HandedOff, ""},
+        {"LauncherKeepsRunning", "", "exec /bin/sleep 5", Outcome::HandedOff, ""},
+        {"LauncherFails", "", "exit 3", Outcome::Failed, "exited at once with status 3"},
+        {"LauncherKilled", "", "kill -9 $$", Outcome::Failed, "ended at once by signal 9"},
+        {"HandlerFailsLauncherTakesIt", "exit 1", "exit 0", Outcome::HandedOff, ""},
+        {"LauncherFailsAfterTheGrace", "", "/bin/sleep 1; exit 1", Outcome::HandedOff, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(bin / "xdg-mime");
+        if (!c.handler.empty()) {
+            RegisterHandler();
+            WriteFile(bin / "handler", "#!/bin/sh\n" + c.handler + "\n");
+        }
+        WriteFile(bin / "mcpelauncher-ui-qt", "#!/bin/sh\n" + c.launcher + "\n");
+        fs::permissions(bin / "mcpelauncher-ui-qt", fs::perms::owner_all);
+        DesktopContentOpener opener;
+        opener.SetHandOffGrace(std::chrono::milliseconds(300));
+        LogCapture log;
+        auto result = OpenAndWait(opener, addon);
+        EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.reason;
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << c.name << ": " << result.reason;
+    }
+}
+
 TEST_F(ContentOpenerTest, GameFoldersAreFoundWhereTheLauncherKeepsThemAndTheNewestIsUsed) {
     fs::path native = dir / "data/mcpelauncher/games/com.mojang";
     fs::path flatpak =

@@ -19,6 +19,23 @@ using Game::ReadPackArchive;
 
 namespace Platform::Desktop {
 
+namespace {
+ContentOpenResult::ResourcePacks ResourcePacksOf(PackInstallResult::GlobalList list) {
+    using Packs = ContentOpenResult::ResourcePacks;
+    switch (list) {
+        case PackInstallResult::GlobalList::TurnedOn:
+            return Packs::TurnedOn;
+        case PackInstallResult::GlobalList::NoResourcePacks:
+            return Packs::NoneInAddon;
+        case PackInstallResult::GlobalList::NotAsked:
+            return Packs::SettingOff;
+        case PackInstallResult::GlobalList::NotChanged:
+            return Packs::ListUnusable;
+    }
+    return Packs::ListUnusable;
+}
+}  // namespace
+
 DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_)
     : settings(std::move(settings_)) {
     for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder))
@@ -78,6 +95,7 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
             for (const auto& w : installed.warnings)
                 result.reason += (result.reason.empty() ? "" : "; ") + w;
             result.restartGame = GameLocator::ClientRunning();
+            result.resourcePacks = ResourcePacksOf(installed.globalList);
             break;
         case PackInstallResult::Status::NewerInstalled:
             result.outcome = ContentOpenResult::Outcome::NewerInstalled;
@@ -154,11 +172,12 @@ ContentOpenResult DesktopContentOpener::HandOff(const std::string& file) {
     std::string tried;
     for (const auto& argv : commands) {
         std::string error;
-        if (Spawn(argv, &error)) return {ContentOpenResult::Outcome::HandedOff, ""};
+        if (SpawnAndWatch(argv, handOffGrace, &error))
+            return {ContentOpenResult::Outcome::HandedOff, ""};
         tried += (tried.empty() ? "" : "; ") + argv[0] + ": " + error;
     }
     return {ContentOpenResult::Outcome::Failed,
-            "Cannot open " + file + ": no program could be started (" + tried + ")"};
+            "Cannot open " + file + ": no program took it (" + tried + ")"};
 }
 
 }  // namespace Platform::Desktop

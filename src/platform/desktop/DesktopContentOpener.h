@@ -3,11 +3,13 @@
 // installed into it directly (PackInstaller); that is the only way that knows the packs
 // arrived. Without one, the file is handed to a program: the one registered for the add-on
 // types first, then the launcher, then its Flatpak, started without a shell with the file as one
-// argument; that counts as done once the program started.
+// argument; that counts as done once the program started and did not end with a failure status
+// within HandOffGrace (the next program is tried then).
 //
 // The work runs off the main loop (RunWork); the result comes back on the main thread. At
 // construction the temporary folders of interrupted installs are swept from every game folder.
 // It also tells what of an add-on is in the game folder, and removes it (IGamePacks).
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ using GameSettingsSource = std::function<GameSettings()>;
 
 class DesktopContentOpener : public IContentOpener, public IGamePacks {
 public:
+    static constexpr std::chrono::milliseconds HandOffGrace{3000};
+
     explicit DesktopContentOpener(GameSettingsSource settings = {});
     ~DesktopContentOpener() override;
 
@@ -39,6 +43,7 @@ public:
     void WaitForWork() { workers.WaitAll(); }
 
     GameSettings Settings() const;
+    void SetHandOffGrace(std::chrono::milliseconds grace) { handOffGrace = grace; }
     // Serialises work on the game folder (installs, removals).
     std::mutex& GameFolderMutex() { return gameMutex; }
 
@@ -54,6 +59,7 @@ private:
                                   const GameSettings& settings);
 
     GameSettingsSource settings;
+    std::chrono::milliseconds handOffGrace = HandOffGrace;
     std::mutex gameMutex;
     WorkerThreads workers;
     // Results queued on the main thread check it, so none arrives after the opener is gone.

@@ -10,8 +10,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -48,7 +51,10 @@ std::string FindOnPath(const std::string& program) {
     return "";
 }
 
-bool Spawn(const std::vector<std::string>& argv, std::string* error) {
+namespace {
+// Starts the program with standard input from /dev/null: the child must not read the runner's
+// script from our standard input.
+bool StartChild(const std::vector<std::string>& argv, pid_t& pid, std::string* error) {
     if (argv.empty()) {
         if (error) *error = "nothing to run";
         return false;
@@ -61,21 +67,61 @@ bool Spawn(const std::vector<std::string>& argv, std::string* error) {
     auto args = Argv(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // The child must not read the runner's script from our standard input.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
     int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         if (error) *error = program + ": " + std::strerror(rc);
         return false;
     }
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+struct ChildEnd {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int status = 0;
+};
+}  // namespace
+
+bool Spawn(const std::vector<std::string>& argv, std::string* error) {
+    pid_t pid = 0;
+    if (!StartChild(argv, pid, error)) return false;
+    std::thread([pid] { WaitFor(pid); }).detach();
+    return true;
+}
+
+bool SpawnAndWatch(const std::vector<std::string>& argv, std::chrono::milliseconds grace,
+                   std::string* error) {
+    pid_t pid = 0;
+    if (!StartChild(argv, pid, error)) return false;
+    // The reaper outlives this call when the program keeps running; it owns the state with us.
+    auto end = std::make_shared<ChildEnd>();
+    std::thread([pid, end] {
+        int status = WaitFor(pid);
+        std::lock_guard lock(end->mutex);
+        end->done = true;
+        end->status = status;
+        end->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(end->mutex);
+    if (!end->ended.wait_for(lock, grace, [&] { return end->done; })) return true;
+    int status = end->status;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (error) {
+        *error = WIFEXITED(status)
+                     ? "exited at once with status " + std::to_string(WEXITSTATUS(status))
+                     : "ended at once by signal " + std::to_string(WTERMSIG(status));
+    }
+    return false;
 }
 
 std::optional<std::string> RunCapture(const std::vector<std::string>& argv, int timeoutMs) {

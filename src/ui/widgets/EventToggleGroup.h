@@ -2,7 +2,8 @@
 // Manages a list of toggles as one exclusive group (through the ToggleGroup on the same object)
 // and raises onActiveTogglesChanged with the toggle now on whenever one is switched on.
 // While active, every listed toggle belongs to the group and carries exactly one listener of ours;
-// while inactive, the listed toggles have no group and no value-changed listeners at all.
+// while inactive, the listed toggles have no group and none of our listeners. Listeners that other
+// code added (a label that follows its toggle) stay in both states.
 #include <vector>
 
 #include "engine/Component.h"

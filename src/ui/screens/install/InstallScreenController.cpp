@@ -8,6 +8,7 @@
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
@@ -16,6 +17,16 @@
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::UI::InstallScreen {
+
+namespace {
+// Packs left off say so before anything else: "turned on" must never be claimed for them.
+InstallResult InstalledResult(const Platform::ContentOpenResult& result) {
+    using Packs = Platform::ContentOpenResult::ResourcePacks;
+    if (result.resourcePacks == Packs::SettingOff) return InstallResult::InstalledPacksOff;
+    if (result.resourcePacks == Packs::ListUnusable) return InstallResult::InstalledListUnusable;
+    return result.restartGame ? InstallResult::InstalledRestart : InstallResult::Installed;
+}
+}  // namespace
 
 void InstallScreenController::Fields(Engine::FieldVisitor& v) {
     ScreenController::Fields(v);
@@ -48,6 +59,20 @@ void InstallScreenController::Enabled() {
     // Every activation covers the screen, also a return from the result screen, so every
     // activation must also uncover it.
     StartTimer();
+}
+
+void InstallScreenController::Disabled() {
+    HoldBackKey(false);
+    ScreenController::Disabled();
+}
+
+void InstallScreenController::HoldBackKey(bool hold) {
+    if (hold == holdsBackKey || !runtime) return;
+    holdsBackKey = hold;
+    if (hold)
+        runtime->GetInput().CaptureKeys();
+    else
+        runtime->GetInput().ReleaseKeys();
 }
 
 void InstallScreenController::StartTimer() {
@@ -119,6 +144,7 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
 
 void InstallScreenController::BeginInstallWait() {
     installing = true;
+    HoldBackKey(true);
     KillAnims();
     if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(true);
     SetWaitBar(0);
@@ -139,11 +165,12 @@ void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResul
     if (auto* plugin = MinecraftPlugin::Instance())
         plugin->OnCopyProgress.RemoveListener(this, &InstallScreenController::OnCopyProgress);
     installing = false;
+    HoldBackKey(false);
     if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(false);
     InstallResult shown = InstallResult::NotInstalled;
     switch (result.outcome) {
         case Outcome::Installed:
-            shown = result.restartGame ? InstallResult::InstalledRestart : InstallResult::Installed;
+            shown = InstalledResult(result);
             break;
         case Outcome::HandedOff:
             shown = InstallResult::Done;

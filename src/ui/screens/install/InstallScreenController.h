@@ -42,6 +42,7 @@ public:
 
 protected:
     void Enabled() override;
+    void Disabled() override;
     void Subscribe() override;
 
 private:
@@ -55,6 +56,9 @@ private:
     void OnCopyProgress(float progress);
     void OnAutoInstallDone(const Platform::ContentOpenResult& result);
     void SetWaitBar(float progress);
+    // The back key is held while the add-on goes in, as during the saving wait: the result
+    // must land on this screen, never over the page the key would have gone back to.
+    void HoldBackKey(bool hold);
     void OnInstallManuallyButtonClick();
     Engine::Routine InstalModManuallyJob(ModDescription md);
     void OnPolicyButtonClick();
@@ -68,6 +72,7 @@ private:
     Engine::UI::RectTransform* waitBar = nullptr;
     Engine::Job timerJob;
     bool installing = false;
+    bool holdsBackKey = false;
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -33,6 +33,10 @@ ResultTexts TextsFor(InstallResult result) {
             return {nullptr, "result_installed_text", false};
         case InstallResult::InstalledRestart:
             return {nullptr, "result_restart_text", false};
+        case InstallResult::InstalledPacksOff:
+            return {nullptr, "result_packs_off_text", false};
+        case InstallResult::InstalledListUnusable:
+            return {nullptr, "result_packs_list_damaged_text", false};
         case InstallResult::NotInstalled:
             return {"result_install_failed_title", "result_install_failed_text", true};
         case InstallResult::NewerInstalled:
