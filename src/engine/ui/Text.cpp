@@ -51,11 +51,12 @@ const RichText& Text::Parsed() const {
 const TextLayoutResult& Text::Layout() const {
     auto* rt = GetRectTransform();
     Rect box = rt ? rt->WorldRect() : Rect{};
-    // Cheap key of everything the layout depends on besides the (separately checked) text.
-    char key[128];
-    std::snprintf(key, sizeof key, "%g|%g|%g|%g|%g|%d|%d|%d|%g|%g|%g|%g|%p", box.x, box.y,
+    // Cheap key of everything the layout depends on besides the (separately checked) text;
+    // widths are measured at the drawn pixel size, so the canvas scale too.
+    char key[160];
+    std::snprintf(key, sizeof key, "%g|%g|%g|%g|%g|%d|%d|%d|%g|%g|%g|%g|%g|%p", box.x, box.y,
                   box.width, box.height, fontSize, int(alignment), wrap, bold, color.r, color.g,
-                  color.b, color.a, static_cast<void*>(&TextMeasurer::Get()));
+                  color.b, color.a, Canvas::Scale(), static_cast<void*>(&TextMeasurer::Get()));
     const RichText& rich = Parsed();
     if (layoutKey != key || layoutText != text) {
         layout = LayoutText(rich, ParamsOf(*this), box, TextMeasurer::Get());

@@ -191,12 +191,33 @@ TextRun MakeRun(const LinePiece& lp, const RichSpan& span, const TextLayoutParam
     return run;
 }
 
+// Pieces are measured one by one, but a run is drawn as one line, whose width may differ from
+// the sum of its pieces by the rounding of glyph positions. Each run of a line is measured
+// whole and the runs placed end to end, so the next run starts exactly where the drawn glyphs
+// of the one before end (no doubled or lost space between bold and plain). Returns the line's
+// new width.
+float FitRuns(std::vector<TextRun>& runs, size_t first, float width, float hFrac,
+              const SpanMeasure& measure) {
+    if (first >= runs.size()) return width;
+    float x = runs[first].rect.x;
+    float oldEnd = runs.back().rect.XMax();
+    for (size_t k = first; k < runs.size(); ++k) {
+        TextRun& r = runs[k];
+        r.rect.x = x;
+        r.rect.width = measure.measurer.Width(r.text, r.size, r.bold);
+        x += r.rect.width;
+    }
+    float fitted = std::max(0.f, width + (x - oldEnd));
+    float shift = (width - fitted) * hFrac;
+    for (size_t k = first; k < runs.size(); ++k) runs[k].rect.x += shift;
+    return fitted;
+}
+
 // Aligns each line and the whole block in the box and turns line pieces into runs.
 void PlaceLines(const BrokenLines& broken, const RichText& text, const TextLayoutParams& params,
-                Rect box, float lineHeight, TextLayoutResult& result) {
+                Rect box, float lineHeight, const SpanMeasure& measure, TextLayoutResult& result) {
     result.lineCount = static_cast<int>(broken.lines.size());
     result.height = result.lineCount * lineHeight;
-    for (float w : broken.widths) result.width = std::max(result.width, w);
 
     const float hFrac = HorizontalFraction(params.alignment);
     const float vFrac = VerticalFraction(params.alignment);
@@ -205,6 +226,7 @@ void PlaceLines(const BrokenLines& broken, const RichText& text, const TextLayou
     for (int li = 0; li < result.lineCount; ++li) {
         const float left = box.x + (box.width - broken.widths[li]) * hFrac;
         const float y = top - (li + 1) * lineHeight;
+        const size_t first = result.runs.size();
         // Merge neighbouring pieces of one span into one run.
         for (const LinePiece& lp : broken.lines[li]) {
             const RichSpan& span = text.spans[lp.span];
@@ -219,6 +241,8 @@ void PlaceLines(const BrokenLines& broken, const RichText& text, const TextLayou
                 MakeRun(lp, span, params, {left + lp.x, y, lp.width, lineHeight}, li));
             lastSpan = lp.span;
         }
+        result.width =
+            std::max(result.width, FitRuns(result.runs, first, broken.widths[li], hFrac, measure));
     }
 }
 
@@ -244,7 +268,7 @@ TextLayoutResult LayoutText(const RichText& text, const TextLayoutParams& params
 
     // An empty text has no lines; a text of only breaks keeps its empty lines.
     if (pieces.empty()) return result;
-    PlaceLines(broken, text, params, box, lineHeight, result);
+    PlaceLines(broken, text, params, box, lineHeight, measure, result);
     return result;
 }
 
