@@ -202,8 +202,12 @@ def header(title_key, settings=True):
                children)
 
 
-def page(deactivate_is_start=False, by_escape=True):
-    return {"type": "UIPage", "hideIsByEscape": by_escape, "deactivateIsStart": deactivate_is_start}
+def page(deactivate_is_start=False, by_escape=True, main=None):
+    """`main`: the path of the widget (or list) that has the keyboard focus when the page opens."""
+    p = {"type": "UIPage", "hideIsByEscape": by_escape, "deactivateIsStart": deactivate_is_start}
+    if main:
+        p["mainAction"] = main
+    return p
 
 
 def scroll(name, bottom, top, content_children, spacing=28, padding=40, panel=True):
@@ -255,14 +259,33 @@ def take_refs(children, prefix=""):
     return found
 
 
-def screen(name, components, children, active=False, page_args=None):
+# The widget (or the list whose first entry) that has the keyboard focus when a screen opens.
+MAIN_ACTIONS = {
+    "MainMenu": "Buttons/ModsButton",
+    "ModList": "ModListScroll/Content",
+    "ModDescription[${k}]": "Buttons/InstallButton",
+    "VersionsPopup": "Header/CloseButton",
+    "WatchAdPopup": "Card/YesButton",
+    "HelpScreen": "Header/CloseButton",
+    "PrivacyScreen": "Buttons/AcceptButton",
+    "LanguagePopup": "Pagination",
+    "UniversalMessage": "Card/YesButton",
+    "ConsentScreen": "Panel/AcceptButton",
+    "AgeSelectorPage": "ContinueButton",
+    "InstallScreen": "Buttons/InstallAutoButton",
+    "InstallResultScreen": "Buttons/BackToModsButton",
+}
+
+
+def screen(name, components, children, active=False, page_args=None, main=None):
     """A full-screen page: a UIPage plus the screen's view and controller components. Widgets
     marked with `ref` become fields of the view component, pointing at their paths."""
     refs = take_refs(children)
     if refs:
         view = next(c for c in components if c["type"].endswith("View"))
         view.update(refs)
-    return obj(name, [FILL, page(**(page_args or {}))] + components, children, active=active)
+    main = main or MAIN_ACTIONS.get(name)
+    return obj(name, [FILL, page(main=main, **(page_args or {}))] + components, children, active=active)
 
 
 # ---------------------------------------------------------------- the shell's screens

@@ -106,6 +106,7 @@ void FrameLoop::Handle(const SDL_Event& e) {
             running = false;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) events.QueuePointerLeave();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 map = MapFor(window);
                 host.ScreenChanged(PixelsOf(window));
@@ -123,11 +124,9 @@ void FrameLoop::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            // A mouse merely passing over the window changes nothing.
-            if (pressed) {
-                events.QueuePointerMove(map(e.motion.x, e.motion.y));
-                sawEvent = true;
-            }
+            // Without a press it only moves the hover look; a frame draws only if it did.
+            events.QueuePointerMove(map(e.motion.x, e.motion.y));
+            sawEvent = true;
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && pressed) {
@@ -139,7 +138,10 @@ void FrameLoop::Handle(const SDL_Event& e) {
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            events.QueueWheel(map(x, y), float(e.wheel.y));
+            // Precise deltas: a touchpad's fractions of a notch scroll smoothly too.
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            events.QueueWheel(map(x, y), notches);
             sawEvent = true;
             break;
         }
@@ -167,13 +169,29 @@ void FrameLoop::HandleKey(const SDL_KeyboardEvent& key) {
         case SDLK_TAB:
             focus.QueueMove(shift ? -1 : 1);
             break;
-        case SDLK_DOWN:
         case SDLK_RIGHT:
             focus.QueueMove(1);
             break;
-        case SDLK_UP:
         case SDLK_LEFT:
             focus.QueueMove(-1);
+            break;
+        case SDLK_DOWN:
+            focus.QueueKey(Engine::UI::NavKey::Down);
+            break;
+        case SDLK_UP:
+            focus.QueueKey(Engine::UI::NavKey::Up);
+            break;
+        case SDLK_PAGEDOWN:
+            focus.QueueKey(Engine::UI::NavKey::PageDown);
+            break;
+        case SDLK_PAGEUP:
+            focus.QueueKey(Engine::UI::NavKey::PageUp);
+            break;
+        case SDLK_HOME:
+            focus.QueueKey(Engine::UI::NavKey::Home);
+            break;
+        case SDLK_END:
+            focus.QueueKey(Engine::UI::NavKey::End);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessStatics.h"
 #include "engine/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "main/AppHost.h"
 #include "main/RunnerDumpKeys.h"
 #include "main/RunnerHooks.h"
@@ -244,7 +245,14 @@ std::string Runner::TapRefusal(const std::string& target, Engine::GameObject** o
 }
 
 void Runner::Tap(const std::string& target) {
-    Engine::GameObject* object = nullptr;
+    Engine::GameObject* object = ResolveTarget(target);
+    // A finger cannot tap a page faster than it opens: wait until it takes presses.
+    for (int i = 0; i < 120 && object && object->ActiveInHierarchy() &&
+                    !Engine::UI::EventSystem::GatesOpenNow(object);
+         ++i) {
+        RunFrames(1);
+        object = ResolveTarget(target);
+    }
     std::string why = TapRefusal(target, &object);
     if (why.empty())
         RunnerInput::Tap(*host, *object);

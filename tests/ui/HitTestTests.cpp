@@ -146,7 +146,7 @@ TEST_F(HitTest, DragBeyondTheSlopScrollsInsteadOfTapping) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-4);
     // The wheel scrolls too, clamped at the top.
     Events().QueueWheel(Px(200, 200), 100);
-    Frames(1);
+    Frames(30);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.f);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/ui/Motion.h"
 #include "engine/ui/ScrollPhysics.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -176,12 +177,56 @@ TEST_F(ScrollFeel, ScrollbarShowsWhileMovingThenFadesAway) {
     EXPECT_NEAR(thumb.height, (400 - 12) * 400.f / 2000.f, 1);  // the visible share
     EXPECT_LE(thumb.YMax(), 400);
     EXPECT_GE(thumb.y, 0);
-    Frames(45);  // 0.75 s: fading
+    Frames(55);  // the wheel's ease, then 0.75 s: fading
     ASSERT_TRUE(scroll->Scrollbar(thumb, alpha));
     EXPECT_GT(alpha, 0);
     EXPECT_LT(alpha, 1);
     Frames(30);
     EXPECT_FALSE(scroll->Scrollbar(thumb, alpha));
+}
+
+// One wheel notch eases the content over a few frames and lands exactly where the notch goes;
+// notches that come while it eases add up. Reduced motion moves at once.
+TEST_F(ScrollFeel, TheWheelEasesOverAFewFramesAndLandsExactly) {
+    auto offset = [&] { return (1 - scroll->VerticalNormalizedPosition()) * 1600; };
+    Events().QueueWheel(Px(200, 200), -1);
+    Frames(1);
+    float first = offset();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, scroll->scrollSensitivity * 0.8f);  // partway in the first frame
+    EXPECT_TRUE(runtime->FrameRequested());
+    Events().QueueWheel(Px(200, 200), -0.5f);  // a touchpad's fraction of a notch
+    Frames(20);
+    EXPECT_NEAR(offset(), scroll->scrollSensitivity * 1.5f, 0.01f);
+    Frames(1);
+    EXPECT_FALSE(scroll->IsMoving());
+
+    Engine::UI::Motion::SetReduced(true);
+    Events().QueueWheel(Px(200, 200), 1);
+    Frames(1);
+    EXPECT_NEAR(offset(), scroll->scrollSensitivity * 0.5f, 0.01f);
+    Engine::UI::Motion::SetReduced(false);
+}
+
+// Dragging the thumb down shows what is further down (the content moves up, against the finger's
+// way on the content), and the thumb's whole track spans the whole content.
+TEST_F(ScrollFeel, DraggingTheScrollbarMovesTheContentTheThumbsWay) {
+    Engine::Vec2 strip{396, 380};  // on the thumb, at the view's right edge, near the top
+    Events().QueuePointerDown(Px(strip.x, strip.y));
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        Events().QueuePointerMove(Px(strip.x, strip.y - 400.f * float(i) / 4));
+        Frames(1);
+    }
+    Events().QueuePointerUp(Px(strip.x, strip.y - 400));
+    Frames(1);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.f);  // at the bottom, clamped
+    EXPECT_FALSE(scroll->IsMoving());  // no glide after a thumb drag
+
+    // The same drag on the content's middle pulls the content down: back to the top.
+    Drag(-400, 4);
+    Frames(120);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.2f);
 }
 
 // The window draws only when asked or when the layout changed: a finger held still, and a shown

@@ -55,6 +55,20 @@ bool InScene(const Scene* scene, const GameObject* target) {
 
 }  // namespace
 
+bool EventSystem::GatesOpen(GameObject* o, double time, int frame) {
+    for (; o; o = o->Parent())
+        for (auto& c : o->Components())
+            if (auto* g = dynamic_cast<IPressGate*>(c.get()); g && c->IsActiveAndEnabled())
+                if (!g->TakesPressFrom(time, frame)) return false;
+    return true;
+}
+
+bool EventSystem::GatesOpenNow(GameObject* o) {
+    if (!Runtime::HasCurrent()) return true;
+    Runtime& rt = Runtime::Current();
+    return GatesOpen(o, rt.TimeExact(), rt.FrameCount());
+}
+
 EventSystem& EventSystem::Current() {
     if (!current) {
         current = std::make_unique<EventSystem>();
@@ -225,6 +239,13 @@ void EventSystem::Down(Vec2 px) {
     pressPosition = lastPosition = px;
     pressHit = HitTest(px);
     pressClick = NearestWith<IPointerClickHandler>(pressHit);
+    // A press on a page still opening (the second click of a double click that opened it) taps
+    // nothing there, even when it is released after the page has opened.
+    if (Runtime::HasCurrent()) {
+        pressTime = Runtime::Current().TimeExact();
+        pressFrame = Runtime::Current().FrameCount();
+    }
+    if (pressClick && !GatesOpen(pressClick, pressTime, pressFrame)) pressClick = nullptr;
     pressDrag = NearestWith<IDragHandler>(pressHit);
     auto* look = pressClick ? pressClick->GetComponent<Selectable>() : nullptr;
     pressLook = nullptr;
@@ -281,7 +302,8 @@ void EventSystem::Up(Vec2 px) {
         return;
     }
     GameObject* upClick = NearestWith<IPointerClickHandler>(HitTest(px));
-    if (upClick && upClick == pressClick)
+    // Checked again: the page may have been hidden and shown again since the press.
+    if (upClick && upClick == pressClick && GatesOpen(upClick, pressTime, pressFrame))
         EachOn<IPointerClickHandler>(upClick,
                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     pressHit = pressClick = pressDrag = nullptr;

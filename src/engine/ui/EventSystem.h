@@ -10,6 +10,8 @@
 // implementing IPointerClickHandler at or above the hit, usually a Selectable) make a tap,
 // delivered to every handler on that object. Moving more than dragThreshold pixels while pressed
 // over a drag handler (ScrollRect, ScrollSnap) turns the press into a drag: no tap follows.
+// A press that begins while an IPressGate above its target is closed (a page still opening) makes
+// no tap; a tap needs a press that began on the target's page after that page opened.
 #include <vector>
 
 #include "engine/Math.h"
@@ -38,6 +40,10 @@ public:
     void QueueTap(Vec2 px);
     // Delivers everything queued (the input-step hook calls it).
     void ProcessQueued();
+
+    // Whether every IPressGate at or above `o` takes a press that begins now (or at time/frame).
+    static bool GatesOpenNow(GameObject* o);
+    static bool GatesOpen(GameObject* o, double time, int frame);
 
     // Topmost raycast target at a screen point; null when none.
     GameObject* HitTest(Vec2 screenPx);
@@ -85,6 +91,8 @@ private:
     bool pressed = false;
     bool dragging = false;
     Vec2 pressPosition, lastPosition;
+    double pressTime = 0;
+    int pressFrame = 0;
     GameObject* pressHit = nullptr;
     GameObject* pressClick = nullptr;
     GameObject* pressDrag = nullptr;

@@ -90,12 +90,18 @@ void FocusNavigator::QueueActivate() {
     queue.push_back({Kind::Activate, 0});
 }
 
+void FocusNavigator::QueueKey(NavKey key) {
+    queue.push_back({Kind::Key, 0, key});
+}
+
 void FocusNavigator::ProcessQueued() {
     std::vector<Queued> items;
     items.swap(queue);
     for (const Queued& q : items) {
         if (q.kind == Kind::Move)
             Move(q.step);
+        else if (q.kind == Kind::Key)
+            Key(q.key);
         else
             Activate();
     }
@@ -153,10 +159,35 @@ std::vector<GameObject*> FocusNavigator::Candidates() {
     return ordered;
 }
 
+GameObject* FocusNavigator::Home(const std::vector<GameObject*>& candidates) const {
+    for (GameObject* c : candidates)
+        for (GameObject* p = c; p; p = p->Parent())
+            for (auto& comp : p->Components())
+                if (auto* home = dynamic_cast<IFocusHome*>(comp.get());
+                    home && comp->IsActiveAndEnabled() && home->FocusHome() &&
+                    IsUnder(c, home->FocusHome()))
+                    return c;
+    return nullptr;
+}
+
+void FocusNavigator::BringIntoView(GameObject* o) {
+    Rect r = o->GetComponent<RectTransform>()->WorldRect();
+    for (GameObject* p = o->Parent(); p; p = p->Parent())
+        if (auto* scroll = p->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+            scroll->ScrollIntoView(r);
+}
+
 void FocusNavigator::Move(int step) {
     std::vector<GameObject*> list = Candidates();
     if (list.empty()) {
         focused = nullptr;
+        return;
+    }
+    bool wasShown = shown;
+    shown = true;
+    // The first key shows where the focus is (the page's main action) before moving it.
+    if (!wasShown && Focused()) {
+        BringIntoView(focused);
         return;
     }
     auto it = std::find(list.begin(), list.end(), focused);
@@ -167,21 +198,97 @@ void FocusNavigator::Move(int step) {
     else
         at = ((it - list.begin()) + (step >= 0 ? 1 : -1) + n) % n;
     focused = list[size_t(at)];
-    // Bring it into view inside every scroll view above it.
-    Rect r = focused->GetComponent<RectTransform>()->WorldRect();
-    for (GameObject* p = focused->Parent(); p; p = p->Parent())
-        if (auto* scroll = p->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
-            scroll->ScrollIntoView(r);
+    BringIntoView(focused);
 }
 
 GameObject* FocusNavigator::Focused() {
     if (focused && (!InScene(GetScene(), focused) || !Reachable(focused))) focused = nullptr;
+    // A page that came to the front gives the focus to its main action.
+    if (!focused) {
+        Scene* scene = GetScene();
+        uint64_t version = scene ? (LayoutSystem::Rebuild(*scene), LayoutSystem::Version()) : 0;
+        if (version != homeLookedAt) {
+            homeLookedAt = version;
+            focused = Home(Candidates());
+        }
+    }
     return focused;
+}
+
+namespace {
+bool UnderScroll(GameObject* o, ScrollRect* scroll) {
+    return o && scroll && IsUnder(o, &scroll->Object());
+}
+}  // namespace
+
+ScrollRect* FocusNavigator::KeyScrollTarget() {
+    if (GameObject* f = Focused())
+        for (GameObject* p = f->Parent(); p; p = p->Parent())
+            if (auto* s = p->GetComponent<ScrollRect>();
+                s && s->IsActiveAndEnabled() && s->CanScrollVertically())
+                return s;
+    Scene* scene = GetScene();
+    if (!scene) return nullptr;
+    LayoutSystem::Rebuild(*scene);
+    ScrollRect* best = nullptr;
+    float bestArea = 0;
+    EventSystem& events = EventSystem::Current();
+    std::vector<GameObject*> stack(scene->Roots().begin(), scene->Roots().end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy() || o->IsDestroyed()) continue;
+        if (auto* s = o->GetComponent<ScrollRect>();
+            s && s->IsActiveAndEnabled() && s->CanScrollVertically()) {
+            // In front when its middle is not covered by another page.
+            Rect clip = s->ClipRect();
+            float area = clip.width * clip.height;
+            if (UnderScroll(events.HitTest(Canvas::CanvasToScreen(Middle(clip))), s) &&
+                area > bestArea) {
+                best = s;
+                bestArea = area;
+            }
+        }
+        for (GameObject* child : o->Children()) stack.push_back(child);
+    }
+    return best;
+}
+
+void FocusNavigator::Key(NavKey key) {
+    ScrollRect* scroll = nullptr;
+    switch (key) {
+        case NavKey::Next:
+            return Move(1);
+        case NavKey::Previous:
+            return Move(-1);
+        case NavKey::Up:
+        case NavKey::Down: {
+            int step = key == NavKey::Down ? 1 : -1;
+            scroll = KeyScrollTarget();
+            // In a list of entries the arrows go from entry to entry (scrolling them in).
+            if (!scroll || UnderScroll(Focused(), scroll)) return Move(step);
+            scroll->ScrollSmoothBy({0, float(step) * scroll->scrollSensitivity});
+            return;
+        }
+        case NavKey::PageUp:
+        case NavKey::PageDown:
+            if ((scroll = KeyScrollTarget())) {
+                float page = scroll->ViewHeight() * 0.9f;
+                scroll->ScrollSmoothBy({0, key == NavKey::PageDown ? page : -page});
+            }
+            return;
+        case NavKey::Home:
+        case NavKey::End:
+            if ((scroll = KeyScrollTarget())) scroll->ScrollToEnd(key == NavKey::End);
+            return;
+    }
 }
 
 bool FocusNavigator::Activate() {
     GameObject* o = Focused();
     if (!o) return false;
+    shown = true;
+    if (!EventSystem::GatesOpenNow(o)) return true;
     GameObject* clipper = nullptr;
     Rect visible = VisiblePart(o, &clipper);
     Vec2 px = Canvas::CanvasToScreen(Middle(visible));
@@ -201,6 +308,7 @@ bool FocusNavigator::Activate() {
 }
 
 bool FocusNavigator::FocusRect(Rect& screen) {
+    if (!shown) return false;
     GameObject* o = Focused();
     if (!o) return false;
     GameObject* clipper = nullptr;

@@ -33,6 +33,16 @@ public:
     virtual void OnEndDrag(const PointerEvent& e) {}
 };
 
+// Something still appearing (a page that was just shown): a press that began before it opened
+// for input is no tap on anything inside it, however long it is held. A page's own later presses
+// act at once, as usual.
+class IPressGate {
+public:
+    virtual ~IPressGate() = default;
+    // Whether a press that began at `time` (scaled seconds) in frame `frame` may tap inside.
+    virtual bool TakesPressFrom(double time, int frame) const = 0;
+};
+
 class IScrollHandler {
 public:
     virtual ~IScrollHandler() = default;

@@ -1,11 +1,13 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSystem.h"
+#include "engine/ui/Motion.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollPhysics.h"
 
@@ -16,6 +18,8 @@ constexpr float kScrollbarHold = 0.6f;  // seconds fully shown after the last mo
 constexpr float kScrollbarFade = 0.3f;
 constexpr float kScrollbarWidth = 8;  // canvas units
 constexpr float kScrollbarInset = 6;
+constexpr float kScrollbarGrab = 14;      // extra width of the strip a drag grabs, canvas units
+constexpr float kEaseTimeConstant = 0.035f;  // seconds; about 10 frames to arrive
 
 double Now() {
     return Runtime::HasCurrent() ? Runtime::Current().TimeExact() : 0.0;
@@ -121,8 +125,51 @@ void ScrollRect::SetOffset(Vec2 o) {
     Moved();
 }
 
-void ScrollRect::OnBeginDrag(const PointerEvent&) {
+float ScrollRect::ViewHeight() const {
+    RectTransform* view = ViewRect();
+    return view ? view->WorldRect().height : 0.f;
+}
+
+void ScrollRect::EaseTo(Vec2 target) {
+    Vec2 range = Range();
+    target = {std::clamp(target.x, 0.f, range.x), std::clamp(target.y, 0.f, range.y)};
+    moving = false;
+    velocity = {};
+    if (Motion::Reduced()) {
+        easing = false;
+        SetOffset(target);
+        return;
+    }
+    easeTarget = target;
+    easing = true;
+    if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
+}
+
+void ScrollRect::ScrollSmoothBy(Vec2 d) {
+    if (!content) return;
+    Vec2 base = easing ? easeTarget : Offset();
+    EaseTo({horizontal ? base.x + d.x : base.x, vertical ? base.y + d.y : base.y});
+}
+
+void ScrollRect::ScrollToEnd(bool bottom) {
+    if (!content) return;
+    Vec2 offset = easing ? easeTarget : Offset();
+    EaseTo({offset.x, bottom ? Range().y : 0.f});
+}
+
+bool ScrollRect::OnScrollbarStrip(Vec2 screenPx) const {
+    RectTransform* view = ViewRect();
+    if (!content || !view || !CanScrollVertically()) return false;
+    Rect v = view->WorldRect();
+    Vec2 p = Canvas::ScreenToCanvas(screenPx);
+    float left = v.XMax() - kScrollbarInset - kScrollbarWidth - kScrollbarGrab;
+    return p.x >= left && p.x <= v.XMax() && p.y >= v.y && p.y <= v.YMax();
+}
+
+void ScrollRect::OnBeginDrag(const PointerEvent& e) {
     dragging = true;
+    thumbDragging = OnScrollbarStrip(e.pressPosition);
+    easing = false;
     moving = false;
     velocity = {};
     frameMoved = {};
@@ -133,6 +180,17 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     if (!content) return;
     if (!dragging) OnBeginDrag(e);
     float scale = Canvas::Scale();
+    if (thumbDragging) {
+        // The thumb follows the pointer: its track stands for the whole scroll range.
+        Rect v = ViewRect()->WorldRect(), c = content->WorldRect();
+        float track = v.height - 2 * kScrollbarInset;
+        float length = std::max(kScrollbarWidth * 4, track * v.height / c.height);
+        float free = std::max(1.f, track - length);
+        Vec2 offset = Offset();
+        SetOffset({offset.x, std::clamp(offset.y + e.delta.y / scale * Range().y / free, 0.f,
+                                        Range().y)});
+        return;
+    }
     // The finger moving down pulls the content down: towards the top, a smaller offset.
     Vec2 d{horizontal ? -e.delta.x / scale : 0.f, vertical ? -e.delta.y / scale : 0.f};
     dragRaw = dragRaw + d;
@@ -143,11 +201,22 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
         float edge = std::clamp(raw, 0.f, r);
         return edge + ScrollPhysics::RubberBand(raw - edge, viewSize);
     };
+    if (Motion::Reduced()) {
+        dragRaw = {std::clamp(dragRaw.x, 0.f, range.x), std::clamp(dragRaw.y, 0.f, range.y)};
+        SetOffset(dragRaw);
+        return;
+    }
     SetOffset({shown(dragRaw.x, range.x, view.width), shown(dragRaw.y, range.y, view.height)});
 }
 
 void ScrollRect::OnEndDrag(const PointerEvent&) {
     dragging = false;
+    if (thumbDragging || Motion::Reduced()) {
+        thumbDragging = false;
+        velocity = {};
+        Clamp();
+        return;
+    }
     moving = true;  // OnFrame brings it to rest
     if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
 }
@@ -163,6 +232,16 @@ void ScrollRect::OnFrame() {
         velocity.x = ScrollPhysics::TrackVelocity(velocity.x, frameMoved.x, dt);
         velocity.y = ScrollPhysics::TrackVelocity(velocity.y, frameMoved.y, dt);
         frameMoved = {};
+    } else if (easing) {
+        Vec2 offset = Offset();
+        float k = dt > 0 ? 1 - std::exp(-dt / kEaseTimeConstant) : 1.f;
+        Vec2 next = offset + (easeTarget - offset) * k;
+        if (std::abs(easeTarget.x - next.x) < 0.5f && std::abs(easeTarget.y - next.y) < 0.5f) {
+            next = easeTarget;
+            easing = false;
+        }
+        SetOffset(next);
+        wantFrame = easing;
     } else if (moving) {
         Vec2 range = Range(), offset = Offset();
         ScrollPhysics::Axis x{offset.x, horizontal ? velocity.x : 0.f};
@@ -214,6 +293,7 @@ void ScrollRect::ScrollIntoView(const Rect& r) {
     RectTransform* view = ViewRect();
     if (!content || !view) return;
     moving = false;
+    easing = false;
     velocity = {};
     Rect v = view->WorldRect();
     Vec2 d;
@@ -233,13 +313,12 @@ void ScrollRect::ScrollIntoView(const Rect& r) {
 }
 
 void ScrollRect::OnScroll(const PointerEvent& e) {
-    moving = false;
-    velocity = {};
-    // Wheel up shows what is above: the content moves down.
+    // Wheel up shows what is above.
+    float d = -e.scrollDelta * scrollSensitivity;
     if (vertical)
-        ScrollBy({0, -e.scrollDelta * scrollSensitivity});
+        ScrollSmoothBy({0, d});
     else if (horizontal)
-        ScrollBy({e.scrollDelta * scrollSensitivity, 0});
+        ScrollSmoothBy({d, 0});
 }
 
 }  // namespace Engine::UI

@@ -2,7 +2,10 @@
 // ScrollRect: a scroll view. `content` moves inside `viewport` (this object's rect when unset);
 // dragging and the wheel move it. A drag past an edge stretches like a rubber band; let go, the
 // content glides on, slowing down, and springs softly back onto the edge (see ScrollPhysics).
-// The wheel moves it clamped. While it moves a thin scrollbar shows, then fades. Normalised
+// The wheel (and the keyboard, through ScrollSmoothBy) eases it, clamped, over a few frames. While
+// it moves a thin scrollbar shows, then fades; a drag that begins on the scrollbar's strip moves
+// the thumb with the pointer, the content the other way. Reduced motion (Motion.h): no rubber
+// band, no glide, no ease. Normalised
 // position: 0..1 per axis, vertical 1 = top, horizontal 0 = left; content no larger than the
 // viewport sits at the top-left and reads as (0, 1). Everything under this object is clipped to
 // ClipRect() when drawn and hit-tested.
@@ -40,6 +43,14 @@ public:
 
     // Moves the content by `canvasDelta` (canvas units), clamped.
     void ScrollBy(Vec2 canvasDelta);
+    // Eases the content by `offsetDelta` (canvas units; +y shows what is further down, +x what is
+    // further right), clamped; adds to an ease still under way.
+    void ScrollSmoothBy(Vec2 offsetDelta);
+    // Eases to the top (or the bottom) end.
+    void ScrollToEnd(bool bottom);
+    // Whether the content is larger than the view on the vertical axis.
+    bool CanScrollVertically() const { return vertical && Range().y > 0.5f; }
+    float ViewHeight() const;
     // Keeps the content inside the viewport (the layout pass calls it after sizing the content).
     void Clamp();
 
@@ -65,8 +76,14 @@ private:
     Vec2 Range() const;
     Vec2 Offset() const;
 
+    void EaseTo(Vec2 offset);
+    bool OnScrollbarStrip(Vec2 screenPx) const;
+
     bool dragging = false;
+    bool thumbDragging = false;  // the drag began on the scrollbar
     bool moving = false;
+    bool easing = false;  // wheel or keys: moving to easeTarget
+    Vec2 easeTarget;
     Vec2 dragRaw;     // where the finger has taken the offset, before the rubber band
     Vec2 frameMoved;  // finger movement this frame (offset units)
     Vec2 velocity;

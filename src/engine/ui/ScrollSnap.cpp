@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ease.h"
+#include "engine/ui/Motion.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -109,7 +110,7 @@ void ScrollSnap::StartMove(int to, bool swipe) {
     moveElapsed = 0;
     moving = true;
     moveIsSwipe = swipe;
-    if (snapSeconds <= 0) Arrive();
+    if (snapSeconds <= 0 || Motion::Reduced()) Arrive();
 }
 
 void ScrollSnap::Arrive() {
@@ -238,6 +239,24 @@ void ScrollSnap::OnEndDrag(const PointerEvent&) {
             to = current - 1;
     }
     StartMove(std::clamp(to, 0, n - 1), true);
+}
+
+}  // namespace Engine::UI
+
+namespace Engine::UI {
+
+void ScrollSnap::OnScroll(const PointerEvent& e) {
+    wheelTurned += e.scrollDelta;
+    int steps = int(wheelTurned);  // whole notches, towards zero
+    if (steps == 0) return;
+    wheelTurned -= float(steps);
+    int from = moving ? target : current;
+    int to = std::clamp(from - steps, 0, std::max(0, PanelCount() - 1));
+    if (to == from) {
+        wheelTurned = 0;  // at an end: a later turn back starts afresh
+        return;
+    }
+    StartMove(to, true);
 }
 
 }  // namespace Engine::UI

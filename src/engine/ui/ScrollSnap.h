@@ -3,7 +3,8 @@
 // rect, side by side from left to right. A swipe (drag) or GoToPanel moves the list with a short
 // tween; when it comes to rest, onPanelCentered(new, previous) is raised if the centred panel
 // changed, and always after a swipe. Motion is frame-driven (settles in a few frames, no wall
-// clock). Clips its subtree to its rect.
+// clock). The wheel turns one panel a notch (down = next), as a swipe would. With reduced motion
+// (Motion.h) it jumps. Clips its subtree to its rect.
 #include <vector>
 
 #include "engine/Component.h"
@@ -16,7 +17,7 @@ namespace Engine::UI {
 
 class RectTransform;
 
-class ScrollSnap : public Component, public IDragHandler {
+class ScrollSnap : public Component, public IDragHandler, public IScrollHandler {
 public:
     RectTransform* content = nullptr;
     float snapSeconds = 0.15f;    // time for the list to glide onto a panel
@@ -59,6 +60,7 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
 
 private:
     // Panels in list order. Sibling order is only draw order: moving a panel to the last sibling
@@ -78,6 +80,7 @@ private:
     float moveFrom = 0;
     float moveElapsed = 0;
     float dragStart = 0;
+    float wheelTurned = 0;  // notches not yet turned into a panel (touchpads give fractions)
     mutable std::vector<GameObject*> panels;
 };
 

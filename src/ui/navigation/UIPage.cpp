@@ -15,6 +15,7 @@ void UIPage::Fields(Engine::FieldVisitor& v) {
     v.Field("hideIsByEscape", hideIsByEscape);
     v.Field("deactivateIsStart", deactivateIsStart);
     v.Field("deactivateDelay", deactivateDelay);
+    v.Field("mainAction", mainAction);
 }
 
 void UIPage::Inject(Engine::Injector& in) {
@@ -81,6 +82,23 @@ void UIPage::OnFrame() {
     } else if (UIPageController::ActiveNow() != this) {
         Hide();  // shown directly over the others (the one-button message): it just closes
     }
+}
+
+void UIPage::OnEnable() {
+    if (!runtime) return;
+    shownAt = runtime->TimeExact();
+    shownFrame = runtime->FrameCount();
+}
+
+// Presses are stamped in the input step of the frame that delivers them, so one that arrives in
+// the frame the page was shown in came before it.
+bool UIPage::TakesPressFrom(double time, int frame) const {
+    return frame > shownFrame && time >= shownAt + kOpeningSeconds - 1e-9;
+}
+
+bool UIPage::IsOpening() const {
+    return runtime && IsActiveAndEnabled() &&
+           !TakesPressFrom(runtime->TimeExact(), runtime->FrameCount());
 }
 
 void UIPage::ShowThis(bool withoutHide) {

@@ -1,19 +1,34 @@
 #pragma once
 // A page: one screen's scene object, visible exactly while the object is active. A page records
 // the page it was shown over (its back target) so that going back re-shows that page.
+// Each time a page is shown it is opening for kOpeningSeconds: presses that begin before it is
+// shown or while it opens tap nothing on it (the second click of the double click that opened
+// it), later presses act at once.
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/PointerEvent.h"
 
 namespace Vantor::UI {
 
 class UIPageController;
 
-class UIPage : public Engine::Component {
+class UIPage : public Engine::Component,
+               public Engine::UI::IPressGate,
+               public Engine::UI::IFocusHome {
 public:
+    static constexpr double kOpeningSeconds = 0.3;
+
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnEnable() override;
+    bool TakesPressFrom(double time, int frame) const override;
+    // Whether the page is still opening now (presses beginning now would tap nothing on it).
+    bool IsOpening() const;
+    // The widget (or list) that has the keyboard focus when the page comes to the front.
+    Engine::GameObject* FocusHome() const override { return mainAction; }
 
     // Shows this page over ActiveNow: registers it, hides the previous page unless withoutHide,
     // and remembers the previous page as the back target.
@@ -32,7 +47,8 @@ public:
     UIPage* hide = nullptr;
     bool hideIsByEscape = false;
     bool deactivateIsStart = true;
-    float deactivateDelay = 0.03f;  // kept for the scene; the page hides within its first frame
+    float deactivateDelay = 0.03f;
+    Engine::GameObject* mainAction = nullptr;  // kept for the scene; the page hides within its first frame
 
 private:
     Engine::Routine StartJob();
@@ -40,6 +56,8 @@ private:
     UIPageController* uiPageController = nullptr;
     Engine::Runtime* runtime = nullptr;
     bool hideBeforeDrawn = false;  // deactivateIsStart: hide at the first OnFrame
+    double shownAt = 0;
+    int shownFrame = -1;
 };
 
 }  // namespace Vantor::UI
