@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/ScrollRect.h"
 #include "main/TargetFinder.h"
 #include "ui/navigation/UIPage.h"
 
@@ -131,6 +132,94 @@ TEST_F(PointerTiming, KeyActivationWaitsForThePageToOpenToo) {
     Frames(1);
     EXPECT_TRUE(Visible("ModList"));
     EXPECT_EQ(focus.Focused(), onList);
+}
+
+}  // namespace
+}  // namespace InstallTests
+
+namespace InstallTests {
+namespace {
+
+// Each screen opens with the focus on its main action, drawn only once a key is used; the first
+// key shows it where it is.
+TEST_F(PointerTiming, EachScreenOpensWithTheFocusOnItsMainAction) {
+    struct Opened {
+        const char* opener;
+        const char* page;
+        const char* home;  // a field of the page
+    };
+    const Opened cases[] = {
+        {"modsButton", "ModList", nullptr},  // the list's first entry
+        {"instructionsButton", "HelpScreen", "closeButton"},
+        {"privacyButton", "PrivacyScreen", "acceptButton"},
+    };
+    Launch();
+    FinishLoading();
+    Wait(1);
+    auto& focus = Engine::UI::FocusNavigator::Current();
+    Engine::Rect ring;
+    EXPECT_EQ(focus.Focused(), Field("MainMenu", "modsButton"));
+    EXPECT_FALSE(focus.FocusRect(ring));  // not drawn before a key
+    focus.QueueMove(1);
+    Frames(1);
+    EXPECT_EQ(focus.Focused(), Field("MainMenu", "modsButton"));
+    EXPECT_TRUE(focus.FocusRect(ring));
+    for (const Opened& c : cases) {
+        SCOPED_TRACE(c.page);
+        Field("MainMenu", c.opener)->GetComponent<Engine::UI::Button>()->Press();
+        Wait(0.5);
+        Engine::GameObject* focused = focus.Focused();
+        ASSERT_NE(focused, nullptr);
+        if (c.home)
+            EXPECT_EQ(focused, Field(c.page, c.home));
+        else
+            EXPECT_EQ(focused->Name().rfind("Item", 0), 0u) << focused->Name();
+        EXPECT_TRUE(focus.FocusRect(ring));  // the keyboard is in use: drawn at once
+        Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+        Wait(0.5);
+        EXPECT_EQ(focus.Focused(), Field("MainMenu", "modsButton"));
+    }
+    focus.Clear();  // a pointer press hides it
+    EXPECT_FALSE(focus.FocusRect(ring));
+}
+
+// The help text scrolls with Down, PageDown, End and Home; Up/Down in the mod list go from
+// entry to entry.
+TEST_F(PointerTiming, TheKeysScrollTheOnlyScrollView) {
+    Launch();
+    FinishLoading();
+    Wait(1);
+    auto& focus = Engine::UI::FocusNavigator::Current();
+    Field("MainMenu", "instructionsButton")->GetComponent<Engine::UI::Button>()->Press();
+    Wait(0.5);
+    Engine::UI::ScrollRect* scroll = focus.KeyScrollTarget();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.f);
+    auto key = [&](Engine::UI::NavKey k) {
+        focus.QueueKey(k);
+        Wait(0.5);
+        return scroll->VerticalNormalizedPosition();
+    };
+    float line = key(Engine::UI::NavKey::Down);
+    EXPECT_LT(line, 1.f);
+    float page = key(Engine::UI::NavKey::PageDown);
+    EXPECT_LT(page, line);
+    EXPECT_FLOAT_EQ(key(Engine::UI::NavKey::End), 0.f);
+    EXPECT_GT(key(Engine::UI::NavKey::Up), 0.f);
+    EXPECT_FLOAT_EQ(key(Engine::UI::NavKey::Home), 1.f);
+    EXPECT_EQ(focus.Focused(), Field("HelpScreen", "closeButton"));  // the focus stays
+
+    Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+    Wait(0.5);
+    Field("MainMenu", "modsButton")->GetComponent<Engine::UI::Button>()->Press();
+    Wait(0.5);
+    Engine::GameObject* first = focus.Focused();
+    focus.QueueKey(Engine::UI::NavKey::Down);  // shows the focus
+    focus.QueueKey(Engine::UI::NavKey::Down);
+    Frames(1);
+    ASSERT_NE(focus.Focused(), nullptr);
+    EXPECT_NE(focus.Focused(), first);
+    EXPECT_EQ(focus.Focused()->Name().rfind("Item", 0), 0u) << focus.Focused()->Name();
 }
 
 }  // namespace

@@ -192,3 +192,31 @@ TEST_F(HitTest, AHeldButtonLooksPressedUntilReleasedOrDragged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse resting over a tappable widget shows part of the pressed look; moving off it, or
+// out of the window, takes it away; a disabled widget never shows it.
+TEST_F(HitTest, AButtonUnderTheMouseLooksHovered) {
+    int clicks = 0;
+    Button* a = MakeButton("A", nullptr, 0, 0, 200, 100, &clicks);
+    Button* off = MakeButton("Off", nullptr, 300, 0, 200, 100, &clicks);
+    off->SetInteractable(false);
+    Start();
+    Events().QueuePointerMove(Px(100, 50));
+    Frames(10);
+    EXPECT_TRUE(a->IsHovered());
+    EXPECT_FLOAT_EQ(a->PressAmount(), Engine::UI::Selectable::kHoverAmount);
+    Events().QueuePointerMove(Px(400, 50));
+    Frames(10);
+    EXPECT_FALSE(a->IsHovered());
+    EXPECT_FALSE(off->IsHovered());
+    EXPECT_FLOAT_EQ(a->PressAmount(), 0.f);
+    Events().QueuePointerMove(Px(100, 50));
+    Events().QueuePointerLeave();
+    Frames(1);
+    EXPECT_FALSE(a->IsHovered());
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

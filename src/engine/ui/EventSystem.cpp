@@ -139,6 +139,11 @@ void EventSystem::ProcessQueued() {
             case Kind::Wheel:
                 Wheel(q.position, q.notches);
                 break;
+            case Kind::Leave:
+                if (hoverLook && InScene(GetScene(), hoverLook))
+                    if (auto* old = hoverLook->GetComponent<Selectable>()) old->SetHovered(false);
+                hoverLook = nullptr;
+                break;
         }
     }
 }
@@ -262,9 +267,26 @@ void EventSystem::ReleaseLook() {
     pressLook = nullptr;
 }
 
+void EventSystem::Hover(Vec2 px) {
+    GameObject* over = NearestWith<IPointerClickHandler>(HitTest(px));
+    auto* look = over ? over->GetComponent<Selectable>() : nullptr;
+    if (look && (!look->IsInteractable() || !look->IsActiveAndEnabled())) look = nullptr;
+    GameObject* now = look ? over : nullptr;
+    if (now == hoverLook) return;
+    if (hoverLook && InScene(GetScene(), hoverLook))
+        if (auto* old = hoverLook->GetComponent<Selectable>()) old->SetHovered(false);
+    hoverLook = now;
+    if (look) look->SetHovered(true);
+}
+
+void EventSystem::QueuePointerLeave() {
+    queue.push_back({Kind::Leave, {}, 0});
+}
+
 void EventSystem::Move(Vec2 px) {
     if (!pressed) {
         lastPosition = px;
+        Hover(px);
         return;
     }
     if (pressDrag && !InScene(GetScene(), pressDrag)) {

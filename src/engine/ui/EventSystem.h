@@ -36,6 +36,9 @@ public:
     void QueuePointerMove(Vec2 px);
     void QueuePointerUp(Vec2 px);
     void QueueWheel(Vec2 px, float notches);
+    // The mouse left the window: nothing is hovered. (A move without a press hovers the
+    // tappable widget under it.)
+    void QueuePointerLeave();
     // Press and release at one point (delivered in the next input step).
     void QueueTap(Vec2 px);
     // Delivers everything queued (the input-step hook calls it).
@@ -67,7 +70,7 @@ private:
         GameObject* object;
         Rect rect;  // canvas units, clipped
     };
-    enum class Kind { Down, Move, Up, Wheel };
+    enum class Kind { Down, Move, Up, Wheel, Leave };
     struct Queued {
         Kind kind;
         Vec2 position;
@@ -82,6 +85,7 @@ private:
     void Up(Vec2 px);
     void Wheel(Vec2 px, float notches);
     void ReleaseLook();
+    void Hover(Vec2 px);
 
     std::vector<Target> targets;
     uint64_t targetsVersion = 0;
@@ -97,6 +101,7 @@ private:
     GameObject* pressClick = nullptr;
     GameObject* pressDrag = nullptr;
     GameObject* pressLook = nullptr;  // its selectable shows pressed until release or drag
+    GameObject* hoverLook = nullptr;  // its selectable shows hovered
     int hookId = -1;
 };
 

@@ -25,14 +25,27 @@ double Now() {
 
 void Selectable::SetPressed(bool value) {
     if (value == pressed) return;
-    pressFrom = PressAmount();
+    float from = PressAmount();
     pressed = value;
+    pressFrom = from;
+    ChangeLook();
+}
+
+void Selectable::SetHovered(bool value) {
+    if (value == hovered) return;
+    float from = PressAmount();
+    hovered = value;
+    pressFrom = from;
+    ChangeLook();
+}
+
+void Selectable::ChangeLook() {
     pressChangedAt = Now();
     if (Runtime::HasCurrent()) Runtime::Current().RequestFrame();
 }
 
 float Selectable::PressAmount() const {
-    float to = pressed ? 1.f : 0.f;
+    float to = Target();
     if (pressChangedAt < 0) return to;
     float t = float((Now() - pressChangedAt) / kPressSeconds);
     if (t >= 1) return to;

@@ -28,11 +28,19 @@ public:
     static constexpr float kPressedTint = 0.82f;
     void SetPressed(bool value);
     bool IsPressed() const { return pressed; }
-    // 0 = idle, 1 = fully pressed; asks for frames while it changes.
+    // A mouse pointer resting over the widget shows a lighter share of the pressed look.
+    static constexpr float kHoverAmount = 0.3f;
+    void SetHovered(bool value);
+    bool IsHovered() const { return hovered; }
+    // 0 = idle, kHoverAmount = hovered, 1 = fully pressed; asks for frames while it changes.
     float PressAmount() const;
 
 private:
+    void ChangeLook();
+    float Target() const { return pressed ? 1.f : hovered ? kHoverAmount : 0.f; }
+
     bool pressed = false;
+    bool hovered = false;
     float pressFrom = 0;
     double pressChangedAt = -1;
 };
