@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev unzip
+          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev libsodium-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core shared-mime-info xdg-utils python3
-          scdoc desktop-file-utils appstream lintian)
+          scdoc desktop-file-utils appstream lintian
+          nginx minisign)  # the catalogue tests serve a signed catalogue with nginx
 [ "${1:-}" = "--run" ] && packages+=(xvfb)
 # The fuzz targets need clang 16 and its libFuzzer runtime (clang 14 does not build the tree).
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)

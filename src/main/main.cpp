@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "main/CatalogueCommand.h"
 #include "main/Options.h"
 #include "main/Runner.h"
 #include "main/RunnerHooks.h"
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     using namespace Vantor::Host;
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "catalogue")
+        return RunCatalogueCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     OptionsResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "vantor-addons: " << parsed.error << "\n"

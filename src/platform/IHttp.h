@@ -24,6 +24,34 @@ public:
     virtual const std::vector<uint8_t>& Data() const = 0;
     // Ends the request; it is then done with ConnectionError "aborted". Harmless when done.
     virtual void Abort() = 0;
+    // A response header of the last answer (name in any case), "" when absent or not done.
+    virtual std::string Header(const std::string& name) const { return ""; }
+    // Blocks until done. For workers only: the main thread polls.
+    virtual void Wait() const = 0;
+};
+
+struct HttpOptions {
+    std::vector<std::string> headers;  // extra request headers, "Name: value"
+    uint64_t maxBytes = 0;             // a longer (decoded) body fails the request; 0 = no cap
+    long timeoutSeconds = 0;           // the whole request; 0 = only the stall limit
+    long stallSeconds = 60;            // a connection that delivers nothing this long is dropped
+};
+
+// A file whose size and SHA-256 are known before it is fetched (a catalogue's index, an add-on,
+// a picture). It is written to a locked ".NAME.part-XXXXXX" file next to `path`, resumed with
+// Range/If-Range after a broken connection, and renamed onto `path` only once its size and
+// hash match. The addresses are tried in turn, `attempts` rounds, waiting `backoffSeconds`
+// (doubling) between rounds. A file that arrives whole but with another hash is a
+// DataProcessingError.
+struct VerifiedDownload {
+    std::vector<std::string> urls;
+    std::string path;
+    uint64_t size = 0;
+    std::string sha256;  // lower-case hex
+    int attempts = 3;
+    double backoffSeconds = 0.5;
+    long timeoutSeconds = 600;
+    long stallSeconds = 60;
 };
 
 class IHttp {
@@ -37,6 +65,13 @@ public:
     // files: nothing is held in memory.
     virtual std::shared_ptr<IHttpRequest> GetToFile(const std::string& url,
                                                     const std::string& path) = 0;
+    // In memory, with request headers and caps; Header() gives the answer's headers. A 304
+    // answer is a Success with ResponseCode() 304 and no body.
+    virtual std::shared_ptr<IHttpRequest> GetWith(const std::string& url,
+                                                  const HttpOptions& options) = 0;
+    virtual std::shared_ptr<IHttpRequest> Download(const VerifiedDownload& download) = 0;
+    // Requests sent over the network so far (each retry and each range counts).
+    virtual int RequestsSent() const { return 0; }
 };
 
 }  // namespace Platform

@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,6 +30,7 @@ struct CurlHttp::State {
     std::string url;
     std::string path;  // download to this file; empty = in memory
     bool isFile = false;
+    HttpOptions options;
 
     std::atomic<bool> done{false};
     std::atomic<bool> abort{false};
@@ -34,9 +40,14 @@ struct CurlHttp::State {
     std::string error;
     long responseCode = 0;
     std::vector<uint8_t> data;
+    std::map<std::string, std::string> headers;  // of the last answer, names in lower case
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
 
     // Worker side.
     CURL* easy = nullptr;
+    curl_slist* requestHeaders = nullptr;
+    uint64_t written = 0;  // body bytes of this answer (the cap counts these)
     int fd = -1;
     fs::path temp;
     bool writeFailed = false;
@@ -60,7 +71,11 @@ struct CurlHttp::State {
         }
         result = r;
         error = r == IHttpRequest::Success ? "" : std::move(why);
-        done.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(doneMutex);
+            done.store(true, std::memory_order_release);
+        }
+        doneSignal.notify_all();
         Engine::WakeMainLoop();  // a window asleep while idle looks at the result now
     }
 };
@@ -71,6 +86,7 @@ struct CurlHttp::Core {
     std::vector<std::shared_ptr<State>> running;
     std::vector<std::pair<std::thread, std::shared_ptr<State>>> fileJobs;
     std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
     CURLM* multi = nullptr;
     std::thread worker;
 
@@ -107,6 +123,17 @@ public:
         state->abort = true;
         if (auto c = core.lock()) c->Wake();
     }
+    std::string Header(const std::string& name) const override {
+        if (!IsDone()) return "";
+        std::string key = name;
+        for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+        auto it = state->headers.find(key);
+        return it == state->headers.end() ? "" : it->second;
+    }
+    void Wait() const override {
+        std::unique_lock lock(state->doneMutex);
+        state->doneSignal.wait(lock, [this] { return state->done.load(); });
+    }
 
 private:
     std::shared_ptr<CurlHttp::State> state;
@@ -117,6 +144,13 @@ size_t WriteBody(char* ptr, size_t size, size_t count, void* user) {
     auto* s = static_cast<CurlHttp::State*>(user);
     size_t n = size * count;
     if (s->abort) return 0;
+    s->written += n;
+    if (s->options.maxBytes && s->written > s->options.maxBytes) {
+        s->writeFailed = true;
+        snprintf(s->errorBuffer, sizeof s->errorBuffer, "the answer is larger than %llu bytes",
+                 static_cast<unsigned long long>(s->options.maxBytes));
+        return 0;
+    }
     if (s->fd < 0) {
         s->data.insert(s->data.end(), ptr, ptr + n);
         return n;
@@ -133,6 +167,26 @@ size_t WriteBody(char* ptr, size_t size, size_t count, void* user) {
         off += size_t(w);
     }
     return n;
+}
+
+// Keeps the headers of the last answer (a redirect's are dropped when the next status line comes).
+size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
+    auto* s = static_cast<CurlHttp::State*>(user);
+    std::string_view line(ptr, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.rfind("HTTP/", 0) == 0) {
+        s->headers.clear();
+        s->written = 0;
+        return size * count;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos || s->headers.size() > 200) return size * count;
+    std::string name(line.substr(0, colon));
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    s->headers[name] = std::string(value.substr(0, 4096));
+    return size * count;
 }
 
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
@@ -240,9 +294,17 @@ void CurlHttp::Core::Begin(const std::shared_ptr<State>& s) {
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A connection that delivers nothing for a minute is dropped.
+    // A connection that delivers nothing for a while is dropped.
     curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, s->options.stallSeconds);
+    if (s->options.timeoutSeconds) curl.easy_setopt(e, CURLOPT_TIMEOUT, s->options.timeoutSeconds);
+    if (s->options.maxBytes)
+        curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s->options.maxBytes));
+    for (const std::string& h : s->options.headers)
+        s->requestHeaders = curl.slist_append(s->requestHeaders, h.c_str());
+    if (s->requestHeaders) curl.easy_setopt(e, CURLOPT_HTTPHEADER, s->requestHeaders);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, s.get());
     curl.easy_setopt(e, CURLOPT_USERAGENT, "vantor-addons/0.1");
     curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -257,6 +319,7 @@ void CurlHttp::Core::Begin(const std::shared_ptr<State>& s) {
     if (!s->path.empty()) curl.easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl.multi_add_handle(multi, e);
     running.push_back(s);
+    ++sent;
 }
 
 void CurlHttp::Core::Complete(const std::shared_ptr<State>& s, CURLcode code) {
@@ -267,6 +330,8 @@ void CurlHttp::Core::Complete(const std::shared_ptr<State>& s, CURLcode code) {
     curl.multi_remove_handle(multi, s->easy);
     curl.easy_cleanup(s->easy);
     s->easy = nullptr;
+    if (s->requestHeaders) curl.slist_free_all(s->requestHeaders);
+    s->requestHeaders = nullptr;
     std::string detail = s->errorBuffer[0] ? s->errorBuffer : curl.easy_strerror(code);
     if (s->abort) return s->Finish(IHttpRequest::ConnectionError, "aborted");
     if (code == CURLE_OK && status >= 400)
@@ -276,6 +341,8 @@ void CurlHttp::Core::Complete(const std::shared_ptr<State>& s, CURLcode code) {
             return s->Finish(IHttpRequest::Success, "");
         case CURLE_HTTP_RETURNED_ERROR:
             return s->Finish(IHttpRequest::ProtocolError, "HTTP " + std::to_string(status));
+        case CURLE_FILESIZE_EXCEEDED:
+            return s->Finish(IHttpRequest::DataProcessingError, "the answer is too large");
         case CURLE_WRITE_ERROR:
             if (s->writeFailed) return s->Finish(IHttpRequest::DataProcessingError, detail);
             return s->Finish(IHttpRequest::ConnectionError, detail);
@@ -363,10 +430,21 @@ std::shared_ptr<IHttpRequest> CurlHttp::GetToFile(const std::string& url, const 
     return Start(url, path);
 }
 
-std::shared_ptr<IHttpRequest> CurlHttp::Start(const std::string& url, const std::string& path) {
+std::shared_ptr<IHttpRequest> CurlHttp::GetWith(const std::string& url,
+                                               const HttpOptions& options) {
+    return Start(url, "", options);
+}
+
+int CurlHttp::RequestsSent() const {
+    return core->sent;
+}
+
+std::shared_ptr<IHttpRequest> CurlHttp::Start(const std::string& url, const std::string& path,
+                                              const HttpOptions& options) {
     auto s = std::make_shared<State>();
     s->url = url;
     s->path = path;
+    s->options = options;
     auto request = std::make_shared<Request>(s, core);
     if (url.rfind("file:", 0) == 0) {
         if (FileUrlToPath(url).empty()) {
@@ -403,6 +481,206 @@ std::shared_ptr<IHttpRequest> CurlHttp::Start(const std::string& url, const std:
         core->pending.push_back(s);
     }
     core->Wake();
+    return request;
+}
+
+
+namespace {
+// The bytes of `fd` hash to `sha256` (lower-case hex).
+bool HashMatches(int fd, const std::string& sha256) {
+    crypto_hash_sha256_state st;
+    crypto_hash_sha256_init(&st);
+    std::vector<uint8_t> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        crypto_hash_sha256_update(&st, buffer.data(), size_t(n));
+        at += n;
+    }
+    uint8_t hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&st, hash);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : hash) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex == sha256;
+}
+
+uint64_t FileSize(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0;
+}
+
+struct RangeWrite {
+    CurlHttp::State* s;
+    uint64_t limit;
+    bool restarted = false;
+    bool tooLarge = false;
+};
+
+// A server that ignores the range answers 200 with the whole file: start the part file again.
+size_t RangeHeader(char* ptr, size_t size, size_t count, void* user) {
+    auto* w = static_cast<RangeWrite*>(user);
+    std::string_view line(ptr, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        size_t sp = line.find(' ');
+        long status = sp == line.npos ? 0 : std::atol(std::string(line.substr(sp + 1, 3)).c_str());
+        if (status == 200 && FileSize(w->s->fd) > 0) {
+            if (::ftruncate(w->s->fd, 0) == 0) w->restarted = ::lseek(w->s->fd, 0, SEEK_SET) == 0;
+        }
+    }
+    return OnHeader(ptr, size, count, w->s);
+}
+
+size_t RangeBody(char* ptr, size_t size, size_t count, void* user) {
+    auto* w = static_cast<RangeWrite*>(user);
+    if (FileSize(w->s->fd) + size * count > w->limit) {
+        w->tooLarge = true;
+        return 0;
+    }
+    return WriteBody(ptr, size, count, w->s);
+}
+
+bool SleepUnlessAborted(const CurlHttp::State& s, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (s.abort) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !s.abort;
+}
+
+void RunDownload(const std::shared_ptr<CurlHttp::State>& s, VerifiedDownload d,
+                 std::atomic<int>& sent) {
+    using R = IHttpRequest;
+    std::string why;
+    const CurlLibrary* curl = Curl(&why);
+    if (!curl) return s->Finish(R::ConnectionError, why.empty() ? "no libcurl" : why);
+    s->fd = CreateTempNextTo(d.path, s->temp, &why);
+    if (s->fd < 0) return s->Finish(R::DataProcessingError, why);
+    s->total = d.size;
+    // O_APPEND is not used: a restart truncates, and writes then go to the end again.
+    R::Result last = R::ConnectionError;
+    std::string lastError = "no address to download " + d.path + " from";
+    std::string validator;  // ETag (else Last-Modified) of the answer the bytes came from
+    for (int round = 0; round < std::max(1, d.attempts); ++round) {
+        if (round > 0 && !SleepUnlessAborted(*s, d.backoffSeconds * double(1 << std::min(round - 1, 10))))
+            break;
+        for (const std::string& url : d.urls) {
+            if (s->abort) break;
+            uint64_t have = FileSize(s->fd);
+            if (have > d.size && ::ftruncate(s->fd, 0) == 0) have = 0;
+            if (have < d.size) {
+                CURL* e = curl->easy_init();
+                if (!e) return s->Finish(R::ConnectionError, "cannot start a request");
+                RangeWrite w{s.get(), d.size};
+                ::lseek(s->fd, 0, SEEK_END);
+                s->errorBuffer[0] = 0;
+                s->writeFailed = false;
+                curl_slist* headers = nullptr;
+                std::string range = std::to_string(have) + "-";
+                if (have > 0) {
+                    curl->easy_setopt(e, CURLOPT_RANGE, range.c_str());
+                    if (!validator.empty())
+                        headers = curl->slist_append(headers, ("If-Range: " + validator).c_str());
+                } else {
+                    // Compressed only from the start: ranges count the file's own bytes.
+                    curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+                }
+                curl->easy_setopt(e, CURLOPT_URL, url.c_str());
+                curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+                curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+                curl->easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+                curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+                curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+                curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+                curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+                curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, d.stallSeconds);
+                curl->easy_setopt(e, CURLOPT_TIMEOUT, d.timeoutSeconds);
+                curl->easy_setopt(e, CURLOPT_USERAGENT, "vantor-addons/0.1");
+                curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+                curl->easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+                curl->easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+                curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, RangeHeader);
+                curl->easy_setopt(e, CURLOPT_HEADERDATA, &w);
+                curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, RangeBody);
+                curl->easy_setopt(e, CURLOPT_WRITEDATA, &w);
+                curl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+                curl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+                curl->easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+                curl->easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+                ++sent;
+                CURLcode code = curl->easy_perform(e);
+                long status = 0;
+                curl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+                s->responseCode = status;
+                curl->easy_cleanup(e);
+                curl->slist_free_all(headers);
+                if (s->abort) break;
+                if (auto it = s->headers.find("etag"); it != s->headers.end())
+                    validator = it->second;
+                else if (auto lm = s->headers.find("last-modified"); lm != s->headers.end())
+                    validator = lm->second;
+                if (w.tooLarge) {
+                    ::ftruncate(s->fd, 0);
+                    last = R::DataProcessingError;
+                    lastError = url + ": larger than the " + std::to_string(d.size) + " bytes listed";
+                    continue;
+                }
+                if (code != CURLE_OK) {
+                    if (status == 416) ::ftruncate(s->fd, 0);  // the bytes we hold are not the file's
+                    last = code == CURLE_HTTP_RETURNED_ERROR ? R::ProtocolError : R::ConnectionError;
+                    lastError = url + ": " +
+                                (code == CURLE_HTTP_RETURNED_ERROR ? "HTTP " + std::to_string(status)
+                                 : s->errorBuffer[0]                ? std::string(s->errorBuffer)
+                                                                    : curl->easy_strerror(code));
+                    continue;
+                }
+                have = FileSize(s->fd);
+                if (have < d.size) {
+                    // The server sent all it has: its file is not the one listed.
+                    last = R::DataProcessingError;
+                    lastError = url + ": cut short at " + std::to_string(have) + " of " +
+                                std::to_string(d.size) + " bytes";
+                    continue;
+                }
+            }
+            s->now = d.size;
+            if (HashMatches(s->fd, d.sha256)) return s->Finish(R::Success, "");
+            // Whole but not the listed file: another address may hold the right one.
+            ::ftruncate(s->fd, 0);
+            validator.clear();
+            last = R::DataProcessingError;
+            lastError = url + ": the file's SHA-256 is not the one listed";
+        }
+        if (s->abort) break;
+    }
+    if (s->abort) return s->Finish(R::ConnectionError, "aborted");
+    s->Finish(last, lastError);
+}
+}  // namespace
+
+std::shared_ptr<IHttpRequest> CurlHttp::Download(const VerifiedDownload& download) {
+    auto s = std::make_shared<State>();
+    s->url = download.urls.empty() ? "" : download.urls.front();
+    s->path = download.path;
+    auto request = std::make_shared<Request>(s, core);
+    std::lock_guard lock(core->mutex);
+    auto& jobs = core->fileJobs;
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        if (it->second->done) {
+            it->first.join();
+            it = jobs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    jobs.emplace_back(std::thread([s, download, c = core.get()] { RunDownload(s, download, c->sent); }), s);
     return request;
 }
 

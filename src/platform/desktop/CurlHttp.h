@@ -20,12 +20,17 @@ public:
     std::shared_ptr<IHttpRequest> Get(const std::string& url) override;
     std::shared_ptr<IHttpRequest> GetToFile(const std::string& url,
                                             const std::string& path) override;
+    std::shared_ptr<IHttpRequest> GetWith(const std::string& url,
+                                          const HttpOptions& options) override;
+    std::shared_ptr<IHttpRequest> Download(const VerifiedDownload& download) override;
+    int RequestsSent() const override;
 
     struct Core;
     struct State;
 
 private:
-    std::shared_ptr<IHttpRequest> Start(const std::string& url, const std::string& path);
+    std::shared_ptr<IHttpRequest> Start(const std::string& url, const std::string& path,
+                                        const HttpOptions& options = {});
     std::shared_ptr<Core> core;
 };
 

@@ -45,7 +45,10 @@ const CurlLibrary* Curl(std::string* error) {
                   Find(handle, "curl_multi_perform", l.multi_perform, why) &&
                   Find(handle, "curl_multi_poll", l.multi_poll, why) &&
                   Find(handle, "curl_multi_wakeup", l.multi_wakeup, why) &&
-                  Find(handle, "curl_multi_info_read", l.multi_info_read, why);
+                  Find(handle, "curl_multi_info_read", l.multi_info_read, why) &&
+                  Find(handle, "curl_easy_perform", l.easy_perform, why) &&
+                  Find(handle, "curl_slist_append", l.slist_append, why) &&
+                  Find(handle, "curl_slist_free_all", l.slist_free_all, why);
         if (!ok) return;  // the handle stays open: nothing else would use it
         if (l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             why = "libcurl did not initialise";

@@ -23,6 +23,9 @@ struct CurlLibrary {
                             int* ready);
     CURLMcode (*multi_wakeup)(CURLM* multi);
     CURLMsg* (*multi_info_read)(CURLM* multi, int* left);
+    CURLcode (*easy_perform)(CURL* easy);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
 };
 
 // Opened and globally initialised once, from any thread; null when it cannot be, with the

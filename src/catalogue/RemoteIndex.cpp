@@ -1,0 +1,507 @@
+#include "catalogue/RemoteIndex.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <simdjson.h>
+
+#include "catalogue/ModDescriptionsSO.h"
+
+namespace Vantor::Catalogue {
+
+namespace {
+using simdjson::SUCCESS;
+using simdjson::dom::element;
+
+void Fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+}
+
+bool IsHex64(std::string_view s) {
+    if (s.size() != 64) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool HexToBytes(std::string_view s, std::array<uint8_t, 32>& out) {
+    if (!IsHex64(s)) return false;
+    auto v = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (size_t i = 0; i < 32; ++i) out[i] = uint8_t(v(s[2 * i]) * 16 + v(s[2 * i + 1]));
+    return true;
+}
+
+bool GetString(element obj, const char* key, std::string_view& out) {
+    return obj[key].get_string().get(out) == SUCCESS;
+}
+
+bool GetInt(element obj, const char* key, int64_t& out) {
+    return obj[key].get_int64().get(out) == SUCCESS;
+}
+
+bool GetSize(element obj, const char* key, uint64_t& out) {
+    int64_t v = 0;
+    if (!GetInt(obj, key, v) || v < 0) return false;
+    out = uint64_t(v);
+    return true;
+}
+
+std::optional<FileRef> ReadFileRef(element obj, std::string* error, const std::string& where) {
+    FileRef ref;
+    std::string_view name, sha;
+    if (!GetString(obj, "name", name) || !GetSize(obj, "size", ref.size) ||
+        !GetString(obj, "sha256", sha) || !IsHex64(sha) || name.empty()) {
+        Fail(error, where + ": needs \"name\", \"size\" and a lower-case hex \"sha256\"");
+        return std::nullopt;
+    }
+    if (ResolveUrl("https://host/", std::string(name)).empty() || name.find("://") != name.npos) {
+        Fail(error, where + ": \"name\" is not a plain relative path");
+        return std::nullopt;
+    }
+    ref.name = name;
+    ref.sha256 = sha;
+    return ref;
+}
+
+// Parses `text` (padded) as one JSON document with the depth cap.
+simdjson::error_code ParseDom(simdjson::dom::parser& parser, std::string_view text,
+                              const Limits& limits, element& root) {
+    if (parser.capacity() < text.size() || parser.max_depth() != limits.maxDepth) {
+        if (auto e = parser.allocate(std::max<size_t>(text.size(), 4096), limits.maxDepth)) return e;
+    }
+    return parser.parse(text.data(), text.size(), false).get(root);
+}
+
+// The raw text of each element of the root's "entries" list, and the root's "version".
+struct RawIndex {
+    int64_t version = 0;
+    int64_t format = 0;
+    std::vector<std::string_view> entries;
+};
+
+std::optional<RawIndex> ReadRaw(std::string_view padded, const Limits& limits,
+                                const char* listKey, std::string* error,
+                                std::vector<std::string>* removed = nullptr,
+                                int64_t* from = nullptr) {
+    if (padded.size() > limits.maxIndexBytes)
+        return Fail(error, "larger than " + std::to_string(limits.maxIndexBytes) + " bytes"),
+               std::nullopt;
+    simdjson::ondemand::parser parser;
+    if (parser.allocate(std::max<size_t>(padded.size(), 64), limits.maxDepth) != SUCCESS)
+        return Fail(error, "out of memory"), std::nullopt;
+    simdjson::padded_string_view view(padded.data(), padded.size(),
+                                      padded.size() + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document doc;
+    simdjson::ondemand::object root;
+    if (parser.iterate(view).get(doc) != SUCCESS || doc.get_object().get(root) != SUCCESS)
+        return Fail(error, "not a JSON object"), std::nullopt;
+    RawIndex raw;
+    bool sawList = false;
+    auto bad = [&](const std::string& why) {
+        Fail(error, why);
+        return std::nullopt;
+    };
+    for (auto field : root) {
+        std::string_view key;
+        if (field.unescaped_key().get(key) != SUCCESS) return bad("not valid JSON");
+        simdjson::ondemand::value value;
+        if (field.value().get(value) != SUCCESS) return bad("not valid JSON");
+        if (key == "format") {
+            if (value.get_int64().get(raw.format) != SUCCESS) return bad("\"format\" is not a number");
+        } else if (key == "version" || key == "to") {
+            if (value.get_int64().get(raw.version) != SUCCESS)
+                return bad("\"" + std::string(key) + "\" is not a number");
+        } else if (key == "from" && from) {
+            if (value.get_int64().get(*from) != SUCCESS) return bad("\"from\" is not a number");
+        } else if (key == listKey || (removed && key == "removed")) {
+            simdjson::ondemand::array list;
+            if (value.get_array().get(list) != SUCCESS)
+                return bad("\"" + std::string(key) + "\" is not a list");
+            bool isEntries = key == listKey;
+            sawList |= isEntries;
+            for (auto item : list) {
+                simdjson::ondemand::value v;
+                if (item.get(v) != SUCCESS) return bad("not valid JSON");
+                if (!isEntries) {
+                    std::string_view id;
+                    if (v.get_string().get(id) != SUCCESS) return bad("\"removed\" holds a non-string");
+                    removed->emplace_back(id);
+                    continue;
+                }
+                std::string_view text;
+                simdjson::ondemand::object o;
+                if (v.get_object().get(o) != SUCCESS || o.raw_json().get(text) != SUCCESS)
+                    return bad("\"" + std::string(key) + "\" holds a value that is not an object");
+                if (raw.entries.size() >= limits.maxEntries)
+                    return bad("more than " + std::to_string(limits.maxEntries) + " entries");
+                raw.entries.push_back(text);
+            }
+        }
+    }
+    if (raw.format != FormatVersion)
+        return bad("format " + std::to_string(raw.format) + ", expected " +
+                   std::to_string(FormatVersion));
+    if (!sawList) return bad(std::string("no \"") + listKey + "\" list");
+    return raw;
+}
+
+class Builder {
+public:
+    explicit Builder(RemoteIndex& index) : index(index) {}
+
+    RemoteIndex::Text Add(std::string_view s) {
+        RemoteIndex::Text t{uint32_t(index.arena.size()), uint32_t(s.size())};
+        index.arena.append(s);
+        return t;
+    }
+
+    int Category(std::string_view name) {
+        auto it = categoryIds.find(std::string(name));
+        if (it != categoryIds.end()) return it->second;
+        if (index.categories.size() >= 64) return -1;
+        int id = int(index.categories.size());
+        index.categories.emplace_back(name);
+        categoryIds.emplace(index.categories.back(), id);
+        return id;
+    }
+
+    // "" when the entry was added, else why not.
+    std::string AddEntry(element e, std::string_view raw, uint64_t offset) {
+        RemoteIndex::Entry out;
+        std::string_view id, url, sha;
+        if (!GetString(e, "id", id) || id.empty() || id.size() > 128) return "no \"id\"";
+        for (char c : id)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+                return "\"id\" holds a character other than letters, digits, \"-_.\"";
+        if (!ids.insert(std::string(id)).second) return "a second entry with the id " + std::string(id);
+        element archive, title;
+        if (e["archive"].get(archive) != SUCCESS || !GetString(archive, "url", url) ||
+            !GetSize(archive, "size", out.archiveSize) || !GetString(archive, "sha256", sha) ||
+            !HexToBytes(sha, out.archiveSha))
+            return "\"archive\" needs \"url\", \"size\" and a lower-case hex \"sha256\"";
+        if (ResolveUrl("https://host/", std::string(url)).empty()) return "\"archive.url\" is not a plain path";
+        std::string_view file = url.substr(url.rfind('/') + 1);
+        if (std::string why = ModDescriptionsSO::CheckFileName(std::string(file)); !why.empty())
+            return "archive " + why;
+        if (e["title"].get(title) != SUCCESS || !title.is_object()) return "no \"title\"";
+        std::string_view english;
+        if (!GetString(title, "en", english) || english.empty()) return "no English title";
+        out.id = Add(id);
+        out.fileName = Add(file);
+        out.archiveUrl = Add(url);
+        for (size_t k = 0; k < Languages.size(); ++k) {
+            std::string_view t;
+            if (GetString(title, Languages[k], t)) out.titles[k] = Add(t);
+        }
+        std::string mirrors;
+        simdjson::dom::array list;
+        if (archive["mirrors"].get_array().get(list) == SUCCESS)
+            for (element m : list)
+                if (std::string_view s; m.get_string().get(s) == SUCCESS)
+                    mirrors.append(s).push_back('\n');
+        out.mirrors = Add(mirrors);
+        std::string versions;
+        if (e["gameVersions"].get_array().get(list) == SUCCESS)
+            for (element v : list)
+                if (std::string_view s; v.get_string().get(s) == SUCCESS)
+                    versions.append(versions.empty() ? "" : ", ").append(s);
+        out.versions = Add(versions);
+        if (e["categories"].get_array().get(list) == SUCCESS)
+            for (element c : list)
+                if (std::string_view s; c.get_string().get(s) == SUCCESS)
+                    if (int k = Category(s); k >= 0) out.categories |= uint64_t(1) << k;
+        std::string packs;
+        if (e["packs"].get_array().get(list) == SUCCESS)
+            for (element p : list) {
+                std::string_view uuid, kind;
+                simdjson::dom::array v;
+                if (!GetString(p, "uuid", uuid) || !GetString(p, "kind", kind) ||
+                    p["version"].get_array().get(v) != SUCCESS)
+                    return "a pack needs \"uuid\", \"version\" and \"kind\"";
+                std::string version;
+                for (element n : v)
+                    if (int64_t x; n.get_int64().get(x) == SUCCESS)
+                        version.append(version.empty() ? "" : ".").append(std::to_string(x));
+                packs.append(uuid).append("|").append(kind).append("|").append(version).append("\n");
+            }
+        out.packs = Add(packs);
+        if (e["pictures"].get_array().get(list) == SUCCESS && list.size() > 0) {
+            element p = list.at(0).value_unsafe();
+            std::string_view purl, psha;
+            if (!GetString(p, "url", purl) || !GetSize(p, "size", out.pictureSize) ||
+                !GetString(p, "sha256", psha) || !HexToBytes(psha, out.pictureSha) ||
+                ResolveUrl("https://host/", std::string(purl)).empty())
+                return "a picture needs \"url\", \"size\" and a lower-case hex \"sha256\"";
+            out.pictureUrl = Add(purl);
+        }
+        GetInt(e, "added", out.added);
+        if (!GetInt(e, "updated", out.updated)) out.updated = out.added;
+        out.sourceOffset = offset;
+        out.sourceSize = uint32_t(raw.size());
+        index.entries.push_back(out);
+        return "";
+    }
+
+private:
+    RemoteIndex& index;
+    std::unordered_map<std::string, int> categoryIds;
+    std::unordered_set<std::string> ids;
+};
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    while (!s.empty()) {
+        size_t end = s.find(sep);
+        parts.push_back(s.substr(0, end));
+        if (end == std::string_view::npos) break;
+        s.remove_prefix(end + 1);
+    }
+    return parts;
+}
+}  // namespace
+
+int LanguageIndex(std::string_view code) {
+    for (size_t k = 0; k < Languages.size(); ++k)
+        if (code == Languages[k]) return int(k);
+    return -1;
+}
+
+const EntryFile::Diff* EntryFile::DiffFrom(int64_t from) const {
+    for (const Diff& d : diffs)
+        if (d.from == from) return &d;
+    return nullptr;
+}
+
+std::optional<EntryFile> ParseEntryFile(std::string_view text, const Limits& limits,
+                                        std::string* error) {
+    if (text.size() > limits.maxEntryFileBytes)
+        return Fail(error, "the entry file is too large"), std::nullopt;
+    simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    element root;
+    if (ParseDom(parser, padded, limits, root) != SUCCESS || !root.is_object())
+        return Fail(error, "the entry file is not a JSON object"), std::nullopt;
+    EntryFile entry;
+    int64_t format = 0;
+    GetInt(root, "format", format);
+    if (format != FormatVersion)
+        return Fail(error, "the entry file has format " + std::to_string(format) + ", expected " +
+                               std::to_string(FormatVersion)),
+               std::nullopt;
+    entry.format = int(format);
+    element index;
+    if (!GetInt(root, "version", entry.version) || root["index"].get(index) != SUCCESS)
+        return Fail(error, "the entry file needs \"version\" and \"index\""), std::nullopt;
+    GetInt(root, "published", entry.published);
+    auto ref = ReadFileRef(index, error, "\"index\"");
+    if (!ref) return std::nullopt;
+    entry.index = *ref;
+    simdjson::dom::array diffs;
+    if (root["diffs"].get_array().get(diffs) == SUCCESS)
+        for (element d : diffs) {
+            EntryFile::Diff diff;
+            if (!GetInt(d, "from", diff.from))
+                return Fail(error, "a diff needs \"from\""), std::nullopt;
+            auto file = ReadFileRef(d, error, "a diff");
+            if (!file) return std::nullopt;
+            diff.file = *file;
+            entry.diffs.push_back(diff);
+        }
+    return entry;
+}
+
+std::string_view RemoteIndex::Title(const Entry& e, int language) const {
+    if (language >= 0 && size_t(language) < e.titles.size() && e.titles[size_t(language)].size)
+        return Get(e.titles[size_t(language)]);
+    return Get(e.titles[0]);
+}
+
+std::vector<std::string> RemoteIndex::Mirrors(const Entry& e) const {
+    std::vector<std::string> out;
+    for (std::string_view m : Split(Get(e.mirrors), '\n')) out.emplace_back(m);
+    return out;
+}
+
+std::vector<RemoteIndex::Pack> RemoteIndex::Packs(const Entry& e) const {
+    std::vector<Pack> out;
+    for (std::string_view line : Split(Get(e.packs), '\n')) {
+        auto parts = Split(line, '|');
+        if (parts.size() != 3) continue;
+        Pack p{std::string(parts[0]), {}, std::string(parts[1])};
+        auto numbers = Split(parts[2], '.');
+        for (size_t k = 0; k < 3 && k < numbers.size(); ++k)
+            p.version[k] = std::atoi(std::string(numbers[k]).c_str());
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::string RemoteIndex::Sha256Hex(const std::array<uint8_t, 32>& sha) const {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : sha) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+size_t RemoteIndex::MemoryBytes() const {
+    size_t n = arena.capacity() + entries.capacity() * sizeof(Entry);
+    for (const auto& c : categories) n += sizeof c + c.capacity();
+    return n;
+}
+
+std::optional<RemoteIndex> RemoteIndex::Parse(std::string_view padded, const Limits& limits,
+                                              std::string* error) {
+    auto raw = ReadRaw(padded, limits, "entries", error);
+    if (!raw) return std::nullopt;
+    RemoteIndex index;
+    index.version = raw->version;
+    index.entries.reserve(raw->entries.size());
+    Builder builder(index);
+    simdjson::dom::parser parser;
+    for (std::string_view text : raw->entries) {
+        element e;
+        std::string why;
+        if (ParseDom(parser, text, limits, e) != SUCCESS || !e.is_object())
+            why = "not an object";
+        else
+            why = builder.AddEntry(e, text, uint64_t(text.data() - padded.data()));
+        if (why.empty()) continue;
+        if (!index.skipped++) index.firstProblem = "entry " + std::to_string(&text - raw->entries.data()) + ": " + why;
+    }
+    index.entries.shrink_to_fit();
+    index.arena.shrink_to_fit();
+    return index;
+}
+
+std::optional<RemoteIndex> RemoteIndex::Load(const std::string& file, const Limits& limits,
+                                             std::string* error) {
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(file).get(text) != SUCCESS)
+        return Fail(error, "cannot read " + file), std::nullopt;
+    return Parse(std::string_view(text.data(), text.size()), limits, error);
+}
+
+std::vector<std::string> RemoteIndex::ReadDescription(const std::string& file, const Entry& e,
+                                                      int language) {
+    std::vector<std::string> paragraphs;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return paragraphs;
+    simdjson::padded_string text(e.sourceSize);
+    bool ok = std::fseek(f, long(e.sourceOffset), SEEK_SET) == 0 &&
+              std::fread(text.data(), 1, e.sourceSize, f) == e.sourceSize;
+    std::fclose(f);
+    if (!ok) return paragraphs;
+    simdjson::dom::parser parser;
+    element root, description, value;
+    if (ParseDom(parser, text, Limits{}, root) != SUCCESS ||
+        root["description"].get(description) != SUCCESS)
+        return paragraphs;
+    const char* code = language >= 0 && size_t(language) < Languages.size() ? Languages[size_t(language)] : "en";
+    if (description[code].get(value) != SUCCESS && description["en"].get(value) != SUCCESS)
+        return paragraphs;
+    std::string_view s;
+    if (value.get_string().get(s) == SUCCESS) {
+        // Paragraphs are separated by an empty line.
+        size_t at;
+        while ((at = s.find("\n\n")) != std::string_view::npos) {
+            paragraphs.emplace_back(s.substr(0, at));
+            s.remove_prefix(at + 2);
+        }
+        if (!s.empty()) paragraphs.emplace_back(s);
+    }
+    return paragraphs;
+}
+
+std::optional<std::string> ApplyDiff(std::string_view indexText, std::string_view diffText,
+                                     int64_t fromVersion, const Limits& limits,
+                                     std::string* error) {
+    std::string why;
+    auto index = ReadRaw(indexText, limits, "entries", &why);
+    if (!index) return Fail(error, "the stored index: " + why), std::nullopt;
+    std::vector<std::string> removed;
+    int64_t from = -1;
+    auto diff = ReadRaw(diffText, limits, "entries", &why, &removed, &from);
+    if (!diff) return Fail(error, "the diff: " + why), std::nullopt;
+    if (from != fromVersion || index->version != fromVersion)
+        return Fail(error, "the diff goes from version " + std::to_string(from) + ", the stored index is " +
+                               std::to_string(index->version)),
+               std::nullopt;
+    simdjson::dom::parser parser;
+    auto idOf = [&](std::string_view text) -> std::string {
+        element e;
+        std::string_view id;
+        if (ParseDom(parser, text, limits, e) != SUCCESS || !GetString(e, "id", id)) return "";
+        return std::string(id);
+    };
+    std::unordered_map<std::string, std::string_view> changed;
+    std::vector<std::string> order;
+    for (std::string_view text : diff->entries) {
+        std::string id = idOf(text);
+        if (id.empty()) return Fail(error, "the diff holds an entry without an id"), std::nullopt;
+        if (changed.emplace(id, text).second) order.push_back(id);
+    }
+    std::unordered_set<std::string> gone;
+    for (const std::string& id : removed) gone.insert(id);
+    std::string out = "{\"format\":" + std::to_string(FormatVersion) +
+                      ",\"version\":" + std::to_string(diff->version) + ",\"entries\":[\n";
+    bool first = true;
+    auto put = [&](std::string_view text) {
+        if (!first) out += ",\n";
+        first = false;
+        out.append(text);
+    };
+    for (std::string_view text : index->entries) {
+        std::string id = idOf(text);
+        if (gone.count(id)) continue;
+        if (auto it = changed.find(id); it != changed.end()) {
+            put(it->second);
+            changed.erase(it);
+            continue;
+        }
+        put(text);
+    }
+    for (const std::string& id : order)
+        if (auto it = changed.find(id); it != changed.end()) put(it->second);
+    out += "\n]}\n";
+    return out;
+}
+
+std::string CheckUrl(const std::string& url, bool allowPlainHttp) {
+    bool https = url.rfind("https://", 0) == 0;
+    bool http = url.rfind("http://", 0) == 0;
+    if (!https && !http) return "not an http(s) address: " + url;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == '\\' || c == 0x7f)
+            return "a space or control character in the address: " + url;
+    std::string rest = url.substr(https ? 8 : 7);
+    std::string host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.find('@') != std::string::npos) return "an address with a user name: " + url;
+    if (host.empty()) return "an address without a host: " + url;
+    if (https || allowPlainHttp) return "";
+    std::string name = host[0] == '[' ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
+    if (name == "127.0.0.1" || name == "localhost" || name == "[::1]") return "";
+    return "plain http is only used for this machine (or with --catalogue-allow-http): " + url;
+}
+
+std::string ResolveUrl(const std::string& base, const std::string& ref) {
+    if (ref.rfind("https://", 0) == 0 || ref.rfind("http://", 0) == 0) return ref;
+    if (ref.empty() || ref[0] == '/' || ref.find("://") != std::string::npos ||
+        ref.find('\\') != std::string::npos)
+        return "";
+    for (std::string_view part : Split(ref, '/'))
+        if (part == ".." || part == "." || part.empty()) return "";
+    for (char c : ref)
+        if (static_cast<unsigned char>(c) <= 0x20) return "";
+    size_t slash = base.rfind('/');
+    if (slash == std::string::npos) return "";
+    return base.substr(0, slash + 1) + ref;
+}
+
+}  // namespace Vantor::Catalogue

@@ -1,0 +1,116 @@
+#pragma once
+// The remote catalogue's files, read and checked: the signed entry file that names the current
+// index (and the diffs from earlier versions), the index itself and its diffs. Their format is
+// docs/catalogue-format.md.
+//
+// An index of a hundred thousand entries is held compactly: every text of every entry lies in
+// one arena, and descriptions are not held at all; they are read back from the stored index file
+// (ReadDescription) when a page shows them. Entries that break a rule are left out and counted;
+// only a file that is not an index at all fails as a whole.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantor::Catalogue {
+
+constexpr int FormatVersion = 1;
+// Index languages, in the translation table's column order; a missing one falls back to "en".
+constexpr std::array<const char*, 6> Languages = {"en", "es", "pt-BR", "ru", "de", "fr"};
+int LanguageIndex(std::string_view code);  // -1 for a language we do not ship
+
+struct Limits {
+    uint64_t maxEntryFileBytes = 1u << 20;
+    uint64_t maxIndexBytes = 1ull << 30;
+    size_t maxDepth = 16;
+    size_t maxEntries = 1'000'000;
+};
+
+struct FileRef {
+    std::string name;  // relative to the entry file's folder
+    uint64_t size = 0;
+    std::string sha256;  // lower-case hex
+};
+
+struct EntryFile {
+    int format = 0;
+    int64_t version = 0;
+    int64_t published = 0;
+    FileRef index;
+    struct Diff {
+        int64_t from = 0;
+        FileRef file;
+    };
+    std::vector<Diff> diffs;
+
+    const Diff* DiffFrom(int64_t version) const;
+};
+
+std::optional<EntryFile> ParseEntryFile(std::string_view text, const Limits& limits,
+                                        std::string* error);
+
+class RemoteIndex {
+public:
+    struct Text {
+        uint32_t offset = 0, size = 0;
+    };
+    struct Pack {
+        std::string uuid;
+        std::array<int, 3> version{};
+        std::string kind;
+    };
+    struct Entry {
+        Text id, fileName, archiveUrl, mirrors, pictureUrl, versions, packs;
+        std::array<Text, Languages.size()> titles;
+        uint64_t archiveSize = 0, pictureSize = 0;
+        std::array<uint8_t, 32> archiveSha{}, pictureSha{};
+        int64_t added = 0, updated = 0;
+        uint64_t categories = 0;  // bit k: categories()[k]
+        uint64_t sourceOffset = 0;
+        uint32_t sourceSize = 0;
+    };
+
+    int64_t version = 0;
+    std::vector<Entry> entries;
+    std::vector<std::string> categories;  // at most 64, in order of first use
+    size_t skipped = 0;                   // entries left out for breaking a rule
+    std::string firstProblem;             // the first of them, for the log
+
+    std::string_view Get(Text t) const { return std::string_view(arena).substr(t.offset, t.size); }
+    // The entry's title in language `language` (an index into Languages), else English.
+    std::string_view Title(const Entry& e, int language) const;
+    std::vector<std::string> Mirrors(const Entry& e) const;
+    std::vector<Pack> Packs(const Entry& e) const;
+    std::string Sha256Hex(const std::array<uint8_t, 32>& sha) const;
+    size_t MemoryBytes() const;
+
+    // `text` must stay readable with simdjson's padding past its end (a padded_string).
+    static std::optional<RemoteIndex> Parse(std::string_view paddedText, const Limits& limits,
+                                            std::string* error);
+    static std::optional<RemoteIndex> Load(const std::string& file, const Limits& limits,
+                                           std::string* error);
+    // The description paragraphs of `e` in `language` (else English), read from `file`, the
+    // stored index it was parsed from.
+    static std::vector<std::string> ReadDescription(const std::string& file, const Entry& e,
+                                                    int language);
+
+    std::string arena;
+};
+
+// Applies a diff (`diffText`, padded) to the index stored in `indexText` (padded): removed and
+// changed entries go, changed and new ones come, the others keep their order. Returns the new
+// index file's text, or nothing with `error`.
+std::optional<std::string> ApplyDiff(std::string_view indexText, std::string_view diffText,
+                                     int64_t fromVersion, const Limits& limits,
+                                     std::string* error);
+
+// "", or why `url` may not be fetched: https always; http only from this machine (127.0.0.1,
+// localhost, [::1]) unless `allowPlainHttp`.
+std::string CheckUrl(const std::string& url, bool allowPlainHttp);
+// `ref` relative to the folder of `base`; an absolute http(s) `ref` as it is. Empty when `ref`
+// is not a plain relative path (no "..", no leading "/", no "\").
+std::string ResolveUrl(const std::string& base, const std::string& ref);
+
+}  // namespace Vantor::Catalogue
