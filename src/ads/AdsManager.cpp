@@ -108,6 +108,9 @@ void AdsManager::OnFirstFrame() {
 
 void AdsManager::OnDestroyed() {
     adsTimerJob.Kill();
+    interstitialRetry.Cancel();
+    rewardedRetry.Cancel();
+    bannerRetry.Cancel();
     adsBlockerJob.Kill();
     if (std::exchange(overlayHoldsKeys, false) && runtime) runtime->GetInput().ReleaseKeys();
     loadingJob.Kill();
@@ -178,6 +181,7 @@ Platform::AdmobAdRequest AdsManager::CreateAdRequest() const {
 // ---- banners ----
 
 void AdsManager::ShowBannerAd() {
+    bannerWanted = true;
     switch (currentBanner) {
         case ShownBanner::AdMob:
             if (bannerView) {
@@ -198,6 +202,8 @@ void AdsManager::ShowBannerAd() {
 }
 
 void AdsManager::HideBannerAd() {
+    bannerWanted = false;
+    bannerRetry.Cancel();
     switch (currentBanner) {
         case ShownBanner::AdMob:
             if (bannerView && isAdmobBannerShown) {
@@ -216,6 +222,7 @@ void AdsManager::HideBannerAd() {
 
 void AdsManager::RequestAdmobBanner() {
     std::string adUnitId = admobAppKeys.BannerId;
+    bannerRetry.Cancel();  // this request replaces the one that would have come
     CheckBannerAndUnsubscribe();
     bannerView = admob->CreateBannerView(adUnitId, Platform::AdmobAdSize::Banner(),
                                          Platform::AdmobAdPosition::Bottom);
@@ -239,10 +246,21 @@ void AdsManager::CheckBannerAndUnsubscribe() {
 void AdsManager::HandleOnBannerLoaded() {
     isAdmobBannerShown = true;
     currentBanner = ShownBanner::AdMob;
+    bannerRetry.Succeeded();
 }
 
 void AdsManager::HandleOnBannerFailed(std::string /*error*/) {
     currentBanner = ShownBanner::None;
+    RetryBanner();
+}
+
+// Only while a screen still wants a banner; a screen without one cancels the retry.
+void AdsManager::RetryBanner() {
+    if (!bannerWanted) return;
+    bannerRetry.After(Guard([this] {
+        if (bannerWanted && currentBanner == ShownBanner::None)
+            admob->ExecuteOnMainLoop(Guard([this] { RequestAdmobBanner(); }));
+    }));
 }
 
 void AdsManager::HandleOnBannerClosed() {
@@ -298,14 +316,17 @@ void AdsManager::DetachInterstitial() {
 
 void AdsManager::CreateAndLoadAdInterstitial() {
     std::string adUnitId = admobAppKeys.InterstitialAdId;
+    interstitialRetry.Cancel();
     DetachInterstitial();
     admob->LoadInterstitial(
         adUnitId, CreateAdRequest(),
         Guard([this](std::shared_ptr<Platform::IAdmobInterstitialAd> ad, std::string error) {
             if (!ad) {
                 Engine::Log::Warning("Load interstitial error -> " + error);
+                interstitialRetry.After(Guard([this] { CreateAndLoadInterstitial(); }));
                 return;
             }
+            interstitialRetry.Succeeded();
             DetachInterstitial();  // a load that overtook another one
             interstitialAd = std::move(ad);
             interstitialAd->onAdFullScreenContentClosed.AddListener(
@@ -522,14 +543,19 @@ void AdsManager::DetachRewarded() {
 
 void AdsManager::CreateAndLoadRewardedAd() {
     std::string adUnitId = admobAppKeys.RewardedAdId;
+    rewardedRetry.Cancel();
     DetachRewarded();
     admob->LoadRewarded(
         adUnitId, CreateAdRequest(),
         Guard([this](std::shared_ptr<Platform::IAdmobRewardedAd> ad, std::string error) {
             if (!ad) {
                 Engine::Log::Warning("Load rewarded error -> " + error);
+                rewardedRetry.After(Guard([this] {
+                    admob->ExecuteOnMainLoop(Guard([this] { CreateAndLoadRewardedAd(); }));
+                }));
                 return;
             }
+            rewardedRetry.Succeeded();
             DetachRewarded();
             rewardedAd = std::move(ad);
             rewardedAd->onAdPaid.AddListener(this, &AdsManager::HandleUserEarnedReward);

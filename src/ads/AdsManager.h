@@ -13,13 +13,17 @@
 //   ready onFail runs inside the call.
 // - ShowBannerAd()/HideBannerAd() may be called on every screen change; repeats change nothing.
 // - NeedShowConsent() reads the preference store alone and is valid from the first frame.
-// - The consent setters store and save at once.
+// - The consent setters store and save at once; the next ad request carries the new choice.
+// - Every failed load (interstitial, rewarded, a banner still wanted) is asked again with a
+//   backoff (LoadRetry), on both networks, and a failed show loads the next ad: ads come back
+//   within a run once a network recovers.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ads/AdmobKeysModel.h"
+#include "ads/LoadRetry.h"
 #include "ads/ShownBanner.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -102,6 +106,7 @@ private:
     void HandleOnBannerLoaded();
     void HandleOnBannerFailed(std::string error);
     void HandleOnBannerClosed();
+    void RetryBanner();
 
     // Interstitials.
     void StartAdsTimer();
@@ -162,6 +167,10 @@ private:
     int loadingJobId = 0;  // which start-of-run routine owns loadingJob
     bool rewardEarned = false;
     bool isAdmobBannerShown = false;
+    bool bannerWanted = false;  // the last banner call was a show: a failed load is retried
+    LoadRetry interstitialRetry;
+    LoadRetry rewardedRetry;
+    LoadRetry bannerRetry;
     Engine::Callback<> OnRewardEarned;
     Engine::Callback<> OnAdsShown;
     Engine::Callback<> OnRewardedFailed;

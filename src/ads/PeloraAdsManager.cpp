@@ -1,6 +1,5 @@
 #include "ads/PeloraAdsManager.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -15,8 +14,6 @@ PeloraAdsManager::PeloraAdsManager(Platform::IPeloraSdk* sdk, const std::string&
 
 PeloraAdsManager::~PeloraAdsManager() {
     loadJob.Kill();
-    interstitialRetry.job.Kill();
-    rewardedRetry.job.Kill();
 }
 
 Engine::Routine PeloraAdsManager::LoadAdJob(float delay) {
@@ -81,27 +78,17 @@ void PeloraAdsManager::OnInitializationFailed(Platform::PeloraInitializationErro
 
 void PeloraAdsManager::OnAdLoaded(const std::string& placementId) {
     isAdsReady = true;
-    if (Retry* retry = RetryOf(placementId)) retry->nextDelay = FirstRetryDelay;
+    if (auto* retry = RetryOf(placementId)) retry->Succeeded();
 }
 
 // Asked again later, not at once: a network that keeps failing is not flooded with requests.
 void PeloraAdsManager::OnFailedToLoad(const std::string& placementId, Platform::PeloraLoadError,
                                       const std::string&) {
-    Retry* retry = RetryOf(placementId);
-    if (!retry) return;
-    float delay = retry->nextDelay;
-    retry->nextDelay = std::min(delay * 2, MaxRetryDelay);
-    retry->job.Kill();
-    retry->job = Engine::Job::Make(RetryLoadJob(placementId, delay));
-    retry->job.Start();
+    if (auto* retry = RetryOf(placementId))
+        retry->After([this, placementId] { sdk->Load(placementId, this); });
 }
 
-Engine::Routine PeloraAdsManager::RetryLoadJob(std::string placementId, float delay) {
-    co_await Engine::WaitSeconds(delay);
-    sdk->Load(placementId, this);
-}
-
-PeloraAdsManager::Retry* PeloraAdsManager::RetryOf(const std::string& placementId) {
+Vantor::Ads::LoadRetry* PeloraAdsManager::RetryOf(const std::string& placementId) {
     if (placementId == InterstitialPlacement) return &interstitialRetry;
     if (placementId == RewardedPlacement) return &rewardedRetry;
     return nullptr;
@@ -111,6 +98,9 @@ void PeloraAdsManager::OnShowFailure(const std::string& placementId, Platform::P
                                      const std::string& message) {
     Engine::Log::Warning("Pelora show error -> " + placementId + ": " + message);
     isShowing = false;
+    // A failed show leaves the placement unloaded: ask for the next ad, as after a shown one.
+    if (auto* retry = RetryOf(placementId)) retry->Cancel();
+    sdk->Load(placementId, this);
     // Taken out first so a callback that starts another show keeps its own.
     auto callback = std::exchange(showAdsCallback, {});
     isAdsReady = false;
@@ -127,6 +117,7 @@ void PeloraAdsManager::OnShowClick(const std::string&) {}
 void PeloraAdsManager::OnShowComplete(const std::string& placementId,
                                       Platform::PeloraShowCompletionState state) {
     isShowing = false;
+    if (auto* retry = RetryOf(placementId)) retry->Cancel();
     sdk->Load(placementId, this);
     auto callback = std::exchange(showAdsCallback, {});
     isAdsReady = false;

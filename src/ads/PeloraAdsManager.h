@@ -4,6 +4,7 @@
 // flag for both full-screen placements. One show at a time.
 #include <string>
 
+#include "ads/LoadRetry.h"
 #include "ads/PeloraAdsShowCompletion.h"
 #include "engine/Event.h"
 #include "engine/Job.h"
@@ -51,20 +52,10 @@ public:
     void OnShowComplete(const std::string& placementId,
                         Platform::PeloraShowCompletionState state) override;
 
-    // A failed load is asked again after FirstRetryDelay, doubling up to MaxRetryDelay; a
-    // successful load of the placement starts the next series at FirstRetryDelay again.
-    static constexpr float FirstRetryDelay = 1.0f;
-    static constexpr float MaxRetryDelay = 60.0f;
-
 private:
-    struct Retry {
-        float nextDelay = FirstRetryDelay;
-        Engine::Job job;
-    };
-
     Engine::Routine LoadAdJob(float delay = 1.0f);
-    Engine::Routine RetryLoadJob(std::string placementId, float delay);
-    Retry* RetryOf(const std::string& placementId);
+    // Each full-screen placement has its own retry series (see LoadRetry).
+    Vantor::Ads::LoadRetry* RetryOf(const std::string& placementId);
     void OnLoadBannerSuccess();
     void OnLoadBannerFail(const std::string& message);
 
@@ -74,6 +65,6 @@ private:
     bool isAdsReady = false;
     bool isShowing = false;  // from asking the SDK to show until the show ends
     Engine::Job loadJob;
-    Retry interstitialRetry;
-    Retry rewardedRetry;
+    Vantor::Ads::LoadRetry interstitialRetry;
+    Vantor::Ads::LoadRetry rewardedRetry;
 };

@@ -159,12 +159,12 @@ TEST_F(AdsManagerTest, FailedBannerIsDiscardedOnHideAndRequestedAgainOnShow) {
     Start();
     RunFrames(1);
     ads->ShowBannerAd();
-    RunSeconds(1);
+    RunSeconds(0.6);
     EXPECT_EQ(ads->CurrentBanner(), ShownBanner::None);
-    RunSeconds(2);
-    EXPECT_EQ(CountCalls(admob.Calls(), "CreateBannerView"), 1);  // no timed retry
-    ads->HideBannerAd();
+    ads->HideBannerAd();  // a screen without a banner: no retry comes
     EXPECT_EQ(CountCalls(admob.Calls(), "DestroyBanner"), 1);
+    RunSeconds(3);
+    EXPECT_EQ(CountCalls(admob.Calls(), "CreateBannerView"), 1);
     ads->ShowBannerAd();
     RunFrames(1);
     EXPECT_EQ(CountCalls(admob.Calls(), "CreateBannerView"), 2);
@@ -258,8 +258,9 @@ TEST_F(AdsManagerTest, WithoutAnAdmobAdTheSecondNetworkServesAndAnyEndCounts) {
                                          "No fill"};
     Start();
     RunSeconds(7.1);
-    EXPECT_EQ(Logs("Load interstitial error -> ", LogLevel::Warning),
-              std::vector<std::string>{"Load interstitial error -> No fill"});
+    auto errors = Logs("Load interstitial error -> ", LogLevel::Warning);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "Load interstitial error -> No fill");
     int finished = 0;
     ads->ShowAdmobInterstitial([&] { ++finished; });
     EXPECT_TRUE(OverlayUp());
@@ -271,7 +272,6 @@ TEST_F(AdsManagerTest, WithoutAnAdmobAdTheSecondNetworkServesAndAnyEndCounts) {
     EXPECT_EQ(finished, 1);
     RunFrames(1);
     EXPECT_LT(Access::AdsTimer(*ads), 0.1f);
-    EXPECT_EQ(CountCalls(admob.Calls(), "LoadInterstitial"), 1);  // no retry of the failed load
 }
 
 TEST_F(AdsManagerTest, FailedSecondNetworkShowFinishesWithoutRestartingTheClock) {
@@ -417,6 +417,116 @@ TEST_F(AdsManagerTest, AfterTheFirstRunTheWaitOnlyRunsItsCallback) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(admob.ShownFormat());
 }
+
+// ---- recovery after failures ----
+
+// Each ad kind on each network comes back within a run: a failed load is asked again with a
+// backoff (so a network that keeps failing is not flooded), a failed show loads the next ad.
+using Vantor::Ads::AdsManager;
+using Vantor::Ads::AdsManagerTestAccess;
+using Platform::Sim::SimLoadSetting;
+
+struct Sims {
+    Platform::Sim::AdmobSim& admob;
+    CountingPelora& pelora;
+};
+
+struct RecoveryCase {
+    const char* name;
+    bool loadFails;  // else one show fails
+    std::function<void(Sims&, bool fail)> setFailing;
+    std::function<void(AdsManager&)> use;  // a banner wanted, or the show that fails
+    std::function<bool(AdsManager&, Sims&)> ready;
+    const char* requestCall;  // the request counted while loads fail, on the failing network
+    friend void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SimLoadSetting NoFill{SimLoadSetting::Outcome::Fail, 0, "No fill"};
+
+bool InterstitialReady(AdsManager& ads, Sims&) {
+    return AdsManagerTestAccess::IsInterstitialLoaded(ads);
+}
+bool RewardedReady(AdsManager& ads, Sims&) {
+    return AdsManagerTestAccess::IsRewardedAdLoaded(ads);
+}
+bool PeloraReady(AdsManager& ads, Sims&) {
+    auto* wrapper = AdsManagerTestAccess::Wrapper(ads);
+    return wrapper && wrapper->IsVideoAdReady(PeloraAdsManager::RewardedPlacement);
+}
+
+const RecoveryCase recoveryCases[] = {
+    {"AdmobInterstitialLoad", true,
+     [](Sims& s, bool fail) { s.admob.Settings().interstitialLoad = fail ? NoFill : SimLoadSetting{}; },
+     {}, InterstitialReady, "LoadInterstitial"},
+    {"AdmobRewardedLoad", true,
+     [](Sims& s, bool fail) { s.admob.Settings().rewardedLoad = fail ? NoFill : SimLoadSetting{}; },
+     {}, RewardedReady, "LoadRewarded"},
+    {"AdmobBannerLoad", true,
+     [](Sims& s, bool fail) { s.admob.Settings().bannerLoad = fail ? NoFill : SimLoadSetting{}; },
+     [](AdsManager& ads) { ads.ShowBannerAd(); },
+     [](AdsManager& ads, Sims& s) {
+         return ads.CurrentBanner() == ShownBanner::AdMob && s.admob.BannerVisible();
+     },
+     "CreateBannerView"},
+    {"PeloraLoad", true,
+     [](Sims& s, bool fail) {
+         s.pelora.Settings().load = fail ? NoFill : SimLoadSetting{SimLoadSetting::Outcome::Succeed, 0.5f, ""};
+     },
+     {}, PeloraReady, "Load"},
+    {"AdmobInterstitialShow", false,
+     [](Sims& s, bool fail) { s.admob.Settings().interstitialShowFails = fail; },
+     [](AdsManager& ads) { ads.ShowAdmobInterstitial(); }, InterstitialReady, nullptr},
+    {"AdmobRewardedShow", false,
+     [](Sims& s, bool fail) { s.admob.Settings().rewardedShowFails = fail; },
+     [](AdsManager& ads) { ads.ShowRewardedAdsCombined({}); }, RewardedReady, nullptr},
+    {"PeloraInterstitialShow", false,
+     [](Sims& s, bool fail) {
+         s.admob.Settings().interstitialLoad.outcome = SimLoadSetting::Outcome::Never;
+         s.pelora.Settings().showFails = fail;
+     },
+     [](AdsManager& ads) { ads.ShowAdmobInterstitial(); }, PeloraReady, nullptr},
+    {"PeloraRewardedShow", false,
+     [](Sims& s, bool fail) {
+         s.admob.Settings().rewardedLoad.outcome = SimLoadSetting::Outcome::Never;
+         s.pelora.Settings().showFails = fail;
+     },
+     [](AdsManager& ads) { ads.ShowRewardedAdsCombined({}); }, PeloraReady, nullptr},
+};
+
+class AdsRecovery : public AdsFixture, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(AdsRecovery, FailedAdComesBackOnceTheNetworkRecovers) {
+    const RecoveryCase& c = GetParam();
+    Sims sims{admob, pelora};
+    c.setFailing(sims, true);
+    Start();
+    if (c.loadFails) {
+        RunFrames(1);
+        if (c.use) c.use(*ads);
+        RunSeconds(30);
+        EXPECT_FALSE(c.ready(*ads, sims));
+        // Asked again after 1, 2, 4, 8 and 16 s: a handful of requests, not one a frame. The
+        // second network's count covers its two placements.
+        bool onPelora = std::string(c.requestCall) == "Load";
+        int asked = onPelora ? CountCalls(pelora.Calls(), c.requestCall) / 2
+                            : CountCalls(admob.Calls(), c.requestCall);
+        EXPECT_GE(asked, 4);
+        EXPECT_LE(asked, 6);
+        c.setFailing(sims, false);
+        RunSeconds(Vantor::Ads::LoadRetry::MaxDelay + 2);
+    } else {
+        RunSeconds(8);  // past the pacing delay, both networks loaded
+        c.use(*ads);
+        RunFrames(3);
+        EXPECT_FALSE(admob.ShownFormat() || pelora.ShownFormat()) << "the show failed";
+        c.setFailing(sims, false);
+        RunSeconds(2);
+    }
+    EXPECT_TRUE(c.ready(*ads, sims));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKindEachNetwork, AdsRecovery, ::testing::ValuesIn(recoveryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace AdsTest

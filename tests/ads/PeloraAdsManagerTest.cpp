@@ -126,7 +126,9 @@ TEST_F(PeloraAdsManagerTest, SecondShowIsRefusedAndTheFirstCallerKeepsItsCallbac
     EXPECT_EQ(completions, std::vector<State>{State::Failed});
 }
 
-TEST_F(PeloraAdsManagerTest, FailedShowReportsFailedWithoutReloading) {
+// A failed show leaves the placement unloaded: the next ad is asked for at once, so the
+// network is ready again instead of for the rest of the run.
+TEST_F(PeloraAdsManagerTest, FailedShowReportsFailedAndLoadsTheNextAd) {
     sdk.Settings().showFails = true;
     Make();
     RunSeconds(2);
@@ -135,7 +137,10 @@ TEST_F(PeloraAdsManagerTest, FailedShowReportsFailedWithoutReloading) {
     EXPECT_EQ(completions, std::vector<State>{State::Failed});
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(wrapper->IsVideoAdReady("Rewarded_Android"));
-    EXPECT_EQ(Count("Load"), 2);
+    EXPECT_EQ(Count("Load", "Rewarded_Android"), 2);
+    EXPECT_EQ(Count("Load", "Interstitial_Android"), 1);
+    RunSeconds(0.6);
+    EXPECT_TRUE(wrapper->IsVideoAdReady("Rewarded_Android"));
 }
 
 // The simulated network reports each failed load 0.5 s after the request.

@@ -99,8 +99,9 @@ TEST_P(RewardedOnTheSecondNetwork, CompletedRunsTheResultOthersTheFailure) {
     }
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(failures, c.failures);
-    EXPECT_EQ(Logs("Load rewarded error -> ", Engine::LogLevel::Warning),
-              std::vector<std::string>{"Load rewarded error -> No fill"});
+    auto errors = Logs("Load rewarded error -> ", Engine::LogLevel::Warning);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), "Load rewarded error -> No fill");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedOnTheSecondNetwork,
