@@ -17,27 +17,30 @@ import sys
 LOCALES = [("en", "English"), ("es", "Español"), ("pt-BR", "Português (Brasil)"),
            ("ru", "Русский"), ("de", "Deutsch"), ("fr", "Français")]
 
-# Colours that carry white text (and coloured text on white) keep a contrast of at least 4.5:1.
+# Colours that carry white text (and coloured text on white) keep a contrast of at least 4.5:1, and
+# buttons keep 3:1 against the darkest part of the background (tools/check_contrast.py checks).
 DARK = "#1F2D3A"
 BODY = "#37474F"
 MUTED = "#607883"
-GREEN = "#37833A"
-BLUE = "#1777CA"
+GREEN = "#317534"
+BLUE = "#1469B3"
 PURPLE = "#8E24AA"
-ORANGE = "#AE6100"
-TEAL = "#008476"
+ORANGE = "#9B5600"
+TEAL = "#00756A"
 RED = "#E22521"
 GREY = "#617884"
 SLATE = "#546E7A"
-AMBER = "#986C0A"
+AMBER = "#876009"
 WHITE = "#FFFFFF"
 CLEAR = [1, 1, 1, 0]
 # The onboarding and install screens' palette.
 TEXT_GREY = "#4A5A6A"
-OK_GREEN = "#2F8344"
-LINK_BLUE = "#1570EB"
+OK_GREEN = "#2A753D"
+LINK_BLUE = "#1363D0"
 PALE_BLUE = "#E6F0FC"
 SHADE = [0.06, 0.09, 0.12, 0.82]
+TOGGLE_OFF = "#7E8A91"   # the off track: 3:1 against the card and against its white knob
+SCROLLBAR = [0.10, 0.13, 0.17, 0.62]
 
 PANEL = {"file": "sprites/ui/panel.png", "border": [32, 32, 32, 32]}
 BUTTON = {"file": "sprites/ui/button.png", "border": [44, 44, 44, 44]}
@@ -163,10 +166,13 @@ def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False):
     """The onboarding and install screens' button: an icon on the left, the label beside it."""
     icon_rect = at(LEFT, (50, 0), (60, 60)) if small else at(LEFT, (90, 0), (80, 80))
     label_rect = stretch(left=85, right=15) if small else stretch(left=155, right=15)
-    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], [
-        glyph("Icon", icon, icon_rect, fg),
-        obj("Label", [label_rect, text(font, fg, bold=True), loc(key)]),
-    ])
+    children = [glyph("Icon", icon, icon_rect, fg), obj("Label", [label_rect, text(font, fg, bold=True), loc(key)])]
+    edge = color
+    if color == PALE_BLUE:
+        # A light button on a white card: a ring in its label's colour shows where it is.
+        edge = fg
+        children.insert(0, obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, color, sliced=True)]))
+    return obj(name, [rect, image(BUTTON, edge, raycast=True, sliced=True), {"type": "Button"}], children)
 
 
 def round_button(name, icon, rect, color):
@@ -232,7 +238,7 @@ def scroll(name, bottom, top, content_children, spacing=28, padding=40, panel=Tr
         children.insert(0, obj("Card", [stretch(left=36, right=36), image(PANEL, [1, 1, 1, 0.93], sliced=True)]))
     return obj(name, [stretch(bottom=bottom, top=top + 20),
                       {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport",
-                       "horizontal": False, "vertical": True}], children)
+                       "horizontal": False, "vertical": True, "scrollbarColor": SCROLLBAR}], children)
 
 
 def paragraph(name, key, size=42, color=BODY, links=False, bold=False):
@@ -312,7 +318,7 @@ def main_menu():
         obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
             obj("Icon", [at(LEFT, (80, 0), (76, 76)), image(ui("sound_on"), SLATE, preserve=True), speaker]),
             label("Label", "menu_sound", stretch(left=150, right=230), 44, DARK, "MiddleLeft", bold=True),
-            toggle("SoundToggle", at(RIGHT, (-120, 0), (160, 88)), True, "#B0BEC5", GREEN),
+            toggle("SoundToggle", at(RIGHT, (-120, 0), (160, 88)), True, TOGGLE_OFF, GREEN),
         ]),
     ]
     return screen("MainMenu", [
@@ -331,21 +337,28 @@ def mod_list_item_template():
         obj("Picture", [at(LEFT, (150, 0), (250, 146)), image("${picture}", preserve=True)]),
         label("Title", "${title}", stretch(left=300, right=110), 44, DARK, "MiddleLeft", bold=True),
         glyph("Chevron", "chevron", at(RIGHT, (-64, 0), (56, 56)), GREY, preserve=True),
-        in_game_mark(at(RIGHT, (-110, 52), (200, 50), (1, 0.5)), 30),
+        in_game_mark(at(RIGHT, (-100, 54), (300, 50), (1, 0.5)), 28),
     ])
 
 
 def in_game_mark(rect, font):
-    """The "Installed" / "Update" pill; the screen's code shows it with the key that fits."""
-    return obj("Mark", [rect, image(BUTTON, OK_GREEN, sliced=True)], [
-        obj("Label", [stretch(left=14, right=14), text(font, WHITE, bold=True), loc("mark_installed")])],
-        active=False)
+    """The "Installed" / "Update" mark: a pill for each, told apart by colour and icon as well as by
+    the word; the screen's code shows the one that fits."""
+    icon = font * 1.1
+
+    def pill(name, color, glyph_name, key):
+        return obj(name, [FILL, image(BUTTON, color, sliced=True)], [
+            glyph("Icon", glyph_name, at(LEFT, (14 + icon / 2, 0), (icon, icon)), preserve=True),
+            obj("Label", [stretch(left=18 + icon, right=10), text(font, WHITE, bold=True), loc(key)])], active=False)
+    return obj("Mark", [rect], [pill("Installed", OK_GREEN, "check", "mark_installed"),
+                                pill("Update", ORANGE, "download", "mark_update")], active=False)
 
 
 def mod_list():
     # Entries are made from the ModListItem template, one per catalogue entry, while in view.
     list_view = obj("ModListScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
-                                      {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True}], [
+                                      {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
+                                       "scrollbarColor": SCROLLBAR}], [
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
                         {"type": "VirtualList", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
                          "paddingBottom": 14, "spacing": 16, "rowHeight": 172, "scrollRect": ".."},
@@ -517,7 +530,7 @@ def loading_screen():
         background(),
         logo(),
         label("Title", "menu_title", at(CENTER, (0, -60), (960, 140)), 84, DARK, bold=True),
-        label("Text", "loading_text", at(CENTER, (0, -220), (900, 90)), 48, TEXT_GREY),
+        label("Text", "loading_text", at(CENTER, (0, -220), (900, 90)), 48, DARK),
         bar(at(CENTER, (0, -340), (580, 72))),
         obj("PreloaderOverlay", [FILL, image(ui("bg"), raycast=True, fill_screen=True)], [
             logo(),
@@ -529,7 +542,7 @@ def loading_screen():
 def consent_row(name, y, toggle_key, policy_key):
     return obj(name, [at(CENTER, (0, y), (860, 300))], [
         label("Label", toggle_key, at(TOP_LEFT, (0, -60), (620, 120), (0, 0.5)), 46, DARK, "MiddleLeft", bold=True),
-        toggle("Toggle", at(TOP_RIGHT, (-90, -60), (160, 88)), False, "#C9D2DB", OK_GREEN),
+        toggle("Toggle", at(TOP_RIGHT, (-90, -60), (160, 88)), False, TOGGLE_OFF, OK_GREEN),
         obj("PolicyButton", [at(TOP_LEFT, (0, -190), (620, 90), (0, 0.5)), image(color=CLEAR, raycast=True),
                              {"type": "Button"}], [
             label("Label", policy_key, FILL, 40, LINK_BLUE, "MiddleLeft")]),

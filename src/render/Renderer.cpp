@@ -124,7 +124,8 @@ void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll) {
     Rect thumb;
     float alpha = 0;
     if (!scroll.Scrollbar(thumb, alpha)) return;
-    FillRect(Screen(thumb), {0.10f, 0.13f, 0.17f, 0.45f * alpha});
+    Engine::Color c = scroll.scrollbarColor;
+    FillRect(Screen(thumb), {c.r, c.g, c.b, c.a * alpha});
 }
 
 void Renderer::DrawFocusRing() {

@@ -33,6 +33,7 @@ void ScrollRect::Fields(FieldVisitor& v) {
     v.Field("horizontal", horizontal);
     v.Field("vertical", vertical);
     v.Field("scrollSensitivity", scrollSensitivity);
+    v.Field("scrollbarColor", scrollbarColor);
 }
 
 void ScrollRect::OnEnable() {

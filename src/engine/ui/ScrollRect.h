@@ -25,6 +25,7 @@ public:
     bool horizontal = false;
     bool vertical = true;
     float scrollSensitivity = 60;  // canvas units per wheel notch
+    Color scrollbarColor{0.10f, 0.13f, 0.17f, 0.62f};  // the thumb, fully shown
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

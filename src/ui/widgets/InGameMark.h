@@ -1,7 +1,8 @@
 #pragma once
 // The small "Installed" / "Update" mark beside a mod: shown with the key that fits what of the
 // mod is in the game, hidden when nothing (or nothing we can see) is there. The mark object
-// holds a LocalizedText somewhere below it.
+// holds two pills, "Installed" and "Update", each with its own colour, icon and word (or, in an
+// older scene, one LocalizedText below it whose key is set).
 #include "platform/IGamePacks.h"
 
 namespace Engine {
