@@ -65,15 +65,16 @@ std::string WindowFile(const Options& options) {
     return (std::filesystem::path(folders->state) / "window.json").string();
 }
 
-// Where the window opens: --scale when given, else the size the user last left it at, else the
-// largest phone shape the display's usable area holds; centred in that area.
+// Where the window opens: --scale when given (fitted to the display), else the size the user last
+// left it at, else the largest phone shape the display's usable area holds; centred in that area.
 SDL_Rect InitialPlacement(const Options& options) {
     SDL_Rect usable{0, 0, 1366, 768};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     WindowSize size;
     std::string file = WindowFile(options);
     if (options.scaleGiven)
-        size = {options.ScreenWidth(), options.ScreenHeight()};
+        size = ScaledWindow({options.ScreenWidth(), options.ScreenHeight()}, usable.w, usable.h,
+                            kTitleBarAllowance);
     else if (auto remembered = LoadWindowSize(file, usable.w, usable.h))
         size = *remembered;
     else

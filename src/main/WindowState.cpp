@@ -38,6 +38,11 @@ std::optional<WindowSize> LoadWindowSize(const std::string& file, int areaWidth,
     return s;
 }
 
+WindowSize ScaledWindow(WindowSize asked, int areaWidth, int areaHeight, int chromeHeight) {
+    if (asked.width <= areaWidth && asked.height <= areaHeight) return asked;
+    return FitWindow(areaWidth, areaHeight, chromeHeight);
+}
+
 bool SaveWindowSize(const std::string& file, WindowSize size, std::string* error) {
     nlohmann::json j = {{"width", size.width}, {"height", size.height}};
     std::error_code ec;

@@ -21,6 +21,9 @@ WindowSize FitWindow(int areaWidth, int areaHeight, int chromeHeight);
 // A remembered size; none when there is none or it is damaged, too small, or larger than
 // the usable area (the display changed).
 std::optional<WindowSize> LoadWindowSize(const std::string& file, int areaWidth, int areaHeight);
+// The size --scale asks for when it fits the usable area, as a remembered one must; else the
+// largest phone shape that does (FitWindow).
+WindowSize ScaledWindow(WindowSize asked, int areaWidth, int areaHeight, int chromeHeight);
 bool SaveWindowSize(const std::string& file, WindowSize size, std::string* error);
 
 }  // namespace Vantor::Host

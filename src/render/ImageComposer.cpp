@@ -168,4 +168,57 @@ void BlitPixels(SDL_Surface* target, PixelRect clip, SDL_Surface* pixels, int x,
     }
 }
 
+void BlitTurned(SDL_Surface* target, PixelRect clip, SDL_Surface* pixels, PixelRect place,
+                double degrees) {
+    double radians = degrees * 3.14159265358979323846 / 180, c = std::cos(radians),
+           s = std::sin(radians);
+    double cx = place.x + place.w / 2.0, cy = place.y + place.h / 2.0;
+    double reach = std::hypot(place.w, place.h) / 2 + 1;
+    PixelRect box{int(std::floor(cx - reach)), int(std::floor(cy - reach)), 0, 0};
+    box.w = int(std::ceil(cx + reach)) - box.x;
+    box.h = int(std::ceil(cy + reach)) - box.y;
+    box = Intersection(box, clip);
+    if (box.Empty()) return;
+    const int w = pixels->w, h = pixels->h;
+    auto at = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return Row(pixels, y)[x];
+    };
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        uint32_t* d = Row(target, row);
+        for (int col = box.x; col < box.x + box.w; ++col) {
+            // Back from the screen to the picture: the opposite turn.
+            double dx = col + 0.5 - cx, dy = row + 0.5 - cy;
+            double u = c * dx + s * dy + w / 2.0 - 0.5, v = -s * dx + c * dy + h / 2.0 - 0.5;
+            if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
+            int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            uint32_t fx = uint32_t((u - x0) * 256), fy = uint32_t((v - y0) * 256);
+            uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1),
+                     p11 = at(x0 + 1, y0 + 1);
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t top = ((p00 >> shift) & 0xff) * (256 - fx) + ((p10 >> shift) & 0xff) * fx;
+                uint32_t bottom =
+                    ((p01 >> shift) & 0xff) * (256 - fx) + ((p11 >> shift) & 0xff) * fx;
+                out |= (((top * (256 - fy) + bottom * fy) >> 16) & 0xff) << shift;
+            }
+            if (out >> 24) d[col] = Over(out, d[col]);
+        }
+    }
+}
+
+PixelRect Intersection(PixelRect a, PixelRect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect Union(PixelRect a, PixelRect b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace Engine::Render

@@ -36,5 +36,13 @@ SurfaceHandle ComposeImage(SDL_Surface* source, const Engine::UI::Sprite& sprite
 void FillPixels(SDL_Surface* target, PixelRect clip, PixelRect area, const Color& c);
 void BlitPixels(SDL_Surface* target, PixelRect clip, SDL_Surface* pixels, int x, int y,
                 bool opaque);
+// The same turned `degrees` clockwise about the centre of `place` (where it would lie unturned),
+// sampled smoothly.
+void BlitTurned(SDL_Surface* target, PixelRect clip, SDL_Surface* pixels, PixelRect place,
+                double degrees);
+
+PixelRect Intersection(PixelRect a, PixelRect b);
+// The smallest rect holding both; an empty one counts as nothing.
+PixelRect Union(PixelRect a, PixelRect b);
 
 }  // namespace Engine::Render

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +27,7 @@ void Renderer::DropCaches() {
     prepared = {};
 }
 
-void Renderer::Draw(Engine::Scene& scene) {
+size_t Renderer::BeginFrame(Engine::Scene& scene, bool& covered) {
     cache.BeginFrame();
     stats = {};
     if (surface) {
@@ -41,25 +42,53 @@ void Renderer::Draw(Engine::Scene& scene) {
     }
     // What to draw, in order, first; then only what is not hidden under a later opaque picture
     // that covers the whole canvas (a page over the one it opened from).
-    currentClip = {0, 0, width, height};
+    currentClip = frameClip = {0, 0, width, height};
     list.Collect(scene, width, height);
     stats.culled = list.Culled();
     const std::vector<DrawItem>& items = list.Items();
     size_t first = items.size();
     while (first > 0 && !CoversCanvas(items[first - 1])) --first;
-    bool covered = first > 0;
+    covered = first > 0;
     if (covered) stats.hidden = int(--first);
+    return first;
+}
+
+void Renderer::EndFrame() {
+    press = {};
+    cache.EndFrame();
+    prepared = {};  // what this picture did not ask for is not on screen
+    stats.textTextures = int(cache.TextCount());
+    stats.spriteTextures = int(cache.SpriteCount());
+}
+
+void Renderer::DrawDirect(size_t first, bool covered, PixelRect region) {
+    frameClip = currentClip = region;
+    stats.pixels = int64_t(region.w) * region.h;
+    if (region.Empty()) return;
+    if (!covered) {
+        SDL_Rect r{region.x, region.y, region.w, region.h};
+        SDL_FillRect(surface, &r,
+                     0xff000000u | uint32_t(Byte(background.r)) << 16 |
+                         uint32_t(Byte(background.g)) << 8 | Byte(background.b));
+    }
+    SDL_LockSurface(surface);
+    DrawItems(first);
+    if (focusRing) {
+        currentClip = region;
+        press = {};
+        DrawFocusRing();
+    }
+    SDL_UnlockSurface(surface);
+}
+
+void Renderer::Draw(Engine::Scene& scene) {
+    bool covered = false;
+    size_t first = BeginFrame(scene, covered);
     if (surface) {
-        if (!covered)
-            SDL_FillRect(surface, nullptr,
-                         0xff000000u | uint32_t(Byte(background.r)) << 16 |
-                             uint32_t(Byte(background.g)) << 8 | Byte(background.b));
-        SDL_LockSurface(surface);
-        DrawItems(first);
-        SDL_UnlockSurface(surface);
+        DrawDirect(first, covered, {0, 0, width, height});
+        changes.Forget();
     } else {
         SDL_RenderSetClipRect(target, nullptr);
-        currentClip = {0, 0, width, height};
         if (!covered) {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g),
@@ -72,11 +101,28 @@ void Renderer::Draw(Engine::Scene& scene) {
         currentClip = {0, 0, width, height};
         DrawFocusRing();
     }
-    press = {};
-    cache.EndFrame();
-    prepared = {};  // what this picture did not ask for is not on screen
-    stats.textTextures = int(cache.TextCount());
-    stats.spriteTextures = int(cache.SpriteCount());
+    EndFrame();
+}
+
+PixelRect Renderer::DrawChanged(Engine::Scene& scene) {
+    if (!surface) {
+        Draw(scene);
+        return {0, 0, width, height};
+    }
+    bool covered = false;
+    size_t first = BeginFrame(scene, covered);
+    std::optional<Rect> ring;
+    Rect r;
+    if (focusRing && Engine::UI::FocusNavigator::HasCurrent() &&
+        Engine::UI::FocusNavigator::Current().FocusRect(r))
+        ring = r;
+    PixelRect region = changes.Next(ChangedRegion::Describe(list.Items(), first, ring, RingWidth()),
+                                    {0, 0, width, height});
+    // A covering picture and the background are items too: what lies under a change is redrawn
+    // with it, in order.
+    DrawDirect(first, covered, region);
+    EndFrame();
+    return region;
 }
 
 void Renderer::DrawItems(size_t first) {
@@ -100,6 +146,7 @@ void Renderer::DrawItems(size_t first) {
 }
 
 void Renderer::SetClip(PixelRect clip) {
+    clip = Intersection(clip, frameClip);
     if (clip == currentClip) return;
     currentClip = clip;
     if (surface) return;
@@ -128,13 +175,17 @@ void Renderer::DrawScrollbar(const Engine::UI::ScrollRect& scroll) {
     FillRect(Screen(thumb), {c.r, c.g, c.b, c.a * alpha});
 }
 
+float Renderer::RingWidth() {
+    return std::max(2.f, std::round(6 * Engine::UI::Canvas::Scale()));
+}
+
 void Renderer::DrawFocusRing() {
     Rect r;
     if (!Engine::UI::FocusNavigator::HasCurrent() ||
         !Engine::UI::FocusNavigator::Current().FocusRect(r))
         return;
     // A bright ring inside a dark one reads on light and dark backgrounds alike.
-    float t = std::max(2.f, std::round(6 * Engine::UI::Canvas::Scale()));
+    float t = RingWidth();
     auto ring = [&](float inset, float thickness, const Color& c) {
         SDL_FRect o{r.x - inset, r.y - inset, r.width + 2 * inset, r.height + 2 * inset};
         FillRect({o.x, o.y, o.w, thickness}, c);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "render/ChangedRegion.h"
 #include "render/DrawList.h"
 #include "render/RenderCache.h"
 
@@ -44,6 +45,12 @@ public:
 
     // Clears the target and draws every canvas of the scene. Layout must be up to date.
     void Draw(Engine::Scene& scene);
+    // Direct drawing only: redraws only the region that changed since the last picture (see
+    // ChangedRegion), the whole target the first time; returns that region (empty: nothing
+    // changed, nothing drawn).
+    PixelRect DrawChanged(Engine::Scene& scene);
+    // Direct drawing into a window shows the keyboard's focus ring too (shots leave it out).
+    bool focusRing = false;
     void DropCaches();
 
     // What the scene's first picture needs, made on any thread (see PrepareScene).
@@ -63,17 +70,23 @@ public:
         int prepared = 0;        // pictures and lines taken from Adopt instead of made
         int hidden = 0;          // images and texts under an opaque picture covering the canvas
         int draws = 0;           // quads drawn on an SDL renderer
+        int64_t pixels = 0;      // direct drawing: the area of the region redrawn
     };
     const Stats& LastFrame() const { return stats; }
 
 private:
     // Renderer.cpp: the frame, clips, fills, scrollbars and the focus ring.
     SDL_FRect Screen(const Rect& canvas) const { return ToScreen(canvas, press); }
+    // Sizes the frame, walks the tree; the first item to draw, and whether it covers the canvas.
+    size_t BeginFrame(Engine::Scene& scene, bool& covered);
+    void EndFrame();
+    void DrawDirect(size_t first, bool covered, PixelRect region);
     void DrawItems(size_t first);
     void SetClip(PixelRect clip);
     void FillRect(const SDL_FRect& r, const Color& c);
     void DrawScrollbar(const Engine::UI::ScrollRect& scroll);
     void DrawFocusRing();
+    static float RingWidth();
 
     // RendererImages.cpp: sprites, composed images.
     bool CoversCanvas(const DrawItem& item);
@@ -104,6 +117,8 @@ private:
     bool software = false;
     int width = 0, height = 0;
     PixelRect currentClip;
+    PixelRect frameClip;  // what this picture redraws
+    ChangedRegion changes;
     PressLook press;
     Stats stats;
 };

@@ -67,8 +67,7 @@ void Renderer::DrawImage(const Engine::UI::Image& image) {
     if (c.a <= 0) return;
     ++stats.images;
     SDL_FRect dst = Screen(image.DrawRect());
-    // Rotation (spinners) only where the target can rotate: not in direct surface drawing.
-    double angle = surface ? 0.0 : double(image.rotation);
+    double angle = double(image.rotation);
     if (dst.w <= 0 || dst.h <= 0) return;
     const Engine::UI::Sprite* sprite = image.GetSprite();
     bool valid = sprite && sprite->valid;
@@ -97,7 +96,10 @@ bool Renderer::DrawComposed(const Engine::UI::Image& image, const Color& c, cons
     if (d.w <= 0 || d.h <= 0) return true;  // nothing to draw
     const Baked& composed = ComposedImage(image, c, Sliced(image), d.w, d.h);
     if (composed.pixels) {
-        BlitPixels(surface, currentClip, composed.pixels.get(), d.x, d.y, composed.opaque);
+        if (angle != 0)
+            BlitTurned(surface, currentClip, composed.pixels.get(), {d.x, d.y, d.w, d.h}, angle);
+        else
+            BlitPixels(surface, currentClip, composed.pixels.get(), d.x, d.y, composed.opaque);
         return true;
     }
     if (!composed.texture) return false;

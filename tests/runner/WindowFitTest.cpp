@@ -56,6 +56,23 @@ TEST(WindowFit, FirstSizeFitsTheUsableArea) {
     }
 }
 
+TEST(WindowFit, ScaledSizeIsFittedToTheDisplay) {
+    struct Case {
+        WindowSize asked;
+        int areaW, areaH;
+        WindowSize want;
+    } cases[] = {
+        {{540, 960}, 1920, 1040, {540, 960}},      // fits: as asked
+        {{2160, 3840}, 3840, 2120, {1170, 2080}},  // --scale 2 on a 4K screen
+        {{1080, 1920}, 1366, 768, {410, 728}},     // too tall for a laptop
+        {{2000, 300}, 1366, 768, {410, 728}},      // too wide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked.width) + "x" + std::to_string(c.asked.height));
+        EXPECT_EQ(Vantor::Host::ScaledWindow(c.asked, c.areaW, c.areaH, 40), c.want);
+    }
+}
+
 TEST(WindowFit, RememberedSizeSurvivesOnlyWhenItStillFits) {
     auto dir =
         std::filesystem::temp_directory_path() /

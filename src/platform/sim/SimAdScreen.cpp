@@ -2,6 +2,7 @@
 
 #include "platform/Plural.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -98,8 +99,8 @@ void SimAdView::OnDisable() {
 
 void SimAdView::OnFrame() {
     if (!counting) return;
-    Engine::Runtime::Current().RequestFrame();  // the countdown ticks in real time
-    remaining -= Engine::Runtime::Current().DeltaTime();
+    auto& runtime = Engine::Runtime::Current();
+    remaining -= runtime.DeltaTime();
     if (remaining <= 0) {
         counting = false;
         if (countdownText) countdownText->Object().SetActive(false);
@@ -110,6 +111,8 @@ void SimAdView::OnFrame() {
         shownSeconds = seconds;
         countdownText->SetText(SimAdScreen::SecondsLeft(seconds));
     }
+    // The picture changes only when the number does: a wake then, not a frame every frame.
+    runtime.WakeAt(runtime.TimeExact() + std::max(1e-3, double(remaining) - (seconds - 1)));
 }
 
 void SimAdView::OnDestroyed() {
