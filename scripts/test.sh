@@ -3,7 +3,7 @@
 # VANTOR_PRESET picks the CMake preset (default: "default"; CI uses "ci" and "ci-asan").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh --content
 preset=${VANTOR_PRESET:-default}
 jobs=$(nproc)
 cmake --preset "$preset"

@@ -6,7 +6,12 @@ that every image either replaces a vanilla texture at its exact path or is used 
 each pack changes something a player sees. The supported versions shown in the app must match the
 manifests. The catalogue and translations are read from the folder above the add-ons.
 
-Usage: python3 tools/check_addons.py assets/addons
+With the game's fact tables (--reference DIR, else $VANTOR_GAME_FORMAT, else the first
+shared/game-format folder above this one) it also checks every structure palette against the current
+block names and states, every vanilla item we name against the item list, and that no recipe of ours
+takes a crafting grid the game already uses.
+
+Usage: python3 tools/check_addons.py [--reference DIR] assets/addons
 Prints one line per problem ("archive: problem") and exits 1 if there is any.
 """
 
@@ -20,7 +25,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import nbt  # noqa: E402
-from mods import CURRENT_RELEASE, LANGS  # noqa: E402
+from mods import BLOCK_RELEASE, CURRENT_RELEASE, LANGS  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REQUIRED_HEADER = ("name", "description", "uuid", "version", "min_engine_version")
@@ -28,6 +33,18 @@ UUID = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12
 IMAGE_EXT = (".png", ".tga", ".jpg", ".jpeg")
 BUILTIN_GEOMETRY = {"minecraft:geometry.full_block", "minecraft:geometry.cross"}
 FIRST_RELEASE = [1, 0, 0]
+# The newer renderer reads texture sets only from packs that declare "pbr", which came in this release.
+PBR_RELEASE = [1, 21, 120]
+BLOCK_VERSION = (BLOCK_RELEASE[0] << 24) | (BLOCK_RELEASE[1] << 16) | (BLOCK_RELEASE[2] << 8)
+# What the game's item tags in crafting grids take, by the item name's ending.
+TAG_ENDINGS = {
+    "minecraft:planks": ("_planks",), "minecraft:wool": ("_wool",), "minecraft:logs": ("_log", "_wood"),
+    "minecraft:wooden_slabs": ("_slab",), "minecraft:coals": (":coal", ":charcoal"),
+    "minecraft:stone_crafting_materials": (":cobblestone", ":blackstone", ":cobbled_deepslate"),
+    "minecraft:stone_tool_materials": (":cobblestone", ":blackstone", ":cobbled_deepslate"),
+    "minecraft:metal_nuggets": ("_nugget",), "minecraft:egg": ("egg",),
+    "minecraft:soul_fire_base_blocks": (":soul_sand", ":soul_soil"),
+}
 
 
 def load_vanilla():
@@ -37,6 +54,115 @@ def load_vanilla():
 
 VANILLA = load_vanilla()
 VANILLA_STEMS = {os.path.splitext(p)[0]: p for p in VANILLA if p.endswith(IMAGE_EXT)}
+
+
+def find_reference():
+    """The folder of the game's fact tables, or None."""
+    if os.environ.get("VANTOR_GAME_FORMAT"):
+        return os.environ["VANTOR_GAME_FORMAT"]
+    d = HERE
+    while True:
+        cand = os.path.join(d, "shared", "game-format")
+        if os.path.isfile(os.path.join(cand, "vanilla-block-states.json")):
+            return cand
+        if os.path.dirname(d) == d:
+            return None
+        d = os.path.dirname(d)
+
+
+class Reference:
+    """Block states, item list and crafting grids of the current release; a table left None is not
+    checked against."""
+
+    def __init__(self, blocks=None, items=None, grids=None):
+        self.blocks, self.items = blocks, items
+        self.grids = [(g.get("recipe", "?"), grid_key(g)) for g in grids or [] if grid_key(g)]
+
+    @classmethod
+    def load(cls, folder):
+        with open(os.path.join(folder, "vanilla-block-states.json"), encoding="utf-8") as f:
+            blocks = json.load(f)
+        with open(os.path.join(folder, "vanilla-items.txt"), encoding="utf-8") as f:
+            items = {line.strip() for line in f if line.strip()}
+        with open(os.path.join(folder, "vanilla-crafting-grids.json"), encoding="utf-8") as f:
+            grids = json.load(f)
+        return cls(blocks, items, grids)
+
+
+def item_id(name):
+    if not isinstance(name, str):
+        return None
+    if name.startswith("tag:"):
+        return "tag:" + item_id(name[4:])
+    return name if ":" in name else "minecraft:" + name
+
+
+def trimmed(rows):
+    """A shaped grid without empty outer rows and columns, as a tuple of row tuples."""
+    rows = [list(r) for r in rows if any(c is not None for c in r)]
+    if not rows:
+        return ()
+    width = max(len(r) for r in rows)
+    rows = [r + [None] * (width - len(r)) for r in rows]
+    cols = [i for i in range(width) if any(r[i] is not None for r in rows)]
+    return tuple(tuple(r[i] for i in range(cols[0], cols[-1] + 1)) for r in rows)
+
+
+def grid_key(recipe):
+    """("shaped", grid) or ("shapeless", sorted ingredients) of a vanilla grid entry."""
+    if "shaped" in recipe:
+        return ("shaped", trimmed([[item_id(c) if c else None for c in row] for row in recipe["shaped"]]))
+    if "shapeless" in recipe:
+        return ("shapeless", tuple(sorted(item_id(c) for c in recipe["shapeless"])))
+    return None
+
+
+def takes(want, item):
+    """Whether a vanilla grid cell (an item or a tag) takes our ingredient."""
+    if want == item:
+        return True
+    if isinstance(want, str) and want.startswith("tag:"):
+        return isinstance(item, str) and item.startswith("minecraft:") and \
+            item.endswith(TAG_ENDINGS.get(want[4:], ("\0",)))
+    return False
+
+
+def clashes(ours, theirs):
+    """Whether a player laying out our recipe gets the game's one too (or instead)."""
+    kind, grid = ours
+    tkind, tgrid = theirs
+    if kind == "shaped" and tkind == "shaped":
+        if len(grid) != len(tgrid) or any(len(r) != len(t) for r, t in zip(grid, tgrid)):
+            return False
+        # The game also takes a shaped grid mirrored left to right.
+        for g in (grid, tuple(r[::-1] for r in grid)):
+            if all(takes(t, c) or (t is None and c is None) for tr, gr in zip(tgrid, g) for t, c in zip(tr, gr)):
+                return True
+        return False
+    # A shapeless recipe on either side matches any layout of the same ingredients.
+    mine = [c for row in grid for c in row if c] if kind == "shaped" else list(grid)
+    other = [c for row in tgrid for c in row if c] if tkind == "shaped" else list(tgrid)
+    if len(mine) != len(other):
+        return False
+    left = list(mine)
+    for want in other:
+        hit = next((i for i, m in enumerate(left) if takes(want, m)), None)
+        if hit is None:
+            return False
+        left.pop(hit)
+    return True
+
+
+def recipe_grid(body, kind):
+    """Our recipe as the key `clashes` compares, or None for other recipe kinds."""
+    if kind == "minecraft:recipe_shaped":
+        key = {k: item_id(v.get("item") if isinstance(v, dict) else v) for k, v in body.get("key", {}).items()}
+        rows = [[key.get(ch) if ch != " " else None for ch in row] for row in body.get("pattern", [])]
+        return ("shaped", trimmed(rows))
+    if kind == "minecraft:recipe_shapeless":
+        return ("shapeless", tuple(sorted(item_id(i.get("item") if isinstance(i, dict) else i)
+                                          for i in body.get("ingredients", []))))
+    return None
 
 
 def image_size(raw, name):
@@ -87,8 +213,9 @@ def walk(obj, key):
 
 
 class Checker:
-    def __init__(self, archive):
+    def __init__(self, archive, reference=None):
         self.archive = archive
+        self.reference = reference
         self.problems = []
 
     def bad(self, text):
@@ -234,7 +361,16 @@ class Checker:
                 for path in paths:
                     image(path, f"textures/{atlas}.json")
                 changes += short not in need
-        # Texture sets pair a colour layer with material layers from the same folder.
+        # Texture sets pair a colour layer with material layers from the same folder, and only the newer
+        # renderer reads them, from packs that declare "pbr" (a capability of 1.21.120 and later).
+        sets = sorted(n for n in js if n.endswith(".texture_set.json"))
+        capabilities = rp.manifest.get("capabilities", [])
+        if sets and "pbr" not in capabilities:
+            self.bad(f"{rp.where('manifest.json')}: ships {len(sets)} texture sets (such as {sets[0]}) without the "
+                     "\"pbr\" capability, so the game never reads them")
+        if "pbr" in capabilities and rp.manifest["header"]["min_engine_version"] < PBR_RELEASE:
+            self.bad(f"{rp.where('manifest.json')}: declares \"pbr\" with min_engine_version "
+                     f"{rp.manifest['header']['min_engine_version']}, below {PBR_RELEASE} where the capability came")
         for n, doc in js.items():
             if not n.endswith(".texture_set.json"):
                 continue
@@ -417,9 +553,13 @@ class Checker:
                 self.bad(f"{where}: item has no icon")
             else:
                 needs["items"][short] = where
+        eggs = {}  # the item the game makes for a spawnable mob's egg -> the mob
         for ident, (where, body) in entities.items():
             needs["entities"][ident] = where
             self.check_events(where, body)
+            if body.get("description", {}).get("is_spawnable"):
+                eggs[f"{ident}_spawn_egg"] = ident
+        needs["egg_items"] = {}
         # Recipes and loot tables: what a player can get.
         obtainable = {}
         for n, doc in sorted(js.items()):
@@ -430,6 +570,13 @@ class Checker:
                         continue
                     if not body.get("tags"):
                         self.bad(f"{where}: recipe has no tags, so no crafting station offers it")
+                    grid = recipe_grid(body, kind)
+                    if grid and self.reference and "crafting_table" in body.get("tags", []):
+                        for vanilla, theirs in self.reference.grids:
+                            if clashes(grid, theirs):
+                                self.bad(f"{where}: takes the crafting grid of the game's {vanilla}, so one of the "
+                                         "two recipes never comes")
+                                break
                     results = body.get("result") or body.get("output")
                     for r in results if isinstance(results, list) else [results]:
                         item = r.get("item") if isinstance(r, dict) else r
@@ -440,7 +587,9 @@ class Checker:
             if n.startswith("loot_tables/"):
                 for entry in walk(doc, "entries"):
                     for e in entry if isinstance(entry, list) else []:
-                        if e.get("type") == "item":
+                        if e.get("type") == "item" and e.get("name") in eggs:
+                            needs["egg_items"][eggs[e["name"]]] = where
+                        elif e.get("type") == "item":
                             self.known_item(e.get("name"), defined, where, "loot")
                             obtainable.setdefault(e.get("name"), where)
                         elif e.get("type") == "loot_table" and e.get("name") not in files:
@@ -527,6 +676,9 @@ class Checker:
             self.bad(f"{where}: {role} '{item}' needs a namespace")
         elif not item.startswith("minecraft:") and item not in defined:
             self.bad(f"{where}: {role} '{item}' is not defined by the pack")
+        elif item.startswith("minecraft:") and self.reference and self.reference.items is not None and \
+                item not in self.reference.items:
+            self.bad(f"{where}: {role} '{item}' is not an item of the current release")
 
     def matches_file(self, path, ident):
         stem = os.path.splitext(os.path.basename(path))[0]
@@ -594,11 +746,39 @@ class Checker:
                 self.bad(f"{where}: palette block '{name}' is not defined by the pack")
             elif name in custom_blocks:
                 gives[name] = where
+            elif self.reference and self.reference.blocks is not None:
+                self.check_palette_entry(where, b)
+        old = sorted({b.get("version") for b in blocks if b.get("version") != BLOCK_VERSION})
+        if old and self.reference and self.reference.blocks is not None:
+            self.bad(f"{where}: palette entries carry block version {old}, not the current {BLOCK_VERSION} "
+                     f"({'.'.join(map(str, BLOCK_RELEASE))}), so the game upgrades them on load")
         for pos, data in palette.get("block_position_data", {}).items():
             loot = data.get("block_entity_data", {}).get("LootTable")
             if loot is not None and loot not in bp.files:
                 self.bad(f"{where}: chest at index {pos} uses loot table '{loot}', which is not in the pack")
         return gives
+
+
+    def check_palette_entry(self, where, entry):
+        """A vanilla palette entry names a current block with all its states, at the current version,
+        so the game needs no upgrade of old names (which it does not do for every old form)."""
+        name, states = entry.get("name"), entry.get("states", {})
+        known = self.reference.blocks.get(name)
+        if known is None:
+            self.bad(f"{where}: palette block '{name}' is not a block of the current release")
+            return
+        if set(states) != set(known):
+            self.bad(f"{where}: palette block '{name}' has states {sorted(states)}, the current release's are "
+                     f"{sorted(known)}")
+        for state, value in sorted(states.items()):
+            allowed = known.get(state)
+            if allowed is None:
+                continue
+            # Bits are stored as bytes (0/1), the list gives them as booleans.
+            ok = isinstance(value, str) == isinstance(allowed[0], str) and \
+                value in [int(a) if isinstance(a, bool) else a for a in allowed]
+            if not ok:
+                self.bad(f"{where}: palette block '{name}' state {state}={value!r} is not one of {allowed}")
 
 
 def versions_texts(assets):
@@ -639,9 +819,9 @@ def check_versions(checker, packs, texts):
                         f"the app names, {'.'.join(map(str, low))}")
 
 
-def check_file(path, texts=None):
+def check_file(path, texts=None, reference=None):
     """Returns a list of problems for one archive (empty when it is fine)."""
-    c = Checker(os.path.basename(path))
+    c = Checker(os.path.basename(path), reference)
     packs = c.open(path)
     if not packs:
         return c.problems
@@ -650,9 +830,10 @@ def check_file(path, texts=None):
     bps = [p for p in packs if p.kind == "data"]
     needs = {"lang": set(), "terrain": {}, "items": {}, "geometry": {}, "entities": {}, "spawn_egg": {},
              "ids": {"tile": set(), "item": set(), "entity": set()}}
-    all_entities, spawns = {}, set()
+    all_entities, spawns, egg_items = {}, set(), {}
     for bp in bps:
         n, entities = c.check_behaviour(bp, rps)
+        egg_items.update(n["egg_items"])
         for k in ("terrain", "items", "geometry", "entities"):
             needs[k].update(n[k])
         needs["lang"] |= n["lang"]
@@ -666,6 +847,9 @@ def check_file(path, texts=None):
                                                      "ids": needs["ids"]})
     if bps and len(rps) > 1:
         c.bad("behaviour content is checked against the first resource pack only; ship one")
+    for ident, where in sorted(egg_items.items()):
+        if not needs["spawn_egg"].get(ident):
+            c.bad(f"{where}: gives the spawn egg of '{ident}', whose client entity has no spawn egg")
     for ident, (where, _) in sorted(all_entities.items()):
         if ident not in spawns and not needs["spawn_egg"].get(ident):
             c.bad(f"{where}: '{ident}' has neither spawn rules nor a spawn egg, so it never appears")
@@ -675,7 +859,22 @@ def check_file(path, texts=None):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "assets/addons"
+    args = sys.argv[1:]
+    ref_dir = None
+    if args[:1] == ["--reference"] and len(args) > 1:
+        ref_dir, args = args[1], args[2:]
+    folder = args[0] if args else "assets/addons"
+    ref_dir = ref_dir or find_reference()
+    reference = None
+    if ref_dir:
+        try:
+            reference = Reference.load(ref_dir)
+        except (OSError, ValueError) as e:
+            print(f"{ref_dir}: cannot read the game's fact tables ({e})", file=sys.stderr)
+            return 1
+    else:
+        print("note: no game fact tables found (--reference DIR or VANTOR_GAME_FORMAT); block, item and "
+              "crafting-grid rules skipped", file=sys.stderr)
     assets = os.path.dirname(os.path.abspath(folder.rstrip("/")))
     files = sorted(f for f in os.listdir(folder) if f.endswith((".mcpack", ".mcaddon")))
     problems = []
@@ -695,7 +894,7 @@ def main():
         if catalogue and f not in catalogue:
             problems.append(f"{f}: not in the catalogue, the app never offers it")
         k = catalogue.index(f) if f in catalogue else None
-        found = check_file(os.path.join(folder, f), texts.get(k, []) if k is not None else None)
+        found = check_file(os.path.join(folder, f), texts.get(k, []) if k is not None else None, reference)
         problems += [f"{f}: {p}" for p in found]
         if not found:
             print(f"{f}: ok")

@@ -34,7 +34,8 @@ VANILLA = vanilla_textures()
 class Pack:
     """Files of one resource/behaviour pack pair under construction."""
 
-    def __init__(self):
+    def __init__(self, pbr=False):
+        self.pbr = pbr  # the resource pack declares "pbr", so the newer renderer reads its texture sets
         self.rp, self.bp = {}, {}
         self.terrain, self.items = {}, {}
         self.lang = {}  # key -> names per language
@@ -42,18 +43,21 @@ class Pack:
 
     # -- resource side
     def override(self, path_no_ext, px, mer_px=None):
-        """Replaces a vanilla texture: same path and file type as the game's own, plus a texture
-        set beside it where the game has one, so a renderer that reads texture sets takes our
-        colours rather than pairing the game's set with them."""
+        """Replaces a vanilla texture: same path and file type as the game's own. A pack that the
+        newer renderer reads ("pbr") also gets a texture set beside it where the game has one: that
+        renderer keeps the game's set, colours included, over a bare image of ours. Packs without
+        "pbr" ship no sets, since nothing would read them."""
         for ext, enc in ((".tga", tga), (".png", png)):
             if path_no_ext + ext in VANILLA:
                 self.rp[path_no_ext + ext] = enc(px)
                 break
         else:
             raise ValueError(f"{path_no_ext} is not a vanilla texture")
-        if path_no_ext + ".texture_set.json" in VANILLA:
+        if mer_px is not None and not self.pbr:
+            raise ValueError(f"{path_no_ext}: a material layer needs a pack with the pbr capability")
+        if self.pbr and path_no_ext + ".texture_set.json" in VANILLA:
             base = path_no_ext.rsplit("/", 1)[1]
-            tset = {"color": base, "metalness_emissive_roughness": [0, 0, 235]}
+            tset = {"color": base, "metalness_emissive_roughness": "#0000eb"}  # plain, rough, no glow
             if mer_px is not None:
                 self.rp[path_no_ext + "_glow_mer.png"] = png(mer_px)
                 tset["metalness_emissive_roughness"] = base + "_glow_mer"
@@ -196,16 +200,15 @@ def shapeless(ident, ingredients, result, count=1):
         "ingredients": [{"item": i} for i in ingredients], "result": {"item": result, "count": count}}}
 
 
-def loot_table(entries, rolls=(2, 5)):
-    out = []
-    for e in entries:
-        name, weight, lo, hi = e[:4]
-        entry = {"type": "item", "name": name, "weight": weight,
-                 "functions": [{"function": "set_count", "count": {"min": lo, "max": hi}}]}
-        if len(e) > 4:
-            entry["functions"].append({"function": "set_actor_id", "id": e[4]})
-        out.append(entry)
-    return {"pools": [{"rolls": {"min": rolls[0], "max": rolls[1]}, "entries": out}]}
+def loot_table(entries, rolls=(2, 5), always=()):
+    """`always` entries (name, min, max) get a pool each, so every chest holds them: what a page
+    says a chest holds is in every chest. `entries` (name, weight, min, max) fill the rest."""
+    def entry(name, weight, lo, hi):
+        return {"type": "item", "name": name, "weight": weight,
+                "functions": [{"function": "set_count", "count": {"min": lo, "max": hi}}]}
+    pools = [{"rolls": 1, "entries": [entry(name, 1, lo, hi)]} for name, lo, hi in always]
+    pools.append({"rolls": {"min": rolls[0], "max": rolls[1]}, "entries": [entry(*e) for e in entries]})
+    return {"pools": pools}
 
 
 def add_structure(pack, ident, structure, rule_conditions, distribution, constraints, ground_level=0):
@@ -341,11 +344,13 @@ def castle_keep(pack):
         "W": "minecraft:blue_wool", "G": "minecraft:gold_ingot", "S": "minecraft:stick"}, f"{NS}:castle_banner"))
     pack.bp_json("recipes/iron_portcullis.json", shaped("iron_portcullis", ["BBB", "BIB", "BBB"], {
         "B": "minecraft:iron_bars", "I": "minecraft:iron_ingot"}, f"{NS}:iron_portcullis", 4))
+    # The guard's egg is the item the game makes for a mob with a spawn egg: <mob id>_spawn_egg.
     pack.bp_json("loot_tables/chests/castle_armoury.json", loot_table([
-        ("minecraft:iron_ingot", 10, 2, 6), ("minecraft:bread", 10, 2, 5), ("minecraft:iron_sword", 4, 1, 1),
-        ("minecraft:shield", 4, 1, 1), ("minecraft:arrow", 8, 4, 12),
-        (f"{NS}:castle_banner", 6, 1, 2), (f"{NS}:iron_portcullis", 5, 2, 4),
-        ("minecraft:spawn_egg", 6, 1, 2, f"{NS}:castle_guard")], rolls=(4, 7)))
+        ("minecraft:iron_ingot", 8, 1, 4), ("minecraft:bread", 8, 1, 3), ("minecraft:iron_sword", 4, 1, 1),
+        ("minecraft:shield", 4, 1, 1), ("minecraft:arrow", 6, 4, 8),
+        (f"{NS}:castle_banner", 6, 1, 2), (f"{NS}:iron_portcullis", 5, 2, 4)], rolls=(2, 4),
+        always=[("minecraft:iron_ingot", 2, 5), ("minecraft:arrow", 4, 12), ("minecraft:bread", 2, 5),
+                (f"{NS}:castle_guard_spawn_egg", 1, 2)]))
     # Both face north in the template (the banner hangs on the wall's outer face); the feature
     # turns the whole keep.
     facing = {"minecraft:cardinal_direction": "north"}
@@ -412,7 +417,8 @@ PASTEL_PLANKS = {
     "planks_oak": (240, 214, 170), "planks_spruce": (214, 188, 168), "planks_birch": (250, 238, 200),
     "planks_jungle": (240, 196, 178), "planks_acacia": (250, 190, 160), "planks_big_oak": (196, 172, 170),
     "cherry_planks": (252, 206, 216), "mangrove_planks": (236, 170, 170), "bamboo_planks": (246, 236, 170),
-    "pale_oak_planks": (246, 242, 236),
+    "pale_oak_planks": (246, 242, 236), "huge_fungus/crimson_planks": (226, 170, 200),
+    "huge_fungus/warped_planks": (168, 222, 210),
 }
 
 
@@ -442,9 +448,10 @@ def sky_islands(pack):
         "W": "minecraft:white_wool", "S": f"{NS}:cloud_seed"}, f"{NS}:cloud_block", 8))
     loot = "loot_tables/chests/sky_island_hut.json"
     pack.bp_json(loot, loot_table([
-        (f"{NS}:cloud_seed", 10, 1, 3), ("minecraft:feather", 8, 2, 6), ("minecraft:apple", 8, 1, 3),
+        (f"{NS}:cloud_seed", 6, 1, 2), ("minecraft:feather", 6, 1, 4), ("minecraft:apple", 6, 1, 2),
         ("minecraft:oak_sapling", 5, 1, 2), ("minecraft:bucket", 3, 1, 1), ("minecraft:diamond", 1, 1, 1),
-        (f"{NS}:cloud_block", 6, 2, 6)], rolls=(3, 6)))
+        (f"{NS}:cloud_block", 6, 2, 6)], rolls=(1, 3),
+        always=[(f"{NS}:cloud_seed", 1, 3), ("minecraft:feather", 2, 6), ("minecraft:apple", 1, 3)]))
     overworld = [{"test": "has_biome_tag", "operator": "==", "value": "overworld"}]
     floating = {"block_intersection": {"block_allowlist": ["minecraft:air"]}}
     for ident, structure, chance, heights in (
@@ -492,7 +499,7 @@ def cozy_furniture(pack):
         "oak_table": (["PPP", "S S", "S S"], {"P": "minecraft:oak_planks", "S": "minecraft:stick"}, 1),
         "paper_lamp": ([" R ", "RTR", " P "], {"R": "minecraft:paper", "T": "minecraft:torch",
                                               "P": "minecraft:oak_planks"}, 2),
-        "book_shelf": (["PPP", "BBB", "PPP"], {"P": "minecraft:oak_planks", "B": "minecraft:book"}, 2),
+        "book_shelf": (["PBP", "PBP"], {"P": "minecraft:oak_planks", "B": "minecraft:book"}, 2),
         "wool_sofa": (["W  ", "WWW", "PPP"], {"W": "minecraft:red_wool", "P": "minecraft:oak_planks"}, 1),
     }
     for ident, (pattern, key, count) in recipes.items():
@@ -509,10 +516,11 @@ def fox_companions(pack):
         "minecraft:leashable": {"soft_distance": 4, "hard_distance": 6, "max_distance": 10},
         "minecraft:healable": {"items": [{"item": treat, "heal_amount": 4}, {"item": "minecraft:sweet_berries",
                                                                              "heal_amount": 2}]},
-        "minecraft:behavior.panic": {"priority": 1, "speed_multiplier": 1.4},
     })
     groups = {
         f"{NS}:wild": {
+            # A wild fox runs from any harm.
+            "minecraft:behavior.panic": {"priority": 1, "speed_multiplier": 1.4},
             "minecraft:tameable": {"probability": 0.34, "tame_items": [treat],
                                    "tame_event": {"event": f"{NS}:on_tame", "target": "self"}},
             "minecraft:behavior.tempt": {"priority": 4, "speed_multiplier": 1.0, "within_radius": 10,
@@ -521,8 +529,13 @@ def fox_companions(pack):
         f"{NS}:tame": {
             "minecraft:is_tamed": {},
             "minecraft:health": {"value": 24, "max": 24},
-            "minecraft:sittable": {"sit_event": {"event": f"{NS}:on_sit", "target": "self"},
-                                   "stand_event": {"event": f"{NS}:on_stand", "target": "self"}},
+            # A tamed one stays in a fight and runs only from fire, lava, cold and lightning.
+            "minecraft:behavior.panic": {"priority": 1, "speed_multiplier": 1.4, "damage_sources": [
+                "campfire", "fire", "fire_tick", "freezing", "lava", "lightning", "magma", "soul_campfire",
+                "temperature"]},
+            # Sitting needs no movement change: stay_while_sitting holds it still, and a group that
+            # replaced minecraft:movement would take movement away when it is removed.
+            "minecraft:sittable": {},
             "minecraft:behavior.stay_while_sitting": {"priority": 2},
             "minecraft:behavior.owner_hurt_by_target": {"priority": 1},
             "minecraft:behavior.owner_hurt_target": {"priority": 2},
@@ -531,17 +544,17 @@ def fox_companions(pack):
             "minecraft:behavior.follow_owner": {"priority": 5, "speed_multiplier": 1.2, "start_distance": 8,
                                                 "stop_distance": 2},
             "minecraft:shareables": {"all_items": True, "all_items_max_amount": 1},
+            # What it picks up goes into its mouth: the equipment slot equip_item lets it use.
+            "minecraft:equip_item": {},
             "minecraft:behavior.pickup_items": {"priority": 6, "max_dist": 8, "goal_radius": 1.5,
-                                                "speed_multiplier": 1.1, "can_pickup_any_item": True},
+                                                "speed_multiplier": 1.1, "can_pickup_any_item": True,
+                                                "can_pickup_to_hand_or_equipment": True},
         },
-        f"{NS}:sitting": {"minecraft:movement": {"value": 0.0}},
     }
     events = {
         "minecraft:entity_spawned": {"add": {"component_groups": [f"{NS}:wild"]}},
         f"{NS}:on_tame": {"remove": {"component_groups": [f"{NS}:wild"]},
                           "add": {"component_groups": [f"{NS}:tame"]}},
-        f"{NS}:on_sit": {"add": {"component_groups": [f"{NS}:sitting"]}},
-        f"{NS}:on_stand": {"remove": {"component_groups": [f"{NS}:sitting"]}},
     }
     behaviour = {"format_version": ENTITY_FORMAT, "minecraft:entity": {
         "description": {"identifier": f"{NS}:fox_companion", "is_spawnable": True, "is_summonable": True},
@@ -650,15 +663,17 @@ def ancient_ruins(pack):
     add_block(pack, "glyph_stone", {"*": glyph, "up": top, "down": top}, hardness=0.8,
               extra={"minecraft:map_color": "#d8c48c"})
     add_item(pack, "relic_coin", T.icon_relic_coin(), 64)
-    pack.bp_json("recipes/glyph_stone.json", shaped("glyph_stone", ["SS", "SS"], {"S": "minecraft:sandstone"},
-                                                    f"{NS}:glyph_stone", 4))
+    # Four sandstone around a relic coin (2x2 sandstone alone is the game's cut sandstone).
+    pack.bp_json("recipes/glyph_stone.json", shaped("glyph_stone", [" S ", "SCS", " S "], {
+        "S": "minecraft:sandstone", "C": f"{NS}:relic_coin"}, f"{NS}:glyph_stone", 4))
     pack.bp_json("recipes/relic_coin_gold.json", shapeless("relic_coin_gold", [f"{NS}:relic_coin"] * 4,
                                                            "minecraft:gold_ingot", 1))
     loot = "loot_tables/chests/ruined_temple.json"
     pack.bp_json(loot, loot_table([
-        (f"{NS}:relic_coin", 12, 2, 7), ("minecraft:gold_ingot", 6, 1, 4), ("minecraft:emerald", 4, 1, 3),
+        (f"{NS}:relic_coin", 8, 1, 4), ("minecraft:gold_ingot", 5, 1, 3), ("minecraft:emerald", 4, 1, 2),
         ("minecraft:bone", 6, 2, 5), ("minecraft:golden_apple", 1, 1, 1), ("minecraft:diamond", 1, 1, 2),
-        (f"{NS}:glyph_stone", 4, 2, 6)], rolls=(3, 6)))
+        (f"{NS}:glyph_stone", 4, 2, 6)], rolls=(2, 4),
+        always=[(f"{NS}:relic_coin", 2, 7), ("minecraft:gold_ingot", 1, 4), ("minecraft:emerald", 1, 3)]))
     hot = [{"any_of": [{"test": "has_biome_tag", "operator": "==", "value": "desert"},
                        {"test": "has_biome_tag", "operator": "==", "value": "jungle"}]}]
     add_structure(pack, "ruined_temple", S.ruined_temple(loot, f"{NS}:glyph_stone"), hot,
@@ -697,6 +712,6 @@ BUILDERS = {
 
 def build(mod):
     """(resource pack files, behaviour pack files) of one mod."""
-    pack = Pack()
+    pack = Pack(pbr="pbr" in mod.get("capabilities", ()))
     BUILDERS[mod["name"]](pack)
     return pack.finish(mod["name"])

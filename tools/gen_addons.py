@@ -45,7 +45,7 @@ def dumps(obj):
     return content.dumps(obj)
 
 
-def manifest(name, description, module_type, min_engine, dependencies=None, identity=None):
+def manifest(name, description, module_type, min_engine, dependencies=None, identity=None, capabilities=None):
     """`identity` names the pack's UUIDs; it stays what earlier releases used, so the game takes
     the new version as an update of the pack a player already has instead of a second copy."""
     identity = identity or name
@@ -56,12 +56,14 @@ def manifest(name, description, module_type, min_engine, dependencies=None, iden
             "description": description,
             "uuid": pack_uuid(identity),
             "version": PACK_VERSION,
-            "min_engine_version": [min_engine[0], min_engine[1], 0],
+            "min_engine_version": (list(min_engine) + [0, 0])[:3],
         },
         "modules": [{"type": module_type, "uuid": pack_uuid(identity, "module"), "version": PACK_VERSION}],
     }
     if dependencies:
         m["dependencies"] = dependencies
+    if capabilities:
+        m["capabilities"] = list(capabilities)
     return m
 
 
@@ -74,7 +76,9 @@ def pack_files(mod):
     if kind == "resources":
         if bp:
             raise ValueError(f"{name}: a resource pack cannot carry behaviour files")
-        files = {"manifest.json": dumps(manifest(name, desc, "resources", engine)), "pack_icon.png": icon_png}
+        files = {"manifest.json": dumps(manifest(name, desc, "resources", engine,
+                                                 capabilities=mod.get("capabilities"))),
+                 "pack_icon.png": icon_png}
         files.update(rp)
         return files
     # Two-pack add-on: the behaviour pack pulls in the resource pack with its textures and names.
@@ -82,7 +86,8 @@ def pack_files(mod):
     # Earlier releases shipped these as one behaviour pack named after the mod (the fox as
     # "<name> RP" + "<name> BP"); the behaviour pack keeps that identity.
     bp_identity = f"{name} BP" if mod.get("was_addon") else name
-    rp_manifest = manifest(name, desc, "resources", engine, identity=f"{name} RP")
+    rp_manifest = manifest(name, desc, "resources", engine, identity=f"{name} RP",
+                           capabilities=mod.get("capabilities"))
     dep = [{"uuid": rp_manifest["header"]["uuid"], "version": PACK_VERSION}]
     files = {
         f"{rp_name}/manifest.json": dumps(rp_manifest),

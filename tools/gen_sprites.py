@@ -415,6 +415,9 @@ def ground(world, w, h, mat="grass", z=0, under="dirt", depth=1, holes=()):
 
 
 def pic_castle():
+    """The keep as the structure builds it: walls with battlements, four corner towers, an open
+    courtyard with a plank floor, and the gateway where wooden gates sit under the raised
+    portcullis, banners either side."""
     cv, w = picture("castle")
     sky(cv, [(0, (118, 190, 246)), (0.7, (190, 228, 252)), (1, (214, 240, 240))])
     sun(cv, 780, 96, 40, (255, 240, 170), [(206, 232, 250), (222, 240, 246)])
@@ -422,44 +425,38 @@ def pic_castle():
     cloud(cv, 600, 170, 0.8)
     cloud(cv, 300, 60, 0.6)
     n = 14
-    moat = {(x, y) for x in range(n) for y in range(n) if x in (1, 12) or y in (1, 12)}
     for x in range(n):
         for y in range(n):
-            if (x, y) in moat and 1 <= x <= 12 and 1 <= y <= 12:
-                w.put(x, y, -1, "water")
-                w.put(x, y, -2, "dirt")
-            else:
-                w.put(x, y, 0, "grass")
-                w.put(x, y, -1, "dirt")
-                w.put(x, y, -2, "dirt")
-    # bridge over the moat at the gate
-    for x in (7,):
-        w.put(x, 12, 0, "dark_plank", dz=0.3, dx=1, dy=1, see_through=True)
+            w.put(x, y, 0, "grass")
+            w.put(x, y, -1, "dirt")
+            w.put(x, y, -2, "dirt")
     lo, hi = 3, 10
     for x in range(lo, hi + 1):
         for y in range(lo, hi + 1):
             edge = x in (lo, hi) or y in (lo, hi)
             if not edge:
+                w.put(x, y, 1, "dark_plank", dz=0.2)  # the courtyard's plank floor
                 continue
             for z in range(1, 4):
                 w.put(x, y, z, "stone" if (x + y + z) % 5 else "cobble")
             if (x + y) % 2 == 0:
                 w.put(x, y, 4, "stone")
-    # gate in the front wall
+    # gateway in the front wall: dark opening, wooden gates below, the raised portcullis above them
     for z in (1, 2):
         w.remove(7, hi, z)
     w.put(7, hi, 1, "black", dz=2, dx=1, dy=0.2, see_through=True)
-    w.put(6.95, hi - 0.02, 3, "dark_plank", dx=1.1, dy=1.04, dz=0.25)
-    # the portcullis in the gateway, castle banners either side
     for k in range(4):
-        w.put(7.08 + k * 0.26, hi + 0.82, 1, "iron", dx=0.08, dy=0.08, dz=2, texels=1, jitter=0)
-    for z in (1.6, 2.4):
-        w.put(7, hi + 0.82, z, "iron", dx=1, dy=0.08, dz=0.08, texels=1, jitter=0)
+        w.put(7.08 + k * 0.26, hi + 0.82, 1, "dark_plank", dx=0.1, dy=0.08, dz=0.8, texels=1, jitter=0)
+    for z in (1.25, 1.6):
+        w.put(7, hi + 0.82, z, "dark_plank", dx=1, dy=0.08, dz=0.1, texels=1, jitter=0)
+    for k in range(4):
+        w.put(7.08 + k * 0.26, hi + 0.82, 2.35, "iron", dx=0.08, dy=0.08, dz=0.65, texels=1, jitter=0)
+    w.put(7, hi + 0.82, 2.5, "iron", dx=1, dy=0.08, dz=0.08, texels=1, jitter=0)
     for bx in (5.1, 8.1):
         w.put(bx, hi + 1, 1.5, "banner", dx=0.8, dy=0.06, dz=1.8, texels=2)
         w.put(bx + 0.28, hi + 1.05, 2.4, "gold", dx=0.24, dy=0.03, dz=0.45, texels=1, jitter=0)
-    # a castle guard on watch by the bridge
-    gx, gy = 8.3, 11.35
+    # a castle guard on watch beside the gate
+    gx, gy = 9.5, 11.6
     for lx in (0, 0.26):
         w.put(gx + lx, gy, 1, "dark_stone", dx=0.22, dy=0.25, dz=0.7, texels=1)
     w.put(gx - 0.02, gy - 0.02, 1.7, "banner", dx=0.52, dy=0.3, dz=0.72, texels=1)
@@ -468,6 +465,7 @@ def pic_castle():
     w.put(gx + 0.02, gy - 0.06, 2.74, "steel", dx=0.48, dy=0.42, dz=0.14, texels=1)
     for ax in (-0.14, 0.5):
         w.put(gx + ax, gy + 0.02, 1.72, "steel", dx=0.14, dy=0.24, dz=0.68, texels=1)
+    # corner towers, taller than the walls, with their own battlements
     for tx, ty in ((lo, lo), (hi - 1, lo), (lo, hi - 1), (hi - 1, hi - 1)):
         for x in (tx, tx + 1):
             for y in (ty, ty + 1):
@@ -475,24 +473,14 @@ def pic_castle():
                     w.put(x, y, z, "stone")
         for x, y in ((tx, ty), (tx + 1, ty + 1)):
             w.put(x, y, 6, "stone")
-    # keep in the middle
-    for x in range(5, 9):
-        for y in range(5, 9):
-            for z in range(1, 7):
-                w.put(x, y, z, "plaster" if z < 6 else "stone")
-            if (x in (5, 8) or y in (5, 8)) and (x + y) % 2:
-                w.put(x, y, 7, "stone")
-    w.put(6.9, 6.9, 7, "pole", dx=0.15, dy=0.15, dz=2.6, texels=1)
-    w.put(7.05, 6.9, 8.8, "banner", dx=1.1, dy=0.1, dz=0.7, texels=2)
-    # windows on the keep
-    for z in (3, 5):
-        w.put(9, 5.6, z, "black", dx=0.05, dy=0.8, dz=0.7, texels=1, jitter=0)
-        w.put(9, 7.1, z, "black", dx=0.05, dy=0.8, dz=0.7, texels=1, jitter=0)
-        w.put(5.6, 9, z, "black", dx=0.8, dy=0.05, dz=0.7, texels=1, jitter=0)
+    # windows in the walls
+    for z in (2, 3):
+        for y in (5.6, 7.6):
+            w.put(hi + 1, y, z - 0.6, "black", dx=0.05, dy=0.8, dz=0.6, texels=1, jitter=0)
     for tx, ty in ((0, 4), (0, 9), (12.9, 0), (4, 0), (13, 5), (0, 13)):
         if 0 <= tx < n and 0 <= ty < n:
             w.tree(int(tx), int(ty), 1, h=2, r=1)
-    iso = w.draw(cv)
+    w.draw(cv)
     return cv
 
 

@@ -9,10 +9,12 @@ PACK_NAMESPACE = uuid.uuid5(uuid.NAMESPACE_DNS, "addons.vantor.app")
 
 # Every pack's own version; raise it whenever a pack's content changes, or the game keeps an older
 # import of the same pack.
-PACK_VERSION = [1, 1, 0]
+PACK_VERSION = [1, 2, 0]
 
 # Newest release the packs are built and checked against; the supported-versions texts end here.
 CURRENT_RELEASE = (1, 26)
+# The release whose block names and states the structures are written in (no upgrade on load).
+BLOCK_RELEASE = (1, 26, 40)
 
 
 def pack_uuid(name, role="header"):
@@ -21,6 +23,8 @@ def pack_uuid(name, role="header"):
 
 # kind: "resources" (a resource pack, .mcpack) or "addon" (resource + behaviour pack, .mcaddon).
 # min_engine is the first release the pack works in; the versions text of the mod names it.
+# capabilities go into the manifest: "pbr" lets the game's newer renderer read a pack's texture sets,
+# and only packs that declare it ship texture sets.
 MODS = [
     {
         "fileName": "1_Castle_Keep.mcaddon",
@@ -83,8 +87,9 @@ MODS = [
         "fileName": "8_Glow_Ores.mcpack",
         "name": "Glow Ores",
         "kind": "resources",
-        "min_engine": (1, 17),
-        "description": "Every ore with bright, colour-coded gems that stand out in dark caves.",
+        "min_engine": (1, 21, 120),
+        "capabilities": ["pbr"],
+        "description": "Every ore with bright, colour-coded gems that glow with Vibrant Visuals.",
         "colour": (82, 224, 214),
     },
 ]

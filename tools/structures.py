@@ -1,46 +1,49 @@
 """Structures our behaviour packs place in the world, built block by block and written as
-.mcstructure files. Block names and states are those of the 1.18.10 block format, which every later
-release upgrades on load, so the files keep working across the whole supported range.
+.mcstructure files. Block names and states are the current release's (mods.BLOCK_RELEASE), every
+state given, so the game loads them as they are instead of upgrading older names.
 """
 
 import random
 
 import nbt
+from mods import BLOCK_RELEASE
 
-# 1.18.10.0, packed as the game packs block versions.
-BLOCK_VERSION = (1 << 24) | (18 << 16) | (10 << 8)
+# Packed as the game packs block versions: major, minor, patch, build, a byte each.
+BLOCK_VERSION = (BLOCK_RELEASE[0] << 24) | (BLOCK_RELEASE[1] << 16) | (BLOCK_RELEASE[2] << 8)
 
 # Short names used by the layouts -> (block name, states).
 B = {
     "air": ("minecraft:air", {}),
-    "stone": ("minecraft:stone", {"stone_type": "stone"}),
-    "dirt": ("minecraft:dirt", {"dirt_type": "normal"}),
-    "grass": ("minecraft:grass", {}),
+    "stone": ("minecraft:stone", {}),
+    "dirt": ("minecraft:dirt", {}),
+    "grass": ("minecraft:grass_block", {}),
     "cobble": ("minecraft:cobblestone", {}),
     "mossy_cobble": ("minecraft:mossy_cobblestone", {}),
-    "bricks": ("minecraft:stonebrick", {"stone_brick_type": "default"}),
-    "mossy_bricks": ("minecraft:stonebrick", {"stone_brick_type": "mossy"}),
-    "cracked_bricks": ("minecraft:stonebrick", {"stone_brick_type": "cracked"}),
-    "sandstone": ("minecraft:sandstone", {"sand_stone_type": "default"}),
-    "cut_sandstone": ("minecraft:sandstone", {"sand_stone_type": "cut"}),
-    "chiseled_sandstone": ("minecraft:sandstone", {"sand_stone_type": "heiroglyphs"}),
-    "sand": ("minecraft:sand", {"sand_type": "normal"}),
-    "oak_log": ("minecraft:log", {"old_log_type": "oak", "pillar_axis": "y"}),
-    "oak_leaves": ("minecraft:leaves", {"old_leaf_type": "oak", "persistent_bit": 1, "update_bit": 0}),
-    "oak_planks": ("minecraft:planks", {"wood_type": "oak"}),
-    "spruce_planks": ("minecraft:planks", {"wood_type": "spruce"}),
-    "blue_wool": ("minecraft:wool", {"color": "blue"}),
+    "bricks": ("minecraft:stone_bricks", {}),
+    "mossy_bricks": ("minecraft:mossy_stone_bricks", {}),
+    "cracked_bricks": ("minecraft:cracked_stone_bricks", {}),
+    "sandstone": ("minecraft:sandstone", {}),
+    "cut_sandstone": ("minecraft:cut_sandstone", {}),
+    "chiseled_sandstone": ("minecraft:chiseled_sandstone", {}),
+    "sand": ("minecraft:sand", {}),
+    "oak_log": ("minecraft:oak_log", {"pillar_axis": "y"}),
+    "oak_leaves": ("minecraft:oak_leaves", {"persistent_bit": True, "update_bit": False}),
+    "oak_planks": ("minecraft:oak_planks", {}),
+    "spruce_planks": ("minecraft:spruce_planks", {}),
+    "blue_wool": ("minecraft:blue_wool", {}),
     "water": ("minecraft:water", {"liquid_depth": 0}),
     "glass": ("minecraft:glass", {}),
     "torch": ("minecraft:torch", {"torch_facing_direction": "top"}),
-    "poppy": ("minecraft:red_flower", {"flower_type": "poppy"}),
-    "dandelion": ("minecraft:yellow_flower", {}),
-    "tall_grass": ("minecraft:tallgrass", {"tall_grass_type": "tall"}),
+    "poppy": ("minecraft:poppy", {}),
+    "dandelion": ("minecraft:dandelion", {}),
+    "tall_grass": ("minecraft:short_grass", {}),
     "vine": ("minecraft:vine", {"vine_direction_bits": 1}),
     "moss": ("minecraft:moss_block", {}),
     "gold_block": ("minecraft:gold_block", {}),
-    "chest": ("minecraft:chest", {"facing_direction": 3}),
-    "oak_fence": ("minecraft:fence", {"wood_type": "oak"}),
+    "oak_fence": ("minecraft:oak_fence", {}),
+    # Closed, facing along the wall it stands in; a player opens it by hand.
+    "gate": ("minecraft:spruce_fence_gate", {"in_wall_bit": False, "minecraft:cardinal_direction": "north",
+                                             "open_bit": False}),
 }
 
 
@@ -69,8 +72,8 @@ class Structure:
                         continue
                     self.put(x, y, z, block)
 
-    def chest(self, x, y, z, loot_table):
-        self.put(x, y, z, "chest")
+    def chest(self, x, y, z, loot_table, facing="south"):
+        self.put(x, y, z, ("minecraft:chest", {"minecraft:cardinal_direction": facing}))
         self.loot[(x, y, z)] = loot_table
 
     def names(self):
@@ -106,7 +109,7 @@ class Structure:
             for k in sorted(d):
                 v = d[k]
                 out[k] = nbt.string(v) if isinstance(v, str) else (
-                    nbt.byte(v) if k.endswith("_bit") else nbt.int_(v))
+                    nbt.byte(int(v)) if isinstance(v, bool) else nbt.int_(v))
             return nbt.compound_of(out)
 
         block_palette = [nbt.compound(name=nbt.string(n), states=states(s),
@@ -269,11 +272,14 @@ def castle_keep(chest_loot, portcullis, banner):
         if k % 2 == 0:
             for (x, z) in ((k, 1), (k, n - 2), (1, k), (n - 2, k)):
                 s.put(x, 10, z, "bricks")
-    # Gate with a portcullis and banners either side.
+    # Gate: wooden gates at ground level that open by hand, the portcullis hanging raised in the top
+    # of the gateway; banners either side.
     mid = n // 2
-    for y in (2, 3, 4):
-        for x in (mid - 1, mid, mid + 1):
-            s.put(x, y, 1, portcullis)
+    for x in (mid - 1, mid, mid + 1):
+        s.put(x, 1, 1, "gate")
+        s.put(x, 2, 1, "minecraft:air")
+        s.put(x, 3, 1, "minecraft:air")
+        s.put(x, 4, 1, portcullis)
     s.put(mid - 2, 6, 0, banner)
     s.put(mid + 2, 6, 0, banner)
     # Interior: windows, torches and the armoury chest.
@@ -282,7 +288,7 @@ def castle_keep(chest_loot, portcullis, banner):
             s.put(x, y, n - 2, "minecraft:air")
             s.put(1, y, x, "minecraft:air")
             s.put(n - 2, y, x, "minecraft:air")
-    s.chest(mid, 2, n - 3, chest_loot)
+    s.chest(mid, 2, n - 3, chest_loot, facing="north")  # towards the gate
     for p in ((3, 2, 3), (n - 4, 2, 3), (3, 6, n - 4), (n - 4, 6, n - 4)):
         s.put(*p, "torch")
     # Age: some bricks are mossy or cracked.

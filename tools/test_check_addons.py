@@ -16,10 +16,28 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import check_addons  # noqa: E402
 import gen_addons  # noqa: E402
+import structures  # noqa: E402
 from mods import MODS  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 TEXTS = check_addons.versions_texts(ASSETS)
+_REF_DIR = check_addons.find_reference()
+# The game's own tables, where this machine has them (the committed archives are checked against them).
+REAL = check_addons.Reference.load(_REF_DIR) if _REF_DIR else None
+
+# Small tables of our own that show each reference rule at work.
+P, B, S = "tag:minecraft:planks", "minecraft:book", "minecraft:sandstone"
+GRIDS = check_addons.Reference(grids=[
+    {"recipe": "shelf_like", "shaped": [[P, P, P], [B, B, B], [P, P, P]]},
+    {"recipe": "two_by_two", "shaped": [[S, S], [S, S]]},
+    {"recipe": "lopsided", "shaped": [[None, None, "minecraft:oak_planks"], ["minecraft:oak_planks"] * 3,
+                                      ["minecraft:stick", None, "minecraft:stick"]]},
+    {"recipe": "one_row", "shaped": [["minecraft:chicken", "minecraft:sweet_berries"]]},
+])
+CHEST = {"minecraft:cardinal_direction": ["south", "west", "north", "east"]}
+BLOCKS = check_addons.Reference(blocks={"minecraft:chest": CHEST, "minecraft:oak_planks": {},
+                                        "minecraft:oak_leaves": {"persistent_bit": [False, True],
+                                                                 "update_bit": [False, True]}})
 
 
 _FILES = {}
@@ -45,6 +63,25 @@ def edit_json(files, path, change):
 def fox_entity(change):
     return lambda f: edit_json(f, "Fox Companions Behaviour/entities/fox_companion.json",
                                lambda d: change(d["minecraft:entity"]))
+
+
+def recipe(path, kind, **fields):
+    return lambda f: edit_json(f, path, lambda d: d[kind].update(fields))
+
+
+def keep_palette(*blocks, version=None):
+    """Castle Keep with its structure swapped for a row of the given (name, states) blocks."""
+    def apply(files):
+        s = structures.Structure((len(blocks), 1, 1))
+        for x, b in enumerate(blocks):
+            s.put(x, 0, 0, b)
+        saved = structures.BLOCK_VERSION
+        structures.BLOCK_VERSION = version or saved
+        try:
+            files["Castle Keep Behaviour/structures/vantor/castle_keep.mcstructure"] = s.mcstructure()
+        finally:
+            structures.BLOCK_VERSION = saved
+    return apply
 
 
 def rename(old, new):
@@ -105,14 +142,51 @@ CASES = [
      "does not depend on Sky Islands Resources/"),
     ("Glow Ores", lambda f: edit_json(f, "manifest.json",
                                       lambda d: d["header"].update(min_engine_version=[1, 16, 0])),
-     "min_engine_version [1, 16, 0] differs from the lowest version the app names, 1.17"),
+     "min_engine_version [1, 16, 0] differs from the lowest version the app names, 1.21.120"),
     ("Glow Ores", lambda f: edit_json(f, "manifest.json", lambda d: d["header"].update(version=[1, 0, 0])),
      "is not above the first release"),
+    # Texture sets are read only from packs with the "pbr" capability, which needs 1.21.120.
+    ("Glow Ores", lambda f: edit_json(f, "manifest.json", lambda d: d.pop("capabilities")),
+     "ships 18 texture sets (such as textures/blocks/coal_ore.texture_set.json) without the \"pbr\" capability"),
+    ("Glow Ores", lambda f: edit_json(f, "manifest.json",
+                                      lambda d: d["header"].update(min_engine_version=[1, 21, 0])),
+     "declares \"pbr\" with min_engine_version [1, 21, 0], below [1, 21, 120]"),
+    ("Pastel Blocks", lambda f: f.update({"textures/blocks/stone.texture_set.json": json.dumps({
+        "format_version": "1.16.100", "minecraft:texture_set": {"color": "stone"}}).encode()}),
+     "ships 1 texture sets (such as textures/blocks/stone.texture_set.json) without the \"pbr\" capability"),
+    # The guard's egg in loot is the item the game makes from the client entity's spawn egg.
+    ("Castle Keep", lambda f: edit_json(f, "Castle Keep Resources/entity/castle_guard.entity.json",
+                                        lambda d: d["minecraft:client_entity"]["description"].pop("spawn_egg")),
+     "gives the spawn egg of 'vantor:castle_guard', whose client entity has no spawn egg"),
+]
+
+# (mod, what breaks, tables, expected text): the rules that need the game's tables.
+REFERENCE_CASES = [
+    # A grid the game already has: through a tag, shifted in the grid, mirrored, or shapeless vs. shaped.
+    ("Cozy Furniture", recipe("Cozy Furniture Behaviour/recipes/book_shelf.json", "minecraft:recipe_shaped",
+                              pattern=["PPP", "BBB", "PPP"]), GRIDS, "takes the crafting grid of the game's shelf_like"),
+    ("Ancient Ruins", recipe("Ancient Ruins Behaviour/recipes/glyph_stone.json", "minecraft:recipe_shaped",
+                             pattern=["   ", " SS", " SS"], key={"S": {"item": S}}), GRIDS,
+     "takes the crafting grid of the game's two_by_two"),
+    ("Cozy Furniture", lambda f: None, GRIDS, "oak_chair.json: takes the crafting grid of the game's lopsided"),
+    ("Fox Companions", lambda f: None, GRIDS, "fox_treat.json: takes the crafting grid of the game's one_row"),
+    # Structure palettes in the current block names, states and version.
+    ("Castle Keep", keep_palette(("minecraft:planks", {"wood_type": "oak"})), BLOCKS,
+     "palette block 'minecraft:planks' is not a block of the current release"),
+    ("Castle Keep", keep_palette(("minecraft:chest", {"facing_direction": 3})), BLOCKS,
+     "palette block 'minecraft:chest' has states ['facing_direction'], the current release's are "
+     "['minecraft:cardinal_direction']"),
+    ("Castle Keep", keep_palette(("minecraft:chest", {"minecraft:cardinal_direction": "up"})), BLOCKS,
+     "state minecraft:cardinal_direction='up' is not one of"),
+    ("Castle Keep", keep_palette(("minecraft:oak_leaves", {"persistent_bit": True, "update_bit": "no"})), BLOCKS,
+     "state update_bit='no' is not one of [False, True]"),
+    ("Castle Keep", keep_palette(("minecraft:oak_planks", {}), version=(1 << 24) | (18 << 16) | (10 << 8)), BLOCKS,
+     "palette entries carry block version [17959424], not the current 18491392"),
 ]
 
 
 class CheckerCatchesBrokenAddons(unittest.TestCase):
-    def run_case(self, mod_name, breakage):
+    def run_case(self, mod_name, breakage, reference=None):
         k = mod_index(mod_name)
         files = generated(k)
         breakage(files)
@@ -121,12 +195,33 @@ class CheckerCatchesBrokenAddons(unittest.TestCase):
             with zipfile.ZipFile(path, "w") as zf:
                 for name, raw in sorted(files.items()):
                     zf.writestr(name, raw)
-            return check_addons.check_file(path, TEXTS[k])
+            return check_addons.check_file(path, TEXTS[k], reference)
 
     def test_generated_archives_pass(self):
         for mod in MODS:
             with self.subTest(mod=mod["name"]):
-                self.assertEqual(self.run_case(mod["name"], lambda f: None), [])
+                self.assertEqual(self.run_case(mod["name"], lambda f: None, REAL), [])
+
+    def test_current_blocks_in_a_palette_pass(self):
+        good = keep_palette(("minecraft:chest", {"minecraft:cardinal_direction": "south"}),
+                            ("minecraft:oak_leaves", {"persistent_bit": True, "update_bit": False}))
+        self.assertEqual(self.run_case("Castle Keep", good, BLOCKS), [])
+
+    def test_each_reference_rule_is_named(self):
+        for mod_name, breakage, reference, expected in REFERENCE_CASES:
+            with self.subTest(mod=mod_name, expected=expected):
+                problems = self.run_case(mod_name, breakage, reference)
+                self.assertTrue(any(expected in p for p in problems), "\n".join(problems) or "no problems")
+
+    @unittest.skipUnless(REAL, "the game's fact tables are not on this machine")
+    def test_items_outside_the_current_release_are_named(self):
+        def old_egg(files):
+            edit_json(files, "Castle Keep Behaviour/loot_tables/chests/castle_armoury.json",
+                      lambda d: d["pools"][-1]["entries"].append({"type": "item", "name": "minecraft:spawn_egg",
+                                                                  "weight": 1}))
+        problems = self.run_case("Castle Keep", old_egg, REAL)
+        self.assertTrue(any("loot 'minecraft:spawn_egg' is not an item of the current release" in p
+                            for p in problems), problems)
 
     def test_each_breakage_is_named(self):
         for mod_name, breakage, expected in CASES:
