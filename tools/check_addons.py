@@ -700,8 +700,26 @@ class Checker:
                 for g in action.get("component_groups", []) if isinstance(action, dict) else []:
                     if g not in groups:
                         self.bad(f"{where}: event '{ev_name}' uses component group '{g}', which is not defined")
-        # Taming must start from an untamed mob and end in a tamed one.
         base = body.get("components", {})
+        # A group that holds a base component replaces it, and removing the group leaves the mob
+        # without it (a sit group that sets movement leaves a mob that cannot walk once it stands).
+        removed = {g for ev in events.values() for a in walk(ev, "remove")
+                   for g in (a.get("component_groups", []) if isinstance(a, dict) else [])}
+        for g, comps in sorted(groups.items()):
+            for comp in sorted(set(comps) & set(base) if g in removed else ()):
+                self.bad(f"{where}: group '{g}' replaces the base component {comp}; when the group is removed "
+                         "the mob has none")
+        for scope, comps in [("components", base)] + sorted(groups.items()):
+            if "minecraft:behavior.pickup_items" in comps and not any(
+                    k in c for c in (comps, base) for k in ("minecraft:equip_item", "minecraft:inventory")):
+                self.bad(f"{where}: {scope} picks up items with nowhere to put them (no minecraft:equip_item or "
+                         "minecraft:inventory)")
+            panic = comps.get("minecraft:behavior.panic", base.get("minecraft:behavior.panic"))
+            if isinstance(panic, dict) and "minecraft:is_tamed" in comps and \
+                    "minecraft:behavior.owner_hurt_by_target" in comps and "damage_sources" not in panic:
+                self.bad(f"{where}: {scope} makes a tamed mob that defends its owner run from every hit "
+                         "(behavior.panic without damage_sources)")
+        # Taming must start from an untamed mob and end in a tamed one.
         spawn_groups = [g for a in walk(events.get("minecraft:entity_spawned", {}), "add")
                         for g in (a.get("component_groups", []) if isinstance(a, dict) else [])]
         tameable = [("components", base)] + [(g, groups[g]) for g in groups if "minecraft:tameable" in groups[g]]

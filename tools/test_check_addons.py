@@ -107,6 +107,14 @@ CASES = [
      "the mob starts tamed"),
     ("Fox Companions", fox_entity(lambda e: e["events"].pop("minecraft:entity_spawned")),
      "which the mob does not get when it spawns"),
+    ("Fox Companions", fox_entity(lambda e: (
+        e["component_groups"].update({"vantor:sitting": {"minecraft:movement": {"value": 0.0}}}),
+        e["events"].update({"vantor:on_stand": {"remove": {"component_groups": ["vantor:sitting"]}}}))),
+     "group 'vantor:sitting' replaces the base component minecraft:movement"),
+    ("Fox Companions", fox_entity(lambda e: e["component_groups"]["vantor:tame"].pop("minecraft:equip_item")),
+     "vantor:tame picks up items with nowhere to put them"),
+    ("Fox Companions", fox_entity(lambda e: e["component_groups"]["vantor:tame"]["minecraft:behavior.panic"].pop(
+        "damage_sources")), "makes a tamed mob that defends its owner run from every hit"),
     ("Fox Companions", lambda f: f.pop("Fox Companions Behaviour/recipes/fox_treat.json"),
      "'vantor:fox_treat' cannot be obtained"),
     ("Fox Companions", lambda f: f.pop("Fox Companions Resources/render_controllers/"
