@@ -842,23 +842,11 @@ def gallery():
 # ---------------------------------------------------------------- the app scene
 
 def screen_refs():
-    s = SAFE_AREA
+    """The window manager finds the screens itself; it is told only where mod pages come from."""
     return {
         "type": "WindowsManagerView",
-        "menuScreenController": s + "MainMenu",
-        "privacyPolicyScreenController": s + "PrivacyScreen",
-        "consentScreenController": s + "ConsentScreen",
-        "modSelectionScreemController": s + "ModList",
         "appDescriptionTemplate": "ModDescriptionScreen",
-        "appDescriptionParent": s + "ModDescriptions",
-        "watchAdScreenController": s + "WatchAdPopup",
-        "versionsPopupController": s + "VersionsPopup",
-        "helpScreenController": s + "HelpScreen",
-        "savingScreenController": s + "SavingPopup",
-        "installModScreenController": s + "InstallScreen",
-        "installModResultScreenController": s + "InstallResultScreen",
-        "universalMessageController": s + "UniversalMessage",
-        "languagePopupController": s + "LanguagePopup",
+        "appDescriptionParent": SAFE_AREA + "ModDescriptions",
     }
 
 

@@ -7,6 +7,7 @@
 
 #include "ads/PeloraAdsManager.h"
 #include "app/AppCore.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/IPreferences.h"
 
 namespace Vantor::Ads {
+
+ENGINE_REGISTER_COMPONENT(AdsManager);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/AppCore.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
@@ -12,6 +13,8 @@
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::Core {
+
+ENGINE_REGISTER_COMPONENT(AppCore);
 
 void AppCore::Fields(Engine::FieldVisitor& v) {
     v.Field("modDescriptions", modDescriptions);

@@ -1,9 +1,12 @@
 #include "app/AudioSource.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "platform/IAudio.h"
 
 namespace Vantor {
+
+ENGINE_REGISTER_COMPONENT(AudioSource);
 
 AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;

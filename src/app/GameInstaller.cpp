@@ -3,12 +3,15 @@
 #include "ads/AdsManager.h"
 #include "app/AppCore.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "ui/navigation/UIPageController.h"
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor {
+
+ENGINE_REGISTER_COMPONENT(GameInstaller);
 
 namespace {
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
@@ -11,6 +12,8 @@
 #include "platform/IPreferences.h"
 
 namespace Vantor {
+
+ENGINE_REGISTER_COMPONENT(SoundsManager);
 
 bool SoundsManager::soundOn = false;
 

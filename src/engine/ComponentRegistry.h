@@ -1,5 +1,8 @@
 #pragma once
-// Component types by name, for the scene loader and Scene::Instantiate.
+// Component types by name, for the scene loader and Scene::Instantiate. A type registers itself
+// with one line in its own source file, inside its namespace:
+//   ENGINE_REGISTER_COMPONENT(HelpScreenController);
+// (the library holding such files is linked whole, so no registration is dropped).
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +25,12 @@ public:
         Add(std::move(name), std::type_index(typeid(T)),
             [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
     }
+    // For ENGINE_REGISTER_COMPONENT: registers while the program starts.
+    template <class T>
+    static bool RegisterAtStart(const char* name) {
+        Instance().Register<T>(name);
+        return true;
+    }
     using Factory = Component* (*)(GameObject&);
     // Null when unknown.
     Factory Find(std::string_view name) const;
@@ -34,6 +43,10 @@ private:
     std::map<std::string, Factory, std::less<>> byName;
     std::unordered_map<std::type_index, std::string> names;
 };
+
+#define ENGINE_REGISTER_COMPONENT(Type)                         \
+    [[maybe_unused]] static const bool engineRegistered##Type = \
+        ::Engine::ComponentRegistry::RegisterAtStart<Type>(#Type)
 
 namespace Detail {
 // Adds a component by registered name. A component of that type that AddComponent added as a

@@ -124,6 +124,11 @@ public:
         auto gone = std::move(items);
         items.clear();
     }
+    // Keeps every listener for good and empties the bag.
+    void Release() {
+        for (ScopedConnection& c : items) c.Release();
+        items.clear();
+    }
     size_t Size() const { return items.size(); }
     bool Empty() const { return items.empty(); }
 

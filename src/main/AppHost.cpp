@@ -29,14 +29,10 @@
 #include "render/Renderer.h"
 #include "render/SdlTextMeasurer.h"
 
-#include "ads/RegisterAds.h"
-#include "app/RegisterShell.h"
 #include "engine/ui/RegisterUi.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/sim/AdSims.h"
 #include "platform/sim/SimReviewService.h"
-#include "ui/screens/install/RegisterInstall.h"
-#include "ui/widgets/RegisterWidgets.h"
 
 namespace fs = std::filesystem;
 
@@ -112,10 +108,6 @@ void AppHost::MakeServices() {
 void AppHost::RegisterComponents() {
     // Registering twice is harmless, so a restart simply registers again.
     Engine::UI::RegisterUiComponents();
-    RegisterWidgetComponents();
-    Vantor::RegisterShellComponents();
-    Vantor::RegisterInstallComponents();
-    Vantor::Ads::RegisterAdsComponents();
     RegisterGalleryComponents();
 }
 

@@ -102,8 +102,8 @@ TEST_F(ScreenFramework, CloseGoesBackOneDispatcherTurnAndAnEndOfFrameLater) {
 
 TEST_F(ScreenFramework, ListenersLiveOnlyWhileTheScreenIsActive) {
     auto* view = Get<Vantor::UI::BaseScreenViewWithHeader>("ModList");
-    auto& close = view->CloseButton()->onClick;
-    auto& settings = view->SettingsButton()->onClick;
+    auto& close = view->closeButton->onClick;
+    auto& settings = view->settingsButton->onClick;
     EXPECT_EQ(close.ListenerCount(), 0u);
     Controller("ModList")->ShowThis(false);
     EXPECT_EQ(close.ListenerCount(), 1u);

@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
-#include "ads/RegisterAds.h"
 #include "app/AppCore.h"
-#include "app/RegisterShell.h"
 #include "app/SoundsManager.h"
 #include "common/MemoryPreferences.h"
 #include "common/TestSupport.h"
@@ -138,8 +136,6 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::UI::RegisterUiComponents();
-        Vantor::RegisterShellComponents();
-        Vantor::Ads::RegisterAdsComponents();
         temp.Write(
             "catalogue.json",
             R"({"data": [{"fileName": "1_Alpha.mcpack"}, {"fileName": "2_Beta.mcpack"}], "subMods": []})");

@@ -75,7 +75,8 @@ TEST_F(WindowsManagerOps, TheSavingWaitEndsWithItsOwnMessage) {
     }
     // This scene wires no result screen: reported, and the rest still runs.
     EXPECT_TRUE(Logged(Engine::LogLevel::Error,
-                       "WindowsManager: the scene sets no installModResultScreenController"));
+                       "WindowsManager: the scene has no "
+                       "Vantor::UI::InstallScreen::InstallScreenResultController screen"));
 }
 
 TEST_F(WindowsManagerOps, ThePluginsReportsEndTheSavingWait) {
@@ -196,7 +197,8 @@ TEST_F(WindowsManagerOps, AgreeingWithNoVideoAvailableGoesOnToTheInstallScreen) 
     // The description is hidden for the install screen, which this scene does not wire.
     EXPECT_FALSE(Shown("ModDescription[1]"));
     EXPECT_TRUE(Logged(Engine::LogLevel::Error,
-                       "WindowsManager: the scene sets no installModScreenController"));
+                       "WindowsManager: the scene has no "
+                       "Vantor::UI::InstallScreen::InstallScreenController screen"));
 }
 
 TEST_F(WindowsManagerOps, TheListOffersOnlyWhatTheCatalogueCan) {

@@ -88,7 +88,7 @@ TEST_F(BigCatalogueTest, EntriesInViewOnlyAndDescriptionScreensMadeWhenFirstShow
     ASSERT_TRUE(Visible(name));
     auto* view = Find<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenView>(name);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->ModId(), kMods - 2);
+    EXPECT_EQ(view->modId, kMods - 2);
     // Mod 58 reuses shipped entry 58 % 8 = 2: its texts are that entry's.
     auto* title = Object(name)->Find("Header/Title")->GetComponent<LocalizedText>();
     ASSERT_NE(title, nullptr);

@@ -54,7 +54,7 @@ protected:
     InstallResultScreenView* ResultView() {
         return Find<InstallResultScreenView>("InstallResultScreen");
     }
-    bool WaitPageShown() { return View()->WaitPage()->ActiveInHierarchy(); }
+    bool WaitPageShown() { return View()->waitPage->ActiveInHierarchy(); }
     void Press(Engine::UI::Button* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->Object().ActiveInHierarchy()) << button->Object().Path();
@@ -76,10 +76,10 @@ protected:
     }
     std::string MessageText() {
         auto* view = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
-        return view && view->MessageText() ? view->MessageText()->text : "<no message view>";
+        return view && view->messageText ? view->messageText->text : "<no message view>";
     }
-    std::string ResultTitle() { return ResultView()->TitleText()->GetText(); }
-    std::string ResultText() { return ResultView()->ResultText()->GetText(); }
+    std::string ResultTitle() { return ResultView()->titleText->GetText(); }
+    std::string ResultText() { return ResultView()->resultText->GetText(); }
     std::filesystem::path CachePath(const std::string& file) {
         return std::filesystem::path(options.dataDir) / "addons" / file;
     }
@@ -88,12 +88,12 @@ protected:
 TEST_F(InstallScreenTest, WaitPageCoversTheScreenForFiveSecondsAndSwallowsTaps) {
     OpenInstallScreen();
     EXPECT_TRUE(WaitPageShown());
-    EXPECT_FALSE(TouchReaches(&View()->InstallModButton()->Object()));
+    EXPECT_FALSE(TouchReaches(&View()->installModButton->Object()));
     Wait(4.9f);
     EXPECT_TRUE(WaitPageShown());
     Wait(0.15f);
     EXPECT_FALSE(WaitPageShown());
-    EXPECT_TRUE(TouchReaches(&View()->InstallModButton()->Object()));
+    EXPECT_TRUE(TouchReaches(&View()->installModButton->Object()));
 }
 
 TEST_F(InstallScreenTest, WaitPageShowsAgainAndGoesWhenComingBackFromTheResultScreen) {
@@ -141,7 +141,7 @@ TEST_F(InstallScreenTest, AutoInstallCoversTheScreenUntilAFreshCopyWasHandedOver
     // A stale cached copy must be replaced, not reused.
     std::filesystem::create_directories(CachePath("").parent_path());
     std::ofstream(CachePath(kFirstMod)) << "stale";
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     // Nothing says "all done" before the add-on arrived: the wait page covers the screen.
     EXPECT_TRUE(WaitPageShown());
     EXPECT_FALSE(Visible("InstallResultScreen"));
@@ -242,14 +242,14 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
     }
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen")) << c.name;
     EXPECT_EQ(ResultTitle(), Localized(c.titleKey));
     EXPECT_EQ(ResultText(), Localized(c.textKey));
     bool failed = std::string(c.titleKey) != "result_title";
-    EXPECT_EQ(ResultView()->FailedBadge()->ActiveInHierarchy(), failed);
-    EXPECT_EQ(ResultView()->Badge()->ActiveInHierarchy(), !failed);
+    EXPECT_EQ(ResultView()->failedBadge->ActiveInHierarchy(), failed);
+    EXPECT_EQ(ResultView()->badge->ActiveInHierarchy(), !failed);
     if (failed) {
         EXPECT_TRUE(Logged(Engine::LogLevel::Error, "")) << "the reason is logged";
     }
@@ -299,7 +299,7 @@ TEST_F(InstallScreenTest, AutoInstallWithoutTheGameSaysSoAndTouchesNothing) {
     Command("game missing");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     Frames(2);
     EXPECT_TRUE(Visible("UniversalMessage"));
     EXPECT_EQ(MessageText(), Localized("msg_not_installed"));
@@ -332,7 +332,7 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
         std::ofstream(options.downloadsDir) << "x";
     }
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModManuallyButton());
+    Press(View()->installModManuallyButton);
     EXPECT_TRUE(Visible("SavingPopup"));
     EXPECT_TRUE(Logged(Engine::LogLevel::Debug, std::string(kFirstMod) + " Castle_Keep .mcaddon"));
     Wait(0.5f);
@@ -342,8 +342,8 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     EXPECT_EQ(MessageText(), Localized(c.messageKey));
     EXPECT_EQ(ResultTitle(), Localized(c.saveFailed ? "result_failed_title" : "result_title"));
     EXPECT_EQ(ResultText(), Localized(c.saveFailed ? "result_failed_text" : "result_text"));
-    EXPECT_EQ(ResultView()->FailedBadge()->ActiveInHierarchy(), c.saveFailed);
-    EXPECT_EQ(ResultView()->Badge()->ActiveInHierarchy(), !c.saveFailed);
+    EXPECT_EQ(ResultView()->failedBadge->ActiveInHierarchy(), c.saveFailed);
+    EXPECT_EQ(ResultView()->badge->ActiveInHierarchy(), !c.saveFailed);
     if (!c.breakCache && !c.downloadsIsAFile) {
         // "ApplyMod" got the cached path, the save name and our provider authority.
         nlohmann::json apply;
@@ -371,7 +371,7 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     Command("game installed");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModManuallyButton());
+    Press(View()->installModManuallyButton);
     Wait(0.5f);
     ASSERT_EQ(ResultTitle(), Localized("result_failed_title"));
     // The failure texts follow a language change like any other label.
@@ -383,13 +383,13 @@ TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShow
     Find<InstallScreenResultController>("InstallResultScreen")->GoBack();
     Wait(kPastTheWaitPage);
     ASSERT_TRUE(Visible("InstallScreen"));
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
     EXPECT_EQ(ResultTitle(), Localized("result_title"));
     EXPECT_EQ(ResultText(), Localized("result_text"));
-    EXPECT_TRUE(ResultView()->Badge()->ActiveInHierarchy());
-    EXPECT_FALSE(ResultView()->FailedBadge()->ActiveInHierarchy());
+    EXPECT_TRUE(ResultView()->badge->ActiveInHierarchy());
+    EXPECT_FALSE(ResultView()->failedBadge->ActiveInHierarchy());
 }
 
 TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
@@ -401,9 +401,9 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
     auto* core = Find<Vantor::Core::AppCore>("App");
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
-    ASSERT_TRUE(Game::InstallPackArchive(
-                    std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
-                    .Ok());
+    ASSERT_TRUE(
+        Game::InstallPackArchive(std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
+            .Ok());
     EXPECT_EQ(core->ModInGame(0), AddonInGame::Installed);
     EXPECT_EQ(core->ModInGame(1), AddonInGame::Missing);
     // An older version of one of its packs in the game: "Update".
@@ -418,20 +418,20 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
     auto* view =
         Find<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenView>("ModDescription[0]");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->InstalledMark()->ActiveInHierarchy());
-    EXPECT_EQ(view->InstalledMark()->GetComponentInChildren<Engine::UI::Text>()->GetText(),
+    ASSERT_TRUE(view->installedMark->ActiveInHierarchy());
+    EXPECT_EQ(view->installedMark->GetComponentInChildren<Engine::UI::Text>()->GetText(),
               Localized("mark_update"));
-    EXPECT_TRUE(view->RemoveButton()->Object().ActiveInHierarchy());
-    EXPECT_FALSE(view->RemoveConfirm()->ActiveInHierarchy());
+    EXPECT_TRUE(view->removeButton->Object().ActiveInHierarchy());
+    EXPECT_FALSE(view->removeConfirm->ActiveInHierarchy());
     // Remove asks first; removing takes the packs out and the mark goes.
-    Press(view->RemoveButton());
-    EXPECT_TRUE(view->RemoveConfirm()->ActiveInHierarchy());
-    Press(view->RemoveYesButton());
+    Press(view->removeButton);
+    EXPECT_TRUE(view->removeConfirm->ActiveInHierarchy());
+    Press(view->removeYesButton);
     Frames(2);
     EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
-    EXPECT_FALSE(view->InstalledMark()->ActiveInHierarchy());
-    EXPECT_FALSE(view->RemoveButton()->Object().ActiveInHierarchy());
-    EXPECT_FALSE(view->RemoveConfirm()->ActiveInHierarchy());
+    EXPECT_FALSE(view->installedMark->ActiveInHierarchy());
+    EXPECT_FALSE(view->removeButton->Object().ActiveInHierarchy());
+    EXPECT_FALSE(view->removeConfirm->ActiveInHierarchy());
     EXPECT_EQ(MessageText(), Localized("remove_done"));
 }
 
@@ -439,7 +439,7 @@ TEST_F(InstallScreenTest, SilentPluginKeepsTheSavingPopupUpForHalfAMinuteThenFai
     Command("plugin silent");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModManuallyButton());
+    Press(View()->installModManuallyButton);
     Wait(29.5f);
     EXPECT_TRUE(Visible("SavingPopup"));
     EXPECT_FALSE(Visible("InstallResultScreen"));
@@ -455,8 +455,8 @@ TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
     Command("review ok");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->RateUsButton());
-    Press(View()->RateUsButton());
+    Press(View()->rateUsButton);
+    Press(View()->rateUsButton);
     Wait(0.5f);
     EXPECT_EQ(CountLogged("Review flow info -> "), 2);
     EXPECT_EQ(CountLogged("Review flow result -> "), 2);
@@ -464,7 +464,7 @@ TEST_F(InstallScreenTest, RateUsLogsTheReviewOutcomeEveryPress) {
     EXPECT_TRUE(Visible("InstallScreen"));
 
     Command("review error PlayStoreNotFound");
-    Press(View()->RateUsButton());
+    Press(View()->rateUsButton);
     Wait(0.5f);
     EXPECT_TRUE(Logged(Engine::LogLevel::Error, "Review flow info error! -> PlayStoreNotFound"));
     EXPECT_EQ(Services().records.reviewsLaunched, 2);
@@ -474,10 +474,10 @@ TEST_F(InstallScreenTest, ResultBackReturnsToTheInstallScreen) {
     Command("game installed");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
-    Press(ResultView()->BackButton());
+    Press(ResultView()->backButton);
     Frames(2);
     EXPECT_TRUE(Visible("InstallScreen"));
     EXPECT_FALSE(Visible("InstallResultScreen"));
@@ -487,10 +487,10 @@ TEST_F(InstallScreenTest, BackToModsLandsOnTheMainMenuWithTheBanner) {
     Command("game installed");
     OpenInstallScreen(0);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen"));
-    Press(ResultView()->BackToModsButton());
+    Press(ResultView()->backToModsButton);
     Frames(2);
     EXPECT_TRUE(Visible("MainMenu"));
     EXPECT_FALSE(Visible("InstallScreen"));
@@ -506,7 +506,7 @@ TEST_F(InstallScreenTest, BackKeyIsHeldWhileTheAutomaticInstallRuns) {
     Windows()->ShowInstallModScreen(0);
     Frames(1);
     Wait(kPastTheWaitPage);
-    Press(View()->InstallModButton());
+    Press(View()->installModButton);
     ASSERT_TRUE(WaitPageShown());
     Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
     Frames(1);
@@ -532,7 +532,7 @@ TEST_F(InstallScreenTest, InstallBackGoesToThePageItWasShownOver) {
     Windows()->ShowInstallModScreen(1);
     Frames(1);
     Wait(kPastTheWaitPage);
-    Press(View()->BackButton());
+    Press(View()->backButton);
     Frames(2);
     EXPECT_FALSE(Visible("InstallScreen"));
     EXPECT_TRUE(Visible("ModList"));

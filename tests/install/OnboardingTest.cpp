@@ -44,7 +44,7 @@ protected:
     LoadingScreenView* LoadingView() { return Find<LoadingScreenView>("LoadingScreen"); }
     ConsentScreenView* ConsentView() { return Find<ConsentScreenView>("ConsentScreen"); }
     AdsManager* Ads() { return Find<AdsManager>("Ads"); }
-    float BarWidth() { return LoadingView()->ProgressImage()->sizeDelta.x; }
+    float BarWidth() { return LoadingView()->progressImage->sizeDelta.x; }
     int BannerRequests() {
         auto* admob = dynamic_cast<Platform::Sim::AdmobSim*>(Services().admob.get());
         int n = 0;
@@ -72,13 +72,13 @@ TEST_F(OnboardingTest, MissingConsentWaitsForAcceptThenLoads) {
     Frames(1);
     EXPECT_TRUE(Visible("ConsentScreen"));
     EXPECT_TRUE(Visible("LoadingScreen")) << "the consent screen lies over the loading screen";
-    EXPECT_FALSE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    EXPECT_FALSE(LoadingView()->preloaderOverlay->ActiveInHierarchy());
     Wait(10);
     EXPECT_FALSE(Loading()->TimerJob().IsRunning()) << "nothing loads before accept";
     EXPECT_TRUE(Visible("LoadingScreen"));
     EXPECT_EQ(Pref("IsAdmobNpa"), "<none>");
 
-    ConsentView()->AcceptButton()->Press();
+    ConsentView()->acceptButton->Press();
     EXPECT_FALSE(Visible("ConsentScreen"));
     EXPECT_TRUE(Loading()->TimerJob().IsRunning());
     // Toggles are off by default: non-personalised ads for both networks.
@@ -95,11 +95,11 @@ TEST_F(OnboardingTest, NoBannerIsRequestedWhileTheConsentScreenWaits) {
     Frames(1);
     ASSERT_TRUE(Visible("ConsentScreen"));
     EXPECT_FALSE(ConsentView()->withBanner);
-    ConsentView()->SettingsButton()->Press();
+    ConsentView()->settingsButton->Press();
     Wait(10);
     EXPECT_EQ(BannerRequests(), 0);
     EXPECT_EQ(Ads()->CurrentBanner(), AdsManager::ShownBanner::None);
-    ConsentView()->AcceptButton()->Press();
+    ConsentView()->acceptButton->Press();
     FinishLoading();
     Wait(2);
     EXPECT_GE(BannerRequests(), 1) << "the main menu asks for its banner";
@@ -125,10 +125,10 @@ TEST_F(OnboardingTest, TimerFirstHandsOverAfterTheBarAndTheLateReportChangesNoth
     Frames(1);
     AdsManagerTestAccess::HoldLoadReport(*Ads());
     Wait(0.9f);
-    EXPECT_TRUE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    EXPECT_TRUE(LoadingView()->preloaderOverlay->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(BarWidth(), LoadingScreenController::defaultWidth);
     Wait(0.3f);
-    EXPECT_FALSE(LoadingView()->PreloaderOverlay()->ActiveInHierarchy());
+    EXPECT_FALSE(LoadingView()->preloaderOverlay->ActiveInHierarchy());
     Wait(3.0f);  // halfway through the six-second bar
     EXPECT_NEAR(BarWidth(), 20 + 520 * Loading()->CurrentTime() / 6.0f, 0.01f);
     EXPECT_GT(BarWidth(), 200.f);
@@ -174,14 +174,14 @@ TEST_F(OnboardingTest, NoNetworkEverFillsStillHandsOverInTime) {
 TEST_F(OnboardingTest, TogglesAreStoredAtOnceBeforeAccept) {
     Launch(false);
     Frames(1);
-    ConsentView()->SettingsButton()->Press();
-    ConsentView()->AdmobToggle()->Press();
+    ConsentView()->settingsButton->Press();
+    ConsentView()->admobToggle->Press();
     EXPECT_EQ(Pref("IsAdmobNpa"), "0");
     EXPECT_EQ(Pref("IsPeloraAdsConsent"), "<none>");
-    ConsentView()->PeloraAdsToggle()->Press();
+    ConsentView()->peloraAdsToggle->Press();
     EXPECT_EQ(Pref("IsPeloraAdsConsent"), "true");
     EXPECT_FALSE(Ads()->NeedShowConsent()) << "both stored: no consent screen at the next start";
-    ConsentView()->AcceptButton()->Press();
+    ConsentView()->acceptButton->Press();
     EXPECT_EQ(Pref("IsAdmobNpa"), "0");
     EXPECT_EQ(Pref("IsPeloraAdsConsent"), "true");
 }
@@ -191,29 +191,29 @@ TEST_F(OnboardingTest, SettingsButtonSwitchesSubPagesAndTheHeaderFollows) {
     Frames(1);  // from the first frame drawn: one sub page, one title
     auto* v = ConsentView();
     auto shown = [](Engine::GameObject* o) { return o->ActiveInHierarchy(); };
-    EXPECT_TRUE(shown(v->MainSubPage()));
-    EXPECT_FALSE(shown(v->SettingsSubPage()));
-    EXPECT_FALSE(shown(v->SettingsTextHeader()));
-    v->SettingsButton()->Press();
-    EXPECT_FALSE(shown(v->MainSubPage()));
-    EXPECT_TRUE(shown(v->SettingsSubPage()));
-    EXPECT_TRUE(shown(v->SettingsTextHeader()));
-    v->SettingsButton()->Press();
-    EXPECT_TRUE(shown(v->MainSubPage()));
-    EXPECT_FALSE(shown(v->SettingsSubPage()));
-    EXPECT_FALSE(shown(v->SettingsTextHeader()));
+    EXPECT_TRUE(shown(v->mainSubPage));
+    EXPECT_FALSE(shown(v->settingsSubPage));
+    EXPECT_FALSE(shown(v->settingsTextHeader));
+    v->settingsButton->Press();
+    EXPECT_FALSE(shown(v->mainSubPage));
+    EXPECT_TRUE(shown(v->settingsSubPage));
+    EXPECT_TRUE(shown(v->settingsTextHeader));
+    v->settingsButton->Press();
+    EXPECT_TRUE(shown(v->mainSubPage));
+    EXPECT_FALSE(shown(v->settingsSubPage));
+    EXPECT_FALSE(shown(v->settingsTextHeader));
 }
 
 TEST_F(OnboardingTest, PolicyButtonsOpenTheirHttpsPages) {
     Launch(false);
     Frames(1);
     auto* v = ConsentView();
-    v->SettingsButton()->Press();
-    v->AdmobPolicyButton()->Press();
-    v->PeloraPolicyButton()->Press();
+    v->settingsButton->Press();
+    v->admobPolicyButton->Press();
+    v->peloraPolicyButton->Press();
     ASSERT_EQ(Services().records.urls.size(), 2u);
-    EXPECT_EQ(Services().records.urls[0], v->AdmobPolicyUrl());
-    EXPECT_EQ(Services().records.urls[1], v->PeloraPolicyUrl());
+    EXPECT_EQ(Services().records.urls[0], v->admobPolicyUrl);
+    EXPECT_EQ(Services().records.urls[1], v->peloraPolicyUrl);
     for (const auto& url : Services().records.urls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_TRUE(Visible("ConsentScreen"));
 }
@@ -230,13 +230,13 @@ TEST_F(OnboardingTest, PolicyButtonWithoutABrowserSaysSoAndLogsIt) {
     Launch(false);
     Frames(1);
     auto* v = ConsentView();
-    v->SettingsButton()->Press();
-    v->PeloraPolicyButton()->Press();
+    v->settingsButton->Press();
+    v->peloraPolicyButton->Press();
     EXPECT_TRUE(Visible("UniversalMessage"));
     auto* message = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->MessageText()->GetText(), Localized("msg_no_browser"));
-    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "No browser could open " + v->PeloraPolicyUrl()));
+    EXPECT_EQ(message->messageText->GetText(), Localized("msg_no_browser"));
+    EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "No browser could open " + v->peloraPolicyUrl));
     EXPECT_TRUE(Visible("ConsentScreen"));
 }
 
@@ -261,9 +261,9 @@ TEST_P(ConsentStoredChoice, TogglesShowItAndAcceptKeepsIt) {
     Frames(1);
     ASSERT_TRUE(Visible("ConsentScreen"));
     auto* v = ConsentView();
-    EXPECT_EQ(v->AdmobToggle()->IsOn(), c.admobOn);
-    EXPECT_EQ(v->PeloraAdsToggle()->IsOn(), c.peloraOn);
-    v->AcceptButton()->Press();
+    EXPECT_EQ(v->admobToggle->IsOn(), c.admobOn);
+    EXPECT_EQ(v->peloraAdsToggle->IsOn(), c.peloraOn);
+    v->acceptButton->Press();
     EXPECT_EQ(Pref("IsAdmobNpa"), c.admobAfter);
     EXPECT_EQ(Pref("IsPeloraAdsConsent"), c.peloraAfter);
 }
@@ -277,7 +277,7 @@ TEST_F(OnboardingTest, AcceptWithoutACallbackOnlyStoresAndHides) {
     Launch(false);
     Frames(1);
     ConsentScreenController::SetOnConsentClose({});
-    ConsentView()->AcceptButton()->Press();
+    ConsentView()->acceptButton->Press();
     EXPECT_FALSE(Visible("ConsentScreen"));
     EXPECT_EQ(Pref("IsAdmobNpa"), "1");
     EXPECT_FALSE(Loading()->TimerJob().IsRunning());

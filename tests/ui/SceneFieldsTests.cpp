@@ -12,7 +12,6 @@
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "ui/widgets/RegisterWidgets.h"
 
 using Engine::Color;
 using Engine::Rect;
@@ -26,7 +25,6 @@ protected:
     void SetUp() override {
         RegisterUiComponents();
         RegisterUiComponents();  // a restart registers again
-        RegisterWidgetComponents();
         SpriteCache::SetRoot(VANTOR_ASSETS);
     }
 };

@@ -7,11 +7,11 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "game/PackInstaller.h"
 #include "main/HostServices.h"
 #include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
 #include "platform/desktop/GameLocator.h"
-#include "game/PackInstaller.h"
 #include "ui/screens/install/InstallScreenView.h"
 #include "ui/screens/loading/LoadingScreenView.h"
 
@@ -36,7 +36,7 @@ void RegisterInstallRunnerHooks() {
         auto* screen = ctx.runtime.GetScene().FindByName("LoadingScreen");
         if (!screen || !screen->ActiveInHierarchy()) return nullptr;
         auto* view = screen->GetComponent<Vantor::UI::LoadingScreen::LoadingScreenView>();
-        auto* bar = view ? view->ProgressImage() : nullptr;
+        auto* bar = view ? view->progressImage.get() : nullptr;
         if (!bar || !bar->Object().ActiveInHierarchy()) return nullptr;
         return bar->sizeDelta.x;
     });
@@ -48,8 +48,8 @@ void RegisterInstallRunnerHooks() {
         auto* screen = ctx.runtime.GetScene().FindByName("InstallScreen");
         auto* view =
             screen ? screen->GetComponent<Vantor::UI::InstallScreen::InstallScreenView>() : nullptr;
-        if (view && screen->ActiveInHierarchy() && view->WaitPage())
-            out["waitPage"] = view->WaitPage()->ActiveInHierarchy();
+        if (view && screen->ActiveInHierarchy() && view->waitPage)
+            out["waitPage"] = view->waitPage->ActiveInHierarchy();
         else
             out["waitPage"] = nullptr;
         const Platform::Records& records = ctx.services.records;

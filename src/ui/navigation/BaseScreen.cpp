@@ -1,12 +1,15 @@
 #include "ui/navigation/BaseScreen.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor {
+
+ENGINE_REGISTER_COMPONENT(BaseScreen);
 
 void BaseScreen::Fields(Engine::FieldVisitor& v) {
     v.Field("closeButton", closeButton);
@@ -18,11 +21,7 @@ void BaseScreen::Inject(Engine::Injector& in) {
 }
 
 void BaseScreen::OnCreate() {
-    if (closeButton) closeButton->onClick.AddListener(this, &BaseScreen::OnCloseEvent);
-}
-
-void BaseScreen::OnDestroyed() {
-    if (closeButton) closeButton->onClick.RemoveAllListeners();
+    if (closeButton) closeClick = closeButton->onClick.AddListener(this, &BaseScreen::OnCloseEvent);
 }
 
 void BaseScreen::OnCloseEvent() {

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-alone close button that plays the click.
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Engine::UI {
 class Button;
@@ -16,7 +17,6 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(Engine::Injector& in) override;
     void OnCreate() override;
-    void OnDestroyed() override;
     virtual void OnCloseEvent();
 
     Engine::UI::Button* closeButton = nullptr;
@@ -24,6 +24,9 @@ public:
 protected:
     WindowsManager* windowsManager = nullptr;
     SoundsManager* soundsManager = nullptr;
+
+private:
+    Engine::ScopedConnection closeClick;
 };
 
 }  // namespace Vantor

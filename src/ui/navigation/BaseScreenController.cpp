@@ -1,5 +1,6 @@
 #include "ui/navigation/BaseScreenController.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -8,6 +9,8 @@
 #include "ui/navigation/Interstitial.h"
 
 namespace Vantor::UI {
+
+ENGINE_REGISTER_COMPONENT(BaseScreenController);
 
 void BaseScreenController::Inject(Engine::Injector& in) {
     in.Field("runtime", runtime);

@@ -60,6 +60,10 @@ protected:
     requires(!std::is_member_function_pointer_v<F>) void Listen(W* widget, E W::*event, F handler) {
         if (widget) connections += (widget->*event).AddListener(std::move(handler));
     }
+    template <class W, class E, class H>
+    void Listen(const Widget<W>& widget, E W::*event, H handler) {
+        Listen(widget.get(), event, std::move(handler));
+    }
     template <class B, class H>
     void OnClick(B* button, H handler) {
         Listen(button, &B::onClick, std::move(handler));

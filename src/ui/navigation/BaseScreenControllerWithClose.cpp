@@ -1,20 +1,22 @@
 #include "ui/navigation/BaseScreenControllerWithClose.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace Vantor::UI {
 
+ENGINE_REGISTER_COMPONENT(BaseScreenControllerWithClose);
+
 void BaseScreenControllerWithClose::Enabled() {
     Subscribe();
     if (auto* v = ScreenView())
-        OnClick(v->CloseButton(), &BaseScreenControllerWithClose::OnCloseEvent);
+        OnClick(v->closeButton, &BaseScreenControllerWithClose::OnCloseEvent);
 }
 
 void BaseScreenControllerWithClose::Disabled() {
     // Every listener goes, also those other code added.
-    if (auto* v = ScreenView(); v && v->CloseButton())
-        v->CloseButton()->onClick.RemoveAllListeners();
+    if (auto* v = ScreenView(); v && v->closeButton) v->closeButton->onClick.RemoveAllListeners();
     ScreenController::Disabled();
 }
 

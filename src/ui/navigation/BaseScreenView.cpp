@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,8 @@
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::UI {
+
+ENGINE_REGISTER_COMPONENT(BaseScreenView);
 
 void BaseScreenView::Fields(Engine::FieldVisitor& v) {
     v.Field("withBanner", withBanner);

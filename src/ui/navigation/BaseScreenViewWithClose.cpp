@@ -1,13 +1,11 @@
 #include "ui/navigation/BaseScreenViewWithClose.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 
 namespace Vantor::UI {
 
-void BaseScreenViewWithClose::Fields(Engine::FieldVisitor& v) {
-    BaseScreenView::Fields(v);
-    v.Field("closeButton", closeButton);
-}
+ENGINE_REGISTER_COMPONENT(BaseScreenViewWithClose);
 
 }  // namespace Vantor::UI

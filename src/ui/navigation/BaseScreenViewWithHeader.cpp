@@ -1,13 +1,11 @@
 #include "ui/navigation/BaseScreenViewWithHeader.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 
 namespace Vantor::UI {
 
-void BaseScreenViewWithHeader::Fields(Engine::FieldVisitor& v) {
-    BaseScreenViewWithClose::Fields(v);
-    v.Field("settingsButton", settingsButton);
-}
+ENGINE_REGISTER_COMPONENT(BaseScreenViewWithHeader);
 
 }  // namespace Vantor::UI

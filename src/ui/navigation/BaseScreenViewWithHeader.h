@@ -6,11 +6,7 @@ namespace Vantor::UI {
 
 class BaseScreenViewWithHeader : public BaseScreenViewWithClose {
 public:
-    void Fields(Engine::FieldVisitor& v) override;
-    Engine::UI::Button* SettingsButton() const { return settingsButton; }
-
-protected:
-    Engine::UI::Button* settingsButton = nullptr;
+    Widget<Engine::UI::Button> settingsButton{this, "settingsButton"};
 };
 
 }  // namespace Vantor::UI

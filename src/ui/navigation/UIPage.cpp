@@ -1,5 +1,6 @@
 #include "ui/navigation/UIPage.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,8 @@
 #include "ui/navigation/UIPageController.h"
 
 namespace Vantor::UI {
+
+ENGINE_REGISTER_COMPONENT(UIPage);
 
 void UIPage::Fields(Engine::FieldVisitor& v) {
     v.Field("hideIsByEscape", hideIsByEscape);

@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/AppCore.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Dispatcher.h"
 #include "engine/GameObject.h"
@@ -20,16 +21,20 @@
 #include "ui/navigation/UIPageController.h"
 #include "ui/navigation/WindowsManagerView.h"
 #include "ui/screens/consent/ConsentScreenController.h"
+#include "ui/screens/help/HelpScreenController.h"
 #include "ui/screens/install/InstallScreenController.h"
 #include "ui/screens/install/InstallScreenResultController.h"
 #include "ui/screens/language_popup/SettingsPageController.h"
 #include "ui/screens/main_menu/MainMenuController.h"
 #include "ui/screens/mod_description/AppDescriptionScreenController.h"
+#include "ui/screens/privacy/PrivacyScreenController.h"
 #include "ui/screens/universal_message/UniversalMessageController.h"
 #include "ui/screens/versions_popup/VersionsPopupController.h"
 #include "ui/screens/watch_ad/WatchAdScreenController.h"
 
 namespace Vantor {
+
+ENGINE_REGISTER_COMPONENT(WindowsManager);
 
 void WindowsManager::Inject(Engine::Injector& in) {
     in.Field("appCore", appCore);
@@ -42,48 +47,77 @@ void WindowsManager::Inject(Engine::Injector& in) {
 
 void WindowsManager::OnCreate() {
     view = GetComponent<UI::WindowsManagerView>();
-    if (!view) {
-        Engine::Log::Error("WindowsManager: no WindowsManagerView on " + Object().Path());
-        return;
-    }
-    if (auto* privacy = view->PrivacyPolicyScreenController())
-        policyScrollRect = privacy->Object().GetComponentInChildren<Engine::UI::ScrollRect>(true);
+    if (!view) Engine::Log::Error("WindowsManager: no WindowsManagerView on " + Object().Path());
 }
 
 void WindowsManager::OnFirstFrame() {
-    auto* menu = Screen(view ? view->MainScreenController() : nullptr, "menuScreenController");
+    auto* menu = Screen<UI::MainMenu::MainMenuController>();
     if (auto* page = menu ? menu->GetPage() : nullptr) pageController->Show(page);
 }
 
-template <class T>
-T* WindowsManager::Screen(T* controller, const char* field) const {
-    if (!controller) Engine::Log::Error(std::string("WindowsManager: the scene sets no ") + field);
-    return controller;
+const std::vector<UI::BaseScreenController*>& WindowsManager::Screens(bool refresh) {
+    if (screensFound && !refresh) return screens;
+    screensFound = true;
+    screens.clear();
+    for (Engine::GameObject* root : Object().GetScene().Roots())
+        for (auto* c : root->GetComponentsInChildren<UI::BaseScreenController>(true))
+            screens.push_back(c);
+    return screens;
 }
 
-#define VANTOR_SCREEN(field) Screen(view ? view->field : nullptr, #field)
+UI::BaseScreenController* WindowsManager::Screen(std::string_view id) {
+    for (bool refresh : {false, true})
+        for (auto* c : Screens(refresh))
+            if (c->Object().Name() == id) return c;
+    Engine::Log::Error("WindowsManager: the scene has no screen " + std::string(id));
+    return nullptr;
+}
+
+UI::BaseScreenController* WindowsManager::ScreenOfType(IsA isA, std::string_view typeName) {
+    for (bool refresh : {false, true}) {
+        UI::BaseScreenController* found = nullptr;
+        for (auto* c : Screens(refresh)) {
+            if (!isA(*c)) continue;
+            if (found) {
+                Engine::Log::Error("WindowsManager: the scene has several " +
+                                   std::string(typeName) + " screens; open one by its id");
+                return nullptr;
+            }
+            found = c;
+        }
+        if (found) return found;
+    }
+    Engine::Log::Error("WindowsManager: the scene has no " + std::string(typeName) + " screen");
+    return nullptr;
+}
+
+UI::BaseScreenController* WindowsManager::Show(std::string_view id) {
+    auto* s = Screen(id);
+    if (s) s->ShowThis(false);
+    return s;
+}
 
 void WindowsManager::ShowMainScreen() {
-    if (auto* s = VANTOR_SCREEN(menuScreenController)) s->ShowThis(false);
+    if (auto* s = Screen<UI::MainMenu::MainMenuController>()) s->ShowThis(false);
 }
 
 void WindowsManager::HideMainScreen() {
-    if (auto* s = VANTOR_SCREEN(menuScreenController)) s->HideThis();
+    if (auto* s = Screen<UI::MainMenu::MainMenuController>()) s->HideThis();
 }
 
 void WindowsManager::ShowModsScreen() {
-    if (auto* s = VANTOR_SCREEN(modSelectionScreemController)) s->ShowThis(false);
+    if (auto* s = Screen("ModList")) s->ShowThis(false);
 }
 
 void WindowsManager::HideModsScreen() {
-    if (auto* s = VANTOR_SCREEN(modSelectionScreemController)) s->HideThis();
+    if (auto* s = Screen("ModList")) s->HideThis();
 }
 
 UI::AppDescriptionScreen::AppDescriptionScreenController* WindowsManager::DescriptionScreen(
     int id) {
     if (!view || id < 0) return nullptr;
-    auto& screens = view->appDescriptionScreens;
-    if (id < static_cast<int>(screens.size()) && screens[id]) return screens[id];
+    auto& authored = view->appDescriptionScreens;
+    if (id < static_cast<int>(authored.size()) && authored[id]) return authored[id];
     // Not authored: made from the scene's description screen template on first showing.
     if (view->appDescriptionTemplate.empty() || !appCore) return nullptr;
     const auto& catalogue = appCore->Catalogue();
@@ -112,8 +146,8 @@ UI::AppDescriptionScreen::AppDescriptionScreenController* WindowsManager::Descri
         if (made) made->Destroy();
         return nullptr;
     }
-    if (id >= static_cast<int>(screens.size())) screens.resize(id + 1, nullptr);
-    screens[id] = screen;
+    if (id >= static_cast<int>(authored.size())) authored.resize(id + 1, nullptr);
+    authored[id] = screen;
     return screen;
 }
 
@@ -133,14 +167,14 @@ void WindowsManager::HideAppDescriptionScreen() {
 
 void WindowsManager::ShowInstallModScreen(int id) {
     if (lastAppDescrScreen) lastAppDescrScreen->HideThis();
-    if (auto* s = VANTOR_SCREEN(installModScreenController)) {
+    if (auto* s = Screen<UI::InstallScreen::InstallScreenController>()) {
         s->Initialize(id);
         s->ShowThis(false);
     }
 }
 
 void WindowsManager::HideInstallModScreen() {
-    if (auto* s = VANTOR_SCREEN(installModScreenController)) s->HideThis();
+    if (auto* s = Screen<UI::InstallScreen::InstallScreenController>()) s->HideThis();
 }
 
 void WindowsManager::ShowInstallModResultScreen() {
@@ -148,7 +182,7 @@ void WindowsManager::ShowInstallModResultScreen() {
 }
 
 void WindowsManager::ShowInstallModResultScreen(UI::InstallScreen::InstallResult result) {
-    auto* s = VANTOR_SCREEN(installModResultScreenController);
+    auto* s = Screen<UI::InstallScreen::InstallScreenResultController>();
     if (!s) return;
     s->SetResult(result);
     s->ShowThis(false);
@@ -160,7 +194,7 @@ void WindowsManager::ShowResultScreen(bool saveFailed) {
 }
 
 void WindowsManager::HideInstallModResultScreen() {
-    if (auto* s = VANTOR_SCREEN(installModResultScreenController)) s->HideThis();
+    if (auto* s = Screen<UI::InstallScreen::InstallScreenResultController>()) s->HideThis();
 }
 
 bool WindowsManager::OpenLink(const std::string& url) {
@@ -171,28 +205,31 @@ bool WindowsManager::OpenLink(const std::string& url) {
 }
 
 void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
-    auto* s = VANTOR_SCREEN(universalMessageController);
+    auto* s = Screen<UI::UniversalMessage::UniversalMessageController>();
     if (!s) return;
     s->SetMessage(localization->GetLocalizedString("Translations", localizedKey));
     s->ShowDirectly();
 }
 
 void WindowsManager::HideUniversalMessage() {
-    if (auto* s = VANTOR_SCREEN(universalMessageController)) s->HideThis();
+    if (auto* s = Screen<UI::UniversalMessage::UniversalMessageController>()) s->HideThis();
 }
 
 void WindowsManager::ShowConsentPage() {
-    if (auto* s = VANTOR_SCREEN(consentScreenController)) s->ShowThis(true);
+    if (auto* s = Screen<UI::ConsentScreen::ConsentScreenController>()) s->ShowThis(true);
 }
 
 void WindowsManager::HideConsentPage() {
-    if (auto* s = VANTOR_SCREEN(consentScreenController)) s->HideThis();
+    if (auto* s = Screen<UI::ConsentScreen::ConsentScreenController>()) s->HideThis();
 }
 
 void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
-    if (policyScrollRect) policyScrollRect->SetVerticalNormalizedPosition(1);
     onPolicyScreenClose = std::move(callback);
-    if (auto* s = VANTOR_SCREEN(privacyPolicyScreenController)) s->ShowThis(false);
+    auto* s = Screen<UI::PrivacyScreen::PrivacyScreenController>();
+    if (!s) return;
+    if (auto* scroll = s->Object().GetComponentInChildren<Engine::UI::ScrollRect>(true))
+        scroll->SetVerticalNormalizedPosition(1);
+    s->ShowThis(false);
 }
 
 void WindowsManager::HidePolicyScreen(bool withCallback) {
@@ -206,12 +243,12 @@ Engine::Routine WindowsManager::AfterPolicyAdsJob(bool withCallback) {
         callback();
         onPolicyScreenClose = nullptr;
     }
-    if (auto* s = VANTOR_SCREEN(privacyPolicyScreenController)) s->GoBack();
+    if (auto* s = Screen<UI::PrivacyScreen::PrivacyScreenController>()) s->GoBack();
     co_await Engine::NextFrame();
 }
 
 void WindowsManager::ShowInstructionScreen() {
-    if (auto* s = VANTOR_SCREEN(helpScreenController)) s->ShowThis(false);
+    if (auto* s = Screen<UI::HelpScreen::HelpScreenController>()) s->ShowThis(false);
 }
 
 void WindowsManager::HideInstructionScreen(bool withAds) {
@@ -224,7 +261,7 @@ void WindowsManager::HideInstructionScreen(bool withAds) {
 }
 
 void WindowsManager::GoAfterHelpScreen() {
-    if (auto* s = VANTOR_SCREEN(helpScreenController)) s->HideThis([s] { s->GoBack(); });
+    if (auto* s = Screen<UI::HelpScreen::HelpScreenController>()) s->HideThis([s] { s->GoBack(); });
 }
 
 void WindowsManager::HidePrevious() {
@@ -232,48 +269,47 @@ void WindowsManager::HidePrevious() {
 }
 
 void WindowsManager::ShowSavingPopup() {
-    if (auto* s = VANTOR_SCREEN(savingScreenController)) s->ShowDirectly();
+    if (auto* s = Screen("SavingPopup")) s->ShowDirectly();
 }
 
 void WindowsManager::HideSavingPopup(bool saved, const std::string& failureKey) {
-    if (auto* s = VANTOR_SCREEN(savingScreenController)) s->HideThis();
+    if (auto* s = Screen("SavingPopup")) s->HideThis();
     ShowResultScreen(!saved);
     ShowUniversalMessage(saved ? "file_saved" : failureKey);
 }
 
 void WindowsManager::ShowVersionsPopup(int id) {
-    if (auto* s = VANTOR_SCREEN(versionsPopupController)) s->Show(id);
+    if (auto* s = Screen<UI::VersionsPopup::VersionsPopupController>()) s->Show(id);
 }
 
 void WindowsManager::HideVersionsPopup() {
     adsManager->ShowAdmobInterstitial([this] {
         runtime->Dispatcher().Enqueue([this] {
-            if (auto* s = VANTOR_SCREEN(versionsPopupController)) s->HideThis([s] { s->GoBack(); });
+            if (auto* s = Screen<UI::VersionsPopup::VersionsPopupController>())
+                s->HideThis([s] { s->GoBack(); });
         });
     });
 }
 
 void WindowsManager::ShowWatchAdPopup(Engine::Callback<> shownCallback,
                                       Engine::Callback<> closedCallback) {
-    if (auto* s = VANTOR_SCREEN(watchAdScreenController))
+    if (auto* s = Screen<UI::WatchAdScreen::WatchAdScreenController>())
         s->Show(std::move(shownCallback), std::move(closedCallback));
 }
 
 void WindowsManager::HideWatchAdPopup() {
-    if (auto* s = VANTOR_SCREEN(watchAdScreenController)) s->GoBack();
+    if (auto* s = Screen<UI::WatchAdScreen::WatchAdScreenController>()) s->GoBack();
 }
 
 void WindowsManager::ShowSettingsPopup() {
-    auto* s = VANTOR_SCREEN(languagePopupController);
+    auto* s = Screen<UI::LanguagePopup::SettingsPageController>();
     if (!s) return;
     s->ShowThis(false);
     s->UpdatePopup();
 }
 
 void WindowsManager::HideSettingsPopup() {
-    if (auto* s = VANTOR_SCREEN(languagePopupController)) s->HideThis();
+    if (auto* s = Screen<UI::LanguagePopup::SettingsPageController>()) s->HideThis();
 }
-
-#undef VANTOR_SCREEN
 
 }  // namespace Vantor

@@ -1,14 +1,22 @@
 #pragma once
 // The single router through which screens open and close other screens. Each operation drives
 // one screen through its controller (ShowThis, ShowDirectly, HideThis, GoBack) or the page
-// register. Closing operations that pass through an interstitial only queue their screen change
+// register. Screens are found in the scene by their controller, by type or by id (the name of
+// the screen's object), so a new screen needs no line here:
+//   windowsManager->Show<AboutScreenController>();   // the one screen of that type
+//   windowsManager->Show("AboutScreen");             // the screen object named so
+// Closing operations that pass through an interstitial only queue their screen change
 // on the main-thread dispatcher, so it never runs inside the ads manager's call.
 // Main thread only.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "engine/TypeName.h"
+#include "ui/navigation/BaseScreenController.h"
 #include "ui/screens/install/InstallResult.h"
 
 namespace Engine::UI {
@@ -39,6 +47,24 @@ public:
     void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void OnFirstFrame() override;
+
+    // The screen whose controller is a T (exactly one in the scene), or the screen object named
+    // `id`. Null when the scene has none, or several of that type (reported).
+    template <class T>
+    T* Screen() {
+        return dynamic_cast<T*>(ScreenOfType(
+            [](const UI::BaseScreenController& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            Engine::TypeName<T>()));
+    }
+    UI::BaseScreenController* Screen(std::string_view id);
+    // Shows the screen over the current one; returns it (null when there is none).
+    template <class T>
+    T* Show() {
+        T* s = Screen<T>();
+        if (s) s->ShowThis(false);
+        return s;
+    }
+    UI::BaseScreenController* Show(std::string_view id);
 
     void ShowMainScreen();
     void HideMainScreen();
@@ -90,12 +116,15 @@ private:
     void ShowResultScreen(bool saveFailed);
     void GoAfterHelpScreen();
     Engine::Routine AfterPolicyAdsJob(bool withCallback);
-    // A screen the scene did not wire: reported, and the operation does nothing.
-    template <class T>
-    T* Screen(T* controller, const char* field) const;
+    using IsA = bool (*)(const UI::BaseScreenController&);
+    UI::BaseScreenController* ScreenOfType(IsA isA, std::string_view typeName);
+    // Every screen controller of the scene, found on first use and again when one is missing
+    // (screens made later, from a template). Screens are never destroyed while the scene runs.
+    const std::vector<UI::BaseScreenController*>& Screens(bool refresh = false);
 
     UI::WindowsManagerView* view = nullptr;
-    Engine::UI::ScrollRect* policyScrollRect = nullptr;
+    std::vector<UI::BaseScreenController*> screens;
+    bool screensFound = false;
     Engine::Callback<> onPolicyScreenClose;
     Engine::Runtime* runtime = nullptr;
     Vantor::Ads::AdsManager* adsManager = nullptr;

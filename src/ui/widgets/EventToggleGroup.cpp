@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/ui/Toggle.h"
+
+ENGINE_REGISTER_COMPONENT(EventToggleGroup);
 
 using Engine::UI::Toggle;
 
@@ -33,6 +36,7 @@ void EventToggleGroup::AddToggle(Toggle* newToggle) {
 }
 
 void EventToggleGroup::ClearToggles() {
+    listeners.Release();
     toggles.clear();
 }
 
@@ -47,12 +51,10 @@ void EventToggleGroup::UpdateToggleStates() {
 }
 
 void EventToggleGroup::RemoveListeners() {
-    for (Toggle* t : toggles) {
-        if (!t) continue;
-        // Only our own listener: other code (a label that follows the toggle) keeps its own.
-        t->onValueChanged.RemoveListener(this, &EventToggleGroup::HandleToggleValueChanged);
-        t->SetGroup(nullptr);
-    }
+    // Only our own listeners: other code (a label that follows the toggle) keeps its own.
+    listeners.Clear();
+    for (Toggle* t : toggles)
+        if (t) t->SetGroup(nullptr);
 }
 
 void EventToggleGroup::SubscribeListeners() {
@@ -63,7 +65,8 @@ void EventToggleGroup::SubscribeListeners() {
                 "EventToggleGroup is trying to register a Toggle that is a member of another "
                 "group.");
         t->SetGroup(toggleGroup);
-        t->onValueChanged.AddListener(this, &EventToggleGroup::HandleToggleValueChanged);
+        listeners +=
+            t->onValueChanged.AddListener(this, &EventToggleGroup::HandleToggleValueChanged);
     }
 }
 

@@ -36,10 +36,11 @@ public:
 
 private:
     void UpdateToggleStates();
-    void RemoveListeners();
+    void RemoveListeners();  // ours, and the toggles leave the group
     void SubscribeListeners();
     void HandleToggleValueChanged(bool isOn);
 
     std::vector<Engine::UI::Toggle*> toggles;
     Engine::UI::ToggleGroup* toggleGroup = nullptr;
+    Engine::Connections listeners;  // ours on the listed toggles
 };

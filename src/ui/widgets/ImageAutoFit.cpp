@@ -1,9 +1,12 @@
 #include "ui/widgets/ImageAutoFit.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+
+ENGINE_REGISTER_COMPONENT(ImageAutoFit);
 
 using Engine::UI::Axis;
 

@@ -1,9 +1,12 @@
 #include "ui/widgets/LinkInText.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/ui/Text.h"
 #include "platform/IUrlOpener.h"
 #include "ui/navigation/WindowsManager.h"
+
+ENGINE_REGISTER_COMPONENT(LinkInText);
 
 void LinkInText::Inject(Engine::Injector& in) {
     in.Field("urlOpener", urlOpener);

@@ -1,11 +1,14 @@
 #include "ui/widgets/LocalizedText.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "platform/ILocalization.h"
+
+ENGINE_REGISTER_COMPONENT(LocalizedText);
 
 void LocalizedText::Fields(Engine::FieldVisitor& v) {
     v.Field("key", key);
@@ -18,16 +21,12 @@ void LocalizedText::Inject(Engine::Injector& in) {
 
 void LocalizedText::OnEnable() {
     Refresh();
-    if (localization && !listening) {
-        localization->onLocaleChanged.AddListener(this, &LocalizedText::Refresh);
-        listening = true;
-    }
+    if (localization && !localeChanged.Connected())
+        localeChanged = localization->onLocaleChanged.AddListener(this, &LocalizedText::Refresh);
 }
 
 void LocalizedText::OnDisable() {
-    if (localization && listening)
-        localization->onLocaleChanged.RemoveListener(this, &LocalizedText::Refresh);
-    listening = false;
+    localeChanged = {};
 }
 
 void LocalizedText::SetKey(std::string value) {

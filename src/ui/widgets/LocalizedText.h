@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 namespace Platform {
 class ILocalization;
@@ -26,5 +27,5 @@ public:
 
 private:
     Platform::ILocalization* localization = nullptr;
-    bool listening = false;
+    Engine::ScopedConnection localeChanged;  // while enabled
 };

@@ -1,10 +1,13 @@
 #include "ui/widgets/SafeZoneFitter.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/IScreen.h"
+
+ENGINE_REGISTER_COMPONENT(SafeZoneFitter);
 
 void SafeZoneFitter::Inject(Engine::Injector& in) {
     in.Field("screen", screen);

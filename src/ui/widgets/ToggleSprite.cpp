@@ -1,11 +1,14 @@
 #include "ui/widgets/ToggleSprite.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+
+ENGINE_REGISTER_COMPONENT(ToggleSprite);
 
 void ToggleSprite::Fields(Engine::FieldVisitor& v) {
     Component::Fields(v);

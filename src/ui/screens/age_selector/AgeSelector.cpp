@@ -1,6 +1,7 @@
 #include "ui/screens/age_selector/AgeSelector.h"
 
 #include "ads/AdsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -11,6 +12,8 @@
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/age_selector/YearItem.h"
 #include "ui/screens/loading/LoadingScreenController.h"
+
+ENGINE_REGISTER_COMPONENT(AgeSelector);
 
 void AgeSelector::Fields(Engine::FieldVisitor& v) {
     Component::Fields(v);

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+
+ENGINE_REGISTER_COMPONENT(YearItem);
 
 void YearItem::Fields(Engine::FieldVisitor& v) {
     Component::Fields(v);

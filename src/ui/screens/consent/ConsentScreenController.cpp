@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/ProcessStatics.h"
@@ -12,6 +13,8 @@
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::UI::ConsentScreen {
+
+ENGINE_REGISTER_COMPONENT(ConsentScreenController);
 
 namespace {
 Engine::Callback<>& ConsentCloseSlot() {
@@ -56,17 +59,17 @@ void ConsentScreenController::OnFrame() {
 void ConsentScreenController::ShowConsentText(bool show) {
     auto* v = ScreenView();
     if (!v) return;
-    if (auto* o = v->SettingsTextHeader()) o->SetActive(!show);
-    if (auto* o = v->MainSubPage()) o->SetActive(show);
-    if (auto* o = v->SettingsSubPage()) o->SetActive(!show);
+    if (auto* o = v->settingsTextHeader.get()) o->SetActive(!show);
+    if (auto* o = v->mainSubPage.get()) o->SetActive(show);
+    if (auto* o = v->settingsSubPage.get()) o->SetActive(!show);
 }
 
 void ConsentScreenController::ShowToggles() {
     bool old = showToggles;
     showToggles = !old;
     if (old) {
-        if (auto* v = ScreenView(); v && v->SettingsTextHeader())
-            v->SettingsTextHeader()->SetActive(false);
+        if (auto* v = ScreenView(); v && v->settingsTextHeader)
+            v->settingsTextHeader->SetActive(false);
         ShowConsentText(true);
     } else {
         ShowConsentText(false);
@@ -77,16 +80,16 @@ void ConsentScreenController::Subscribe() {
     auto* v = ScreenView();
     if (!v) return;
     ShowStoredChoices();
-    OnValueChanged(v->AdmobToggle(), [this](bool on) { adsManager->SetIsPersonalizeAdmobAds(on); });
-    OnValueChanged(v->PeloraAdsToggle(),
+    OnValueChanged(v->admobToggle, [this](bool on) { adsManager->SetIsPersonalizeAdmobAds(on); });
+    OnValueChanged(v->peloraAdsToggle,
                    [this](bool on) { adsManager->SetIsPersonalizePeloraAds(on); });
-    OnClick(v->SettingsButton(), [this] {
+    OnClick(v->settingsButton, [this] {
         soundsManager->PlayClick();
         ShowToggles();
     });
-    OnClick(v->AcceptButton(), &ConsentScreenController::Accept);
-    OnClick(v->AdmobPolicyButton(), [this, v] { OpenPolicy(v->AdmobPolicyUrl()); });
-    OnClick(v->PeloraPolicyButton(), [this, v] { OpenPolicy(v->PeloraPolicyUrl()); });
+    OnClick(v->acceptButton, &ConsentScreenController::Accept);
+    OnClick(v->admobPolicyButton, [this, v] { OpenPolicy(v->admobPolicyUrl); });
+    OnClick(v->peloraPolicyButton, [this, v] { OpenPolicy(v->peloraPolicyUrl); });
 }
 
 // A choice made before (the app was left before accepting) shows as made, so accepting keeps
@@ -94,17 +97,17 @@ void ConsentScreenController::Subscribe() {
 void ConsentScreenController::ShowStoredChoices() {
     auto* v = ScreenView();
     if (!v) return;
-    if (auto stored = adsManager->StoredPersonalizeAdmobAds(); stored && v->AdmobToggle())
-        v->AdmobToggle()->SetIsOnWithoutNotify(*stored);
-    if (auto stored = adsManager->StoredPersonalizePeloraAds(); stored && v->PeloraAdsToggle())
-        v->PeloraAdsToggle()->SetIsOnWithoutNotify(*stored);
+    if (auto stored = adsManager->StoredPersonalizeAdmobAds(); stored && v->admobToggle)
+        v->admobToggle->SetIsOnWithoutNotify(*stored);
+    if (auto stored = adsManager->StoredPersonalizePeloraAds(); stored && v->peloraAdsToggle)
+        v->peloraAdsToggle->SetIsOnWithoutNotify(*stored);
 }
 
 void ConsentScreenController::Accept() {
     soundsManager->PlayClick();
     if (auto* v = ScreenView()) {
-        if (auto* t = v->AdmobToggle()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
-        if (auto* t = v->PeloraAdsToggle()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
+        if (auto* t = v->admobToggle.get()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
+        if (auto* t = v->peloraAdsToggle.get()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
     }
     windowsManager->HideConsentPage();
     // Copy first: the callback may replace the slot while it runs.

@@ -1,5 +1,6 @@
 #include "ui/screens/consent/ConsentScreenView.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -7,17 +8,10 @@
 
 namespace Vantor::UI::ConsentScreen {
 
+ENGINE_REGISTER_COMPONENT(ConsentScreenView);
+
 void ConsentScreenView::Fields(Engine::FieldVisitor& v) {
     BaseScreenView::Fields(v);
-    v.Field("admobToggle", admobToggle);
-    v.Field("peloraAdsToggle", peloraAdsToggle);
-    v.Field("settingsButton", settingsButton);
-    v.Field("acceptButton", acceptButton);
-    v.Field("admobPolicyButton", admobPolicyButton);
-    v.Field("peloraPolicyButton", peloraPolicyButton);
-    v.Field("mainSubPage", mainSubPage);
-    v.Field("settingsSubPage", settingsSubPage);
-    v.Field("settingsTextHeader", settingsTextHeader);
     v.Field("admobPolicyUrl", admobPolicyUrl);
     v.Field("peloraPolicyUrl", peloraPolicyUrl);
 }

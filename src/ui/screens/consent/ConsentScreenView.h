@@ -1,15 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/ui/Toggle.h"
 #include "ui/navigation/BaseScreenView.h"
-
-namespace Engine {
-class GameObject;
-}
-namespace Engine::UI {
-class Button;
-class Toggle;
-}  // namespace Engine::UI
 
 namespace Vantor::UI::ConsentScreen {
 
@@ -17,29 +10,16 @@ class ConsentScreenView : public Vantor::UI::BaseScreenView {
 public:
     void Fields(Engine::FieldVisitor& v) override;
 
-    Engine::UI::Toggle* AdmobToggle() const { return admobToggle; }
-    Engine::UI::Toggle* PeloraAdsToggle() const { return peloraAdsToggle; }
-    Engine::UI::Button* SettingsButton() const { return settingsButton; }
-    Engine::UI::Button* AcceptButton() const { return acceptButton; }
-    Engine::UI::Button* AdmobPolicyButton() const { return admobPolicyButton; }
-    Engine::UI::Button* PeloraPolicyButton() const { return peloraPolicyButton; }
-    Engine::GameObject* MainSubPage() const { return mainSubPage; }
-    Engine::GameObject* SettingsSubPage() const { return settingsSubPage; }
-    Engine::GameObject* SettingsTextHeader() const { return settingsTextHeader; }
+    Widget<Engine::UI::Toggle> admobToggle{this, "admobToggle"};
+    Widget<Engine::UI::Toggle> peloraAdsToggle{this, "peloraAdsToggle"};
+    Widget<Engine::UI::Button> settingsButton{this, "settingsButton"};
+    Widget<Engine::UI::Button> acceptButton{this, "acceptButton"};
+    Widget<Engine::UI::Button> admobPolicyButton{this, "admobPolicyButton"};
+    Widget<Engine::UI::Button> peloraPolicyButton{this, "peloraPolicyButton"};
+    Widget<Engine::GameObject> mainSubPage{this, "mainSubPage"};
+    Widget<Engine::GameObject> settingsSubPage{this, "settingsSubPage"};
+    Widget<Engine::GameObject> settingsTextHeader{this, "settingsTextHeader"};
     // Policy pages of the two networks: configuration, so they live in the scene.
-    const std::string& AdmobPolicyUrl() const { return admobPolicyUrl; }
-    const std::string& PeloraPolicyUrl() const { return peloraPolicyUrl; }
-
-private:
-    Engine::UI::Toggle* admobToggle = nullptr;
-    Engine::UI::Toggle* peloraAdsToggle = nullptr;
-    Engine::UI::Button* settingsButton = nullptr;
-    Engine::UI::Button* acceptButton = nullptr;
-    Engine::UI::Button* admobPolicyButton = nullptr;
-    Engine::UI::Button* peloraPolicyButton = nullptr;
-    Engine::GameObject* mainSubPage = nullptr;
-    Engine::GameObject* settingsSubPage = nullptr;
-    Engine::GameObject* settingsTextHeader = nullptr;
     std::string admobPolicyUrl;
     std::string peloraPolicyUrl;
 };

@@ -1,18 +1,12 @@
 #include "ui/screens/install/InstallResultScreenView.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace Vantor::UI::InstallScreen {
 
-void InstallResultScreenView::Fields(Engine::FieldVisitor& v) {
-    InstallScreenViewBase::Fields(v);
-    v.Field("backToModsButton", backToModsButton);
-    v.Field("titleText", titleText);
-    v.Field("resultText", resultText);
-    v.Field("badge", badge);
-    v.Field("failedBadge", failedBadge);
-}
+ENGINE_REGISTER_COMPONENT(InstallResultScreenView);
 
 }  // namespace Vantor::UI::InstallScreen

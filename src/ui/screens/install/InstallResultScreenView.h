@@ -1,33 +1,18 @@
 #pragma once
+#include "engine/ui/Text.h"
 #include "ui/screens/install/InstallScreenViewBase.h"
-
-namespace Engine {
-class GameObject;
-}
-namespace Engine::UI {
-class Text;
-}
 
 namespace Vantor::UI::InstallScreen {
 
 class InstallResultScreenView : public InstallScreenViewBase {
 public:
-    void Fields(Engine::FieldVisitor& v) override;
-
-    Engine::UI::Button* BackToModsButton() const { return backToModsButton; }
+    Widget<Engine::UI::Button> backToModsButton{this, "backToModsButton"};
     // Localized labels: their keys switch when a manual save failed.
-    Engine::UI::Text* TitleText() const { return titleText; }
-    Engine::UI::Text* ResultText() const { return resultText; }
+    Widget<Engine::UI::Text> titleText{this, "titleText"};
+    Widget<Engine::UI::Text> resultText{this, "resultText"};
     // The tick badge, and the cross that stands in for it after a failed save.
-    Engine::GameObject* Badge() const { return badge; }
-    Engine::GameObject* FailedBadge() const { return failedBadge; }
-
-private:
-    Engine::UI::Button* backToModsButton = nullptr;
-    Engine::UI::Text* titleText = nullptr;
-    Engine::UI::Text* resultText = nullptr;
-    Engine::GameObject* badge = nullptr;
-    Engine::GameObject* failedBadge = nullptr;
+    Widget<Engine::GameObject> badge{this, "badge"};
+    Widget<Engine::GameObject> failedBadge{this, "failedBadge"};
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -15,8 +15,8 @@ void InstallScreenBaseController::Inject(Engine::Injector& in) {
 void InstallScreenBaseController::Subscribe() {
     auto* v = ScreenView();
     if (!v) return;
-    OnClick(v->BackButton(), &InstallScreenBaseController::OnBackButtonClick);
-    OnClick(v->RateUsButton(), &InstallScreenBaseController::OnRateUsButtonClick);
+    OnClick(v->backButton, &InstallScreenBaseController::OnBackButtonClick);
+    OnClick(v->rateUsButton, &InstallScreenBaseController::OnRateUsButtonClick);
 }
 
 void InstallScreenBaseController::OnBackButtonClick() {

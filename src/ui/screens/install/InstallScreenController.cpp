@@ -5,6 +5,7 @@
 #include "app/AppCore.h"
 #include "app/SoundsManager.h"
 #include "catalogue/ModDescription.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,6 +18,8 @@
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::UI::InstallScreen {
+
+ENGINE_REGISTER_COMPONENT(InstallScreenController);
 
 namespace {
 // Packs left off say so before anything else: "turned on" must never be claimed for them.
@@ -53,8 +56,8 @@ void InstallScreenController::Enabled() {
     ScreenController::Enabled();
     auto* v = ScreenView();
     if (!v) return;
-    if (auto* sub = v->SubPage()) sub->SetActive(withSubPage);
-    if (auto* wait = v->WaitPage()) wait->SetActive(true);
+    if (auto* sub = v->subPage.get()) sub->SetActive(withSubPage);
+    if (auto* wait = v->waitPage.get()) wait->SetActive(true);
     StartWaitAnimation();
     // Every activation covers the screen, also a return from the result screen, so every
     // activation must also uncover it.
@@ -96,7 +99,7 @@ Engine::Routine InstallScreenController::TimerCoroutine() {
     co_await Engine::WaitSeconds(waitSeconds);
     if (installing) co_return;  // the install's end uncovers the screen
     KillAnims();
-    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(false);
+    if (auto* v = ScreenView(); v && v->waitPage) v->waitPage->SetActive(false);
 }
 
 void InstallScreenController::KillAnims() {
@@ -109,8 +112,8 @@ void InstallScreenController::Subscribe() {
     ScreenController::Subscribe();
     auto* v = ScreenView();
     if (!v) return;
-    OnClick(v->InstallModButton(), &InstallScreenController::OnInstallAutoButtonClick);
-    OnClick(v->InstallModManuallyButton(), &InstallScreenController::OnInstallManuallyButtonClick);
+    OnClick(v->installModButton, &InstallScreenController::OnInstallAutoButtonClick);
+    OnClick(v->installModManuallyButton, &InstallScreenController::OnInstallManuallyButtonClick);
 }
 
 void InstallScreenController::OnInstallAutoButtonClick() {
@@ -136,7 +139,8 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
         OnAutoInstallDone({Platform::ContentOpenResult::Outcome::Failed, "no installer"});
         co_return;
     }
-    plugin->OnCopyProgress.AddListener(this, &InstallScreenController::OnCopyProgress);
+    copyProgress =
+        plugin->OnCopyProgress.AddListener(this, &InstallScreenController::OnCopyProgress);
     plugin->AddModFromApp(md.fileName, [this](const Platform::ContentOpenResult& result) {
         OnAutoInstallDone(result);
     });
@@ -146,7 +150,7 @@ void InstallScreenController::BeginInstallWait() {
     installing = true;
     HoldBackKey(true);
     KillAnims();
-    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(true);
+    if (auto* v = ScreenView(); v && v->waitPage) v->waitPage->SetActive(true);
     SetWaitBar(0);
 }
 
@@ -162,11 +166,10 @@ void InstallScreenController::OnCopyProgress(float progress) {
 
 void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResult& result) {
     using Outcome = Platform::ContentOpenResult::Outcome;
-    if (auto* plugin = MinecraftPlugin::Instance())
-        plugin->OnCopyProgress.RemoveListener(this, &InstallScreenController::OnCopyProgress);
+    copyProgress = {};
     installing = false;
     HoldBackKey(false);
-    if (auto* v = ScreenView(); v && v->WaitPage()) v->WaitPage()->SetActive(false);
+    if (auto* v = ScreenView(); v && v->waitPage) v->waitPage->SetActive(false);
     InstallResult shown = InstallResult::NotInstalled;
     switch (result.outcome) {
         case Outcome::Installed:

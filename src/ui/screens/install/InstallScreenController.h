@@ -5,6 +5,7 @@
 // the result screen says how it ended.
 #include <array>
 
+#include "engine/Event.h"
 #include "engine/Job.h"
 #include "engine/Routine.h"
 #include "engine/ui/TweenHandle.h"
@@ -71,6 +72,7 @@ private:
     // Optional bar on the wait page that fills while the wait runs.
     Engine::UI::RectTransform* waitBar = nullptr;
     Engine::Job timerJob;
+    Engine::ScopedConnection copyProgress;  // while an install copies
     bool installing = false;
     bool holdsBackKey = false;
 };

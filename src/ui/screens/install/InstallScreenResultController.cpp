@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -9,6 +10,8 @@
 #include "ui/widgets/LocalizedText.h"
 
 namespace Vantor::UI::InstallScreen {
+
+ENGINE_REGISTER_COMPONENT(InstallScreenResultController);
 
 namespace {
 // Switches the label's key (null: the scene's own, remembered the first time).
@@ -52,16 +55,16 @@ void InstallScreenResultController::SetResult(InstallResult result) {
     auto* v = ScreenView();
     if (!v) return;
     ResultTexts texts = TextsFor(result);
-    SwitchKey(v->TitleText(), titleKey, texts.title);
-    SwitchKey(v->ResultText(), textKey, texts.text);
-    if (v->Badge()) v->Badge()->SetActive(!texts.failed);
-    if (v->FailedBadge()) v->FailedBadge()->SetActive(texts.failed);
+    SwitchKey(v->titleText, titleKey, texts.title);
+    SwitchKey(v->resultText, textKey, texts.text);
+    if (v->badge) v->badge->SetActive(!texts.failed);
+    if (v->failedBadge) v->failedBadge->SetActive(texts.failed);
 }
 
 void InstallScreenResultController::Subscribe() {
     ScreenController::Subscribe();
     if (auto* v = ScreenView())
-        OnClick(v->BackToModsButton(), &InstallScreenResultController::OnBackToModsButtonClick);
+        OnClick(v->backToModsButton, &InstallScreenResultController::OnBackToModsButtonClick);
 }
 
 void InstallScreenResultController::OnBackToModsButtonClick() {

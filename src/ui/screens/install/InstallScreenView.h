@@ -1,27 +1,15 @@
 #pragma once
 #include "ui/screens/install/InstallScreenViewBase.h"
 
-namespace Engine {
-class GameObject;
-}
-
 namespace Vantor::UI::InstallScreen {
 
 class InstallScreenView : public InstallScreenViewBase {
 public:
-    void Fields(Engine::FieldVisitor& v) override;
-
-    Engine::UI::Button* InstallModButton() const { return installModButton; }
-    Engine::UI::Button* InstallModManuallyButton() const { return installModManuallyButton; }
-    Engine::GameObject* SubPage() const { return subPage; }
+    Widget<Engine::UI::Button> installModButton{this, "installModButton"};
+    Widget<Engine::UI::Button> installModManuallyButton{this, "installModManuallyButton"};
+    Widget<Engine::GameObject> subPage{this, "subPage"};
     // Covers the screen (and swallows taps) for the first seconds after each showing.
-    Engine::GameObject* WaitPage() const { return waitPage; }
-
-private:
-    Engine::UI::Button* installModButton = nullptr;
-    Engine::UI::Button* installModManuallyButton = nullptr;
-    Engine::GameObject* subPage = nullptr;
-    Engine::GameObject* waitPage = nullptr;
+    Widget<Engine::GameObject> waitPage{this, "waitPage"};
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -1,11 +1,14 @@
 #include "ui/screens/language_popup/PaginItem.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 
 namespace Vantor::UI::Items {
+
+ENGINE_REGISTER_COMPONENT(PaginItem);
 
 void PaginItem::Fields(Engine::FieldVisitor& v) {
     v.Field("overlayGo", overlayGo);

@@ -1,11 +1,14 @@
 #include "ui/screens/language_popup/PaginationBar.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ScrollSnap.h"
 #include "ui/screens/language_popup/PaginItem.h"
 
 namespace Vantor::UI::Items {
+
+ENGINE_REGISTER_COMPONENT(PaginationBar);
 
 void PaginationBar::Fields(Engine::FieldVisitor& v) {
     v.Field("scrollSnap", scrollSnap);

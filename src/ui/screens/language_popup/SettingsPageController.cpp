@@ -4,6 +4,7 @@
 
 #include "app/AppCore.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,6 +14,8 @@
 #include "ui/screens/language_popup/SettingsPageView.h"
 
 namespace Vantor::UI::LanguagePopup {
+
+ENGINE_REGISTER_COMPONENT(SettingsPageController);
 
 void SettingsPageController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
@@ -26,7 +29,7 @@ void SettingsPageController::OnCreate() {
     ScreenController::OnCreate();
     availableLocales = localization->AvailableLocales();
     auto* v = ScreenView();
-    auto* snap = v ? v->ScrollSnap() : nullptr;
+    auto* snap = v ? v->scrollSnap.get() : nullptr;
     if (!snap || !snap->content) {
         Engine::Log::Error("SettingsPageController: the language popup has no paged list");
         return;
@@ -42,7 +45,7 @@ void SettingsPageController::OnCreate() {
 
 void SettingsPageController::Subscribe() {
     if (auto* v = ScreenView())
-        Listen(v->ScrollSnap(), &Engine::UI::ScrollSnap::onPanelCentered,
+        Listen(v->scrollSnap, &Engine::UI::ScrollSnap::onPanelCentered,
                &SettingsPageController::OnPanelCentered);
 }
 
@@ -65,7 +68,7 @@ void SettingsPageController::LangButtonClick(const Locale* locale) {
 void SettingsPageController::UpdatePopup() {
     const Locale* selected = localization->SelectedLocale();
     auto* v = ScreenView();
-    auto* snap = v ? v->ScrollSnap() : nullptr;
+    auto* snap = v ? v->scrollSnap.get() : nullptr;
     for (size_t i = 0; i < availableLocales.size(); ++i) {
         if (availableLocales[i] != selected) continue;
         if (snap) snap->JumpToPanel(static_cast<int>(i));  // opens on it, no sweep

@@ -1,20 +1,13 @@
 #pragma once
 // The language popup's widgets: the paged list with one panel per language.
+#include "engine/ui/ScrollSnap.h"
 #include "ui/navigation/BaseScreenViewWithClose.h"
-
-namespace Engine::UI {
-class ScrollSnap;
-}
 
 namespace Vantor::UI::LanguagePopup {
 
 class SettingsPageView : public Vantor::UI::BaseScreenViewWithClose {
 public:
-    void Fields(Engine::FieldVisitor& v) override;
-    Engine::UI::ScrollSnap* ScrollSnap() const { return scrollSnap; }
-
-private:
-    Engine::UI::ScrollSnap* scrollSnap = nullptr;
+    Widget<Engine::UI::ScrollSnap> scrollSnap{this, "scrollSnap"};
 };
 
 }  // namespace Vantor::UI::LanguagePopup

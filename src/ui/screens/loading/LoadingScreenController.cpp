@@ -1,6 +1,7 @@
 #include "ui/screens/loading/LoadingScreenController.h"
 
 #include "ads/AdsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ui/RectTransform.h"
@@ -10,9 +11,11 @@
 
 namespace Vantor::UI::LoadingScreen {
 
+ENGINE_REGISTER_COMPONENT(LoadingScreenController);
+
 namespace {
 void SetOverlayActive(LoadingScreenView* view, bool active) {
-    if (view && view->PreloaderOverlay()) view->PreloaderOverlay()->SetActive(active);
+    if (view && view->preloaderOverlay) view->preloaderOverlay->SetActive(active);
 }
 }  // namespace
 
@@ -54,8 +57,8 @@ Engine::Routine LoadingScreenController::TimerRoutine() {
     SetOverlayActive(ScreenView(), false);
     while (currentTime < targetTime) {
         currentTime += runtime->DeltaTime();
-        if (auto* v = ScreenView(); v && v->ProgressImage()) {
-            auto* bar = v->ProgressImage();
+        if (auto* v = ScreenView(); v && v->progressImage) {
+            auto* bar = v->progressImage.get();
             // Not clamped: the last step may pass the full width by one frame's share.
             bar->SetSizeDelta({currentTime / targetTime * (fullWidth - defaultWidth) + defaultWidth,
                                bar->sizeDelta.y});

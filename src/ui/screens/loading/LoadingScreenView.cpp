@@ -1,15 +1,12 @@
 #include "ui/screens/loading/LoadingScreenView.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Vantor::UI::LoadingScreen {
 
-void LoadingScreenView::Fields(Engine::FieldVisitor& v) {
-    BaseScreenView::Fields(v);
-    v.Field("preloaderOverlay", preloaderOverlay);
-    v.Field("progressImage", progressImage);
-}
+ENGINE_REGISTER_COMPONENT(LoadingScreenView);
 
 }  // namespace Vantor::UI::LoadingScreen

@@ -1,26 +1,29 @@
 #include "ui/screens/main_menu/MainMenuController.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::UI::MainMenu {
 
+ENGINE_REGISTER_COMPONENT(MainMenuController);
+
 void MainMenuController::OnFirstFrame() {
     ScreenController::OnFirstFrame();
-    if (auto* v = ScreenView(); v && v->SoundButton())
-        v->SoundButton()->SetIsOn(SoundsManager::IsSoundOn());
+    if (auto* v = ScreenView(); v && v->soundButton)
+        v->soundButton->SetIsOn(SoundsManager::IsSoundOn());
 }
 
 void MainMenuController::Subscribe() {
     auto* v = ScreenView();
     if (!v) return;
-    OnClick(v->ModsButton(), &MainMenuController::OnModsButtonClick);
-    OnClick(v->InstructionsButton(), &MainMenuController::OnInstructionsButtonClick);
-    OnClick(v->PrivacyButton(), &MainMenuController::OnPrivacyButtonClick);
-    OnClick(v->SettingsButton(), &MainMenuController::OnSettingsButtonClick);
-    OnValueChanged(v->SoundButton(), &MainMenuController::OnSoundButtonClick);
+    OnClick(v->modsButton, &MainMenuController::OnModsButtonClick);
+    OnClick(v->instructionsButton, &MainMenuController::OnInstructionsButtonClick);
+    OnClick(v->privacyButton, &MainMenuController::OnPrivacyButtonClick);
+    OnClick(v->settingsButton, &MainMenuController::OnSettingsButtonClick);
+    OnValueChanged(v->soundButton, &MainMenuController::OnSoundButtonClick);
 }
 
 void MainMenuController::OnModsButtonClick() {

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "app/AppCore.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/Job.h"
@@ -16,6 +17,8 @@
 
 namespace Vantor::UI::AppDescriptionScreen {
 
+ENGINE_REGISTER_COMPONENT(AppDescriptionScreenController);
+
 void AppDescriptionScreenController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
     in.Field("appCore", appCore);
@@ -23,8 +26,8 @@ void AppDescriptionScreenController::Inject(Engine::Injector& in) {
 
 void AppDescriptionScreenController::Enabled() {
     ScreenController::Enabled();
-    if (auto* v = ScreenView(); v && v->ContentScroll())
-        v->ContentScroll()->SetNormalizedPosition({0, 1});
+    if (auto* v = ScreenView(); v && v->contentScroll)
+        v->contentScroll->SetNormalizedPosition({0, 1});
     Engine::Job::Make(UpdateContentSizeFitter()).Start();
     SetConfirmShown(false);
     ShowGameState();
@@ -34,14 +37,14 @@ void AppDescriptionScreenController::ShowGameState() {
     auto* v = ScreenView();
     if (!v || !appCore) return;
     Platform::AddonInGame state = appCore->ModInGame(v->modId);
-    ShowInGameMark(v->InstalledMark(), state);
+    ShowInGameMark(v->installedMark, state);
     bool inGame =
         state == Platform::AddonInGame::Installed || state == Platform::AddonInGame::Older;
-    if (auto* b = v->RemoveButton()) b->Object().SetActive(inGame);
+    if (auto* b = v->removeButton.get()) b->Object().SetActive(inGame);
 }
 
 void AppDescriptionScreenController::SetConfirmShown(bool shown) {
-    if (auto* v = ScreenView(); v && v->RemoveConfirm()) v->RemoveConfirm()->SetActive(shown);
+    if (auto* v = ScreenView(); v && v->removeConfirm) v->removeConfirm->SetActive(shown);
 }
 
 void AppDescriptionScreenController::OnRemoveButtonClick() {
@@ -68,7 +71,7 @@ void AppDescriptionScreenController::OnRemoveYesButtonClick() {
 
 Engine::Routine AppDescriptionScreenController::UpdateContentSizeFitter() {
     auto* v = ScreenView();
-    auto* fitter = v ? v->ContentSizeFitter() : nullptr;
+    auto* fitter = v ? v->contentSizeFitter.get() : nullptr;
     if (fitter) fitter->SetEnabled(false);
     co_await Engine::EndOfFrame();
     if (fitter) fitter->SetEnabled(true);
@@ -77,11 +80,11 @@ Engine::Routine AppDescriptionScreenController::UpdateContentSizeFitter() {
 void AppDescriptionScreenController::Subscribe() {
     auto* v = ScreenView();
     if (!v) return;
-    OnClick(v->InstallButton(), &AppDescriptionScreenController::OnInstallButtonClick);
-    OnClick(v->VersionsButton(), &AppDescriptionScreenController::OnVersionsButtonClick);
-    OnClick(v->RemoveButton(), &AppDescriptionScreenController::OnRemoveButtonClick);
-    OnClick(v->RemoveYesButton(), &AppDescriptionScreenController::OnRemoveYesButtonClick);
-    OnClick(v->RemoveNoButton(), &AppDescriptionScreenController::OnRemoveNoButtonClick);
+    OnClick(v->installButton, &AppDescriptionScreenController::OnInstallButtonClick);
+    OnClick(v->versionsButton, &AppDescriptionScreenController::OnVersionsButtonClick);
+    OnClick(v->removeButton, &AppDescriptionScreenController::OnRemoveButtonClick);
+    OnClick(v->removeYesButton, &AppDescriptionScreenController::OnRemoveYesButtonClick);
+    OnClick(v->removeNoButton, &AppDescriptionScreenController::OnRemoveNoButtonClick);
 }
 
 void AppDescriptionScreenController::OnInstallButtonClick() {

@@ -2,12 +2,9 @@
 // One mod's description screen: its id, the versions and install buttons, the scrolling
 // content with its fitter, and what the game has of the mod: the "Installed"/"Update" mark and
 // "Remove from game" with its confirmation (all optional).
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/navigation/BaseScreenViewWithHeader.h"
-
-namespace Engine::UI {
-class ScrollRect;
-class ContentSizeFitter;
-}  // namespace Engine::UI
 
 namespace Vantor::UI::AppDescriptionScreen {
 
@@ -16,29 +13,16 @@ public:
     AppDescriptionScreenView() { withBanner = true; }
     void Fields(Engine::FieldVisitor& v) override;
 
-    int ModId() const { return modId; }
-    Engine::UI::Button* VersionsButton() const { return versionsButton; }
-    Engine::UI::Button* InstallButton() const { return installButton; }
-    Engine::UI::ScrollRect* ContentScroll() const { return contentScroll; }
-    Engine::UI::ContentSizeFitter* ContentSizeFitter() const { return contentSizeFitter; }
-    Engine::GameObject* InstalledMark() const { return installedMark; }
-    Engine::UI::Button* RemoveButton() const { return removeButton; }
-    Engine::GameObject* RemoveConfirm() const { return removeConfirm; }
-    Engine::UI::Button* RemoveYesButton() const { return removeYesButton; }
-    Engine::UI::Button* RemoveNoButton() const { return removeNoButton; }
-
     int modId = 0;
-
-private:
-    Engine::UI::Button* versionsButton = nullptr;
-    Engine::UI::Button* installButton = nullptr;
-    Engine::UI::ScrollRect* contentScroll = nullptr;
-    Engine::UI::ContentSizeFitter* contentSizeFitter = nullptr;
-    Engine::GameObject* installedMark = nullptr;
-    Engine::UI::Button* removeButton = nullptr;
-    Engine::GameObject* removeConfirm = nullptr;
-    Engine::UI::Button* removeYesButton = nullptr;
-    Engine::UI::Button* removeNoButton = nullptr;
+    Widget<Engine::UI::Button> versionsButton{this, "versionsButton"};
+    Widget<Engine::UI::Button> installButton{this, "installButton"};
+    Widget<Engine::UI::ScrollRect> contentScroll{this, "contentScroll"};
+    Widget<Engine::UI::ContentSizeFitter> contentSizeFitter{this, "contentSizeFitter"};
+    Widget<Engine::GameObject> installedMark{this, "installedMark"};
+    Widget<Engine::UI::Button> removeButton{this, "removeButton"};
+    Widget<Engine::GameObject> removeConfirm{this, "removeConfirm"};
+    Widget<Engine::UI::Button> removeYesButton{this, "removeYesButton"};
+    Widget<Engine::UI::Button> removeNoButton{this, "removeNoButton"};
 };
 
 }  // namespace Vantor::UI::AppDescriptionScreen

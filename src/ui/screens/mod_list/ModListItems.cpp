@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/AppCore.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/VirtualList.h"
 
 namespace Vantor::UI::Items {
+
+ENGINE_REGISTER_COMPONENT(ModListItems);
 
 void ModListItems::Fields(Engine::FieldVisitor& v) {
     v.Field("itemTemplate", itemTemplate);

@@ -2,6 +2,7 @@
 
 #include "app/AppCore.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "ui/widgets/InGameMark.h"
 
 namespace Vantor::UI::Items {
+
+ENGINE_REGISTER_COMPONENT(ModSelectScrollViewItem);
 
 void ModSelectScrollViewItem::Fields(Engine::FieldVisitor& v) {
     v.Field("modId", modId);

@@ -1,6 +1,7 @@
 #include "ui/screens/privacy/PrivacyScreenController.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Job.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -10,9 +11,11 @@
 
 namespace Vantor::UI::PrivacyScreen {
 
+ENGINE_REGISTER_COMPONENT(PrivacyScreenController);
+
 void PrivacyScreenController::Subscribe() {
     if (auto* v = ScreenView())
-        OnClick(v->AcceptButton(), &PrivacyScreenController::OnAcceptButtonClick);
+        OnClick(v->acceptButton, &PrivacyScreenController::OnAcceptButtonClick);
 }
 
 void PrivacyScreenController::ShowThis(bool withoutHide) {
@@ -32,12 +35,11 @@ void PrivacyScreenController::UpdateLayout() {
 
 Engine::Routine PrivacyScreenController::UpdateLayoutInternal() {
     auto* v = ScreenView();
-    auto* fitter = v ? v->ContentFitter() : nullptr;
+    auto* fitter = v ? v->contentFitter.get() : nullptr;
     if (fitter) fitter->SetEnabled(false);
     co_await Engine::EndOfFrame();
     if (fitter) fitter->SetEnabled(true);
-    if (v && v->DescriptionScrollRect())
-        v->DescriptionScrollRect()->SetVerticalNormalizedPosition(1);
+    if (v && v->descriptionScrollRect) v->descriptionScrollRect->SetVerticalNormalizedPosition(1);
 }
 
 }  // namespace Vantor::UI::PrivacyScreen

@@ -1,5 +1,6 @@
 #include "ui/screens/privacy/PrivacyScreenView.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -7,11 +8,6 @@
 
 namespace Vantor::UI::PrivacyScreen {
 
-void PrivacyScreenView::Fields(Engine::FieldVisitor& v) {
-    BaseScreenViewWithHeader::Fields(v);
-    v.Field("descriptionScrollRect", descriptionScrollRect);
-    v.Field("acceptButton", acceptButton);
-    v.Field("contentFitter", contentFitter);
-}
+ENGINE_REGISTER_COMPONENT(PrivacyScreenView);
 
 }  // namespace Vantor::UI::PrivacyScreen

@@ -1,15 +1,12 @@
 #include "ui/screens/universal_message/UniversalMessageView.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace Vantor::UI::UniversalMessage {
 
-void UniversalMessageView::Fields(Engine::FieldVisitor& v) {
-    BaseScreenView::Fields(v);
-    v.Field("messageText", messageText);
-    v.Field("yesButton", yesButton);
-}
+ENGINE_REGISTER_COMPONENT(UniversalMessageView);
 
 }  // namespace Vantor::UI::UniversalMessage

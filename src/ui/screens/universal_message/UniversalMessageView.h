@@ -1,24 +1,14 @@
 #pragma once
 // The one-button message popup's widgets.
+#include "engine/ui/Text.h"
 #include "ui/navigation/BaseScreenView.h"
-
-namespace Engine::UI {
-class Button;
-class Text;
-}  // namespace Engine::UI
 
 namespace Vantor::UI::UniversalMessage {
 
 class UniversalMessageView : public Vantor::UI::BaseScreenView {
 public:
-    void Fields(Engine::FieldVisitor& v) override;
-
-    Engine::UI::Text* MessageText() const { return messageText; }
-    Engine::UI::Button* YesButton() const { return yesButton; }
-
-private:
-    Engine::UI::Text* messageText = nullptr;
-    Engine::UI::Button* yesButton = nullptr;
+    Widget<Engine::UI::Text> messageText{this, "messageText"};
+    Widget<Engine::UI::Button> yesButton{this, "yesButton"};
 };
 
 }  // namespace Vantor::UI::UniversalMessage

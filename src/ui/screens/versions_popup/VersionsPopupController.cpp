@@ -1,6 +1,7 @@
 #include "ui/screens/versions_popup/VersionsPopupController.h"
 
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,8 @@
 
 namespace Vantor::UI::VersionsPopup {
 
+ENGINE_REGISTER_COMPONENT(VersionsPopupController);
+
 void VersionsPopupController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
     in.Field("localization", localization);
@@ -18,13 +21,13 @@ void VersionsPopupController::Inject(Engine::Injector& in) {
 void VersionsPopupController::Show(int id) {
     std::string text = localization->GetLocalizedString("Translations", VersionsKey(id));
     // The text is set before the popup's object is first active.
-    if (auto* v = ScreenView(); v && v->VersionsText()) v->VersionsText()->SetText(text);
+    if (auto* v = ScreenView(); v && v->versionsText) v->versionsText->SetText(text);
     ScreenController::ShowThis(false);
 }
 
 void VersionsPopupController::Subscribe() {
     if (auto* v = ScreenView())
-        OnClick(v->InstructionBtn(), &VersionsPopupController::OnInstructionButtonClick);
+        OnClick(v->instructionBtn, &VersionsPopupController::OnInstructionButtonClick);
 }
 
 void VersionsPopupController::OnInstructionButtonClick() {

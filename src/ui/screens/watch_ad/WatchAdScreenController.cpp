@@ -2,17 +2,20 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/watch_ad/WatchAdScreenView.h"
 
 namespace Vantor::UI::WatchAdScreen {
 
+ENGINE_REGISTER_COMPONENT(WatchAdScreenController);
+
 void WatchAdScreenController::Subscribe() {
     auto* v = ScreenView();
     if (!v) return;
-    OnClick(v->YesButton(), &WatchAdScreenController::OnYesButtonClick);
-    OnClick(v->NoButton(), &WatchAdScreenController::OnNoButtonClick);
+    OnClick(v->yesButton, &WatchAdScreenController::OnYesButtonClick);
+    OnClick(v->noButton, &WatchAdScreenController::OnNoButtonClick);
 }
 
 void WatchAdScreenController::Show(Engine::Callback<> shown, Engine::Callback<> closed) {

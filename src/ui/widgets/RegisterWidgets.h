@@ -1,3 +1,0 @@
-#pragma once
-// Registers the layout utility components with the ComponentRegistry (idempotent).
-void RegisterWidgetComponents();
