@@ -151,18 +151,23 @@ def badge(name, icon, rect, color, icon_size, icon_pos=(0, 0), icon_color=WHITE,
                [glyph(inner, icon, at(CENTER, icon_pos, icon_size), icon_color, preserve)], active=active)
 
 
-def button(name, key, rect, color, icon=None, font=46, ref=None):
+def clicks(opens):
+    """A Button, and with `opens` (a screen's object name) the link that opens that screen."""
+    return [{"type": "Button"}] + ([{"type": "ScreenLink", "screen": opens}] if opens else [])
+
+
+def button(name, key, rect, color, icon=None, font=46, ref=None, opens=None):
     children = []
     if icon:
         children.append(glyph("Icon", icon, at(LEFT, (86, 0), (78, 78)), preserve=True))
         children.append(obj("Label", [stretch(left=140, right=40), text(font, WHITE, bold=True), loc(key)]))
     else:
         children.append(obj("Label", [stretch(left=30, right=30), text(font, WHITE, bold=True), loc(key)]))
-    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True), {"type": "Button"}], children,
+    return obj(name, [rect, image(BUTTON, color, raycast=True, sliced=True)] + clicks(opens), children,
                ref=ref)
 
 
-def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False):
+def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False, opens=None):
     """The onboarding and install screens' button: an icon on the left, the label beside it."""
     icon_rect = at(LEFT, (50, 0), (60, 60)) if small else at(LEFT, (90, 0), (80, 80))
     label_rect = stretch(left=85, right=15) if small else stretch(left=155, right=15)
@@ -172,12 +177,12 @@ def flow_button(name, key, rect, color, icon, fg=WHITE, font=52, small=False):
         # A light button on a white card: a ring in its label's colour shows where it is.
         edge = fg
         children.insert(0, obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, color, sliced=True)]))
-    return obj(name, [rect, image(BUTTON, edge, raycast=True, sliced=True), {"type": "Button"}], children)
+    return obj(name, [rect, image(BUTTON, edge, raycast=True, sliced=True)] + clicks(opens), children)
 
 
-def round_button(name, icon, rect, color):
-    return obj(name, [rect, image(ui("round"), color, raycast=True), {"type": "Button"}],
-               [glyph("Icon", icon, at(CENTER, (0, 0), (68, 68)), preserve=True)])
+def round_button(name, icon, rect, color, ref=None, opens=None):
+    return obj(name, [rect, image(ui("round"), color, raycast=True)] + clicks(opens),
+               [glyph("Icon", icon, at(CENTER, (0, 0), (68, 68)), preserve=True)], ref=ref)
 
 
 def toggle(name, rect, is_on, off_color, on_color):

@@ -88,6 +88,7 @@ void AppHost::MakeServices() {
     desktop.logFile = options.logFile;
     desktop.gameDataDir = options.gameDataDir;
     MakeHostServices(s, desktop, !window);
+    s.appInfo = std::make_unique<Platform::FixedAppInfo>(VANTOR_VERSION);
     if (window) {
         s.audio = RecordedAudio(std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir),
                                 s.records);

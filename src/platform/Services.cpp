@@ -27,6 +27,7 @@ Services::~Services() {
 }
 
 void Services::BindAll(Engine::Container& c) {
+    BindIfSet(c, appInfo);
     BindIfSet(c, preferences);
     BindIfSet(c, localization);
     BindIfSet(c, files);

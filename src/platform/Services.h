@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/IAppFiles.h"
+#include "platform/IAppInfo.h"
 #include "platform/IAudio.h"
 #include "platform/IClock.h"
 #include "platform/IContentOpener.h"
@@ -45,6 +46,7 @@ struct Services {
     Services& operator=(const Services&) = delete;
 
     Records records;
+    std::unique_ptr<IAppInfo> appInfo;
     std::unique_ptr<IPreferences> preferences;
     std::unique_ptr<ILocalization> localization;
     std::unique_ptr<IAppFiles> files;

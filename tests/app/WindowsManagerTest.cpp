@@ -2,8 +2,11 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/ScreenLink.h"
+#include "ui/screens/help/HelpScreenController.h"
 #include "ui/screens/mod_description/AppDescriptionScreenController.h"
 #include "ui/screens/versions_popup/VersionsPopupController.h"
 
@@ -236,6 +239,35 @@ TEST_F(ShellFixture, AScreenWithoutViewIsReportedAndNothingBreaks) {
     EXPECT_TRUE(Logged(Engine::LogLevel::Error, "Screen /Canvas/SavingPopup has no screen view"));
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_TRUE(Shown("UniversalMessage"));
+}
+
+TEST_F(WindowsManagerOps, ScreensAreFoundInTheSceneByTypeOrById) {
+    using Help = Vantor::UI::HelpScreen::HelpScreenController;
+    EXPECT_EQ(windows->Screen<Help>(), Get<Help>("HelpScreen"));
+    EXPECT_EQ(windows->Screen("SavingPopup"), Get<Vantor::UI::BaseScreenController>("SavingPopup"));
+    EXPECT_EQ(windows->Show("HelpScreen"), windows->Screen<Help>());
+    EXPECT_TRUE(Shown("HelpScreen"));
+
+    EXPECT_EQ(windows->Screen("NoSuchScreen"), nullptr);
+    EXPECT_TRUE(
+        Logged(Engine::LogLevel::Error, "WindowsManager: the scene has no screen NoSuchScreen"));
+    // Two description screens: a type that is not one screen is asked for by id instead.
+    EXPECT_EQ(windows->Screen<Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController>(),
+              nullptr);
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error,
+                       "WindowsManager: the scene has several "
+                       "Vantor::UI::AppDescriptionScreen::AppDescriptionScreenController screens; "
+                       "open one by its id"));
+}
+
+TEST_F(WindowsManagerOps, AScreenLinkOpensItsScreenWithTheClick) {
+    auto* o = runtime->GetScene().CreateObject("Link", Find("MainMenu"));
+    auto* button = o->AddComponent<Engine::UI::Button>();
+    o->AddComponent<Vantor::UI::ScreenLink>()->screen = "HelpScreen";
+    int clicks = Clicks();
+    button->Press();
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(Shown("HelpScreen"));
 }
 
 }  // namespace
