@@ -29,7 +29,7 @@ result_installed_text result_restart_text result_packs_off_text result_packs_lis
 result_install_failed_title result_install_failed_text
 result_newer_text result_back result_back_to_mods result_rate_us saving_text message_ok
 help_title help_p1 help_p2 help_p3 help_p4 help_policy
-privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 privacy_accept
+privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 privacy_accept privacy_choices
 language_title age_title age_continue
 ad_test_interstitial ad_test_rewarded ad_close ad_banner
 """.split()

@@ -474,8 +474,10 @@ def privacy_screen():
          "contentFitter": "Scroll/Viewport/Content"},
         {"type": "PrivacyScreenController"}], [
         background(),
-        scroll("Scroll", 360, HEADER_H, content, spacing=34),
+        scroll("Scroll", 520, HEADER_H, content, spacing=34),
         obj("Buttons", [stretch()], [
+            button("PrivacyChoicesButton", "privacy_choices", at(BOTTOM, (0, 430), (840, 130)), BLUE,
+                   "shield", font=42, ref="privacyChoicesButton"),
             button("AcceptButton", "privacy_accept", at(BOTTOM, (0, 262), (840, 150)), GREEN, "check",
                    ref="acceptButton")]),
         header("privacy_title"),

@@ -139,9 +139,24 @@ void AdsManager::HandleInitCompleteAction(Platform::AdmobInitializationStatus /*
 // ---- consent ----
 
 void AdsManager::SetIsPersonalizeAdmobAds(bool isPersonalize) {
-    isAdmobNpa = isPersonalize ? "0" : "1";
+    std::string value = isPersonalize ? "0" : "1";
+    bool changed = value != isAdmobNpa;
+    isAdmobNpa = value;
     preferences->SetString(IsAdmobNpaKey, isAdmobNpa);
     preferences->Save();
+    if (changed) ReloadForNewChoice();
+}
+
+// Ads loaded under the old choice are not shown: the loaded ones are replaced by fresh loads,
+// and the banner is asked for again when a screen next shows one.
+void AdsManager::ReloadForNewChoice() {
+    if (!isAdmobReady) return;  // the first loads are still to come, with the new choice
+    CreateAndLoadInterstitial();
+    admob->ExecuteOnMainLoop(Guard([this] { CreateAndLoadRewardedAd(); }));
+    if (currentBanner != ShownBanner::PeloraAds) {
+        CheckBannerAndUnsubscribe();
+        if (bannerWanted) ShowBannerAd();
+    }
 }
 
 void AdsManager::SetIsPersonalizePeloraAds(bool isPersonalize) {

@@ -100,6 +100,7 @@ private:
     // Start-up, consent, banners.
     void HandleInitCompleteAction(Platform::AdmobInitializationStatus status);
     void UpdateMetaDataPersonalizeAds(bool isPersonalizeAds);
+    void ReloadForNewChoice();
     Platform::AdmobAdRequest CreateAdRequest() const;
     void RequestAdmobBanner();
     void CheckBannerAndUnsubscribe();

@@ -81,6 +81,41 @@ TEST_F(AdsManagerTest, ConsentSettersStoreSaveAndResendMetadata) {
     EXPECT_EQ(meta[before + 1], nlohmann::json::array({"privacy", {{"consent", "true"}}}));
 }
 
+// A changed AdMob choice is carried by the next request of every kind: the ads loaded under the
+// old one are replaced, and the banner on screen is asked for again. The same choice again
+// changes nothing.
+TEST_F(AdsManagerTest, ChangedAdmobChoiceReachesTheNextRequestOfEveryKind) {
+    prefs.strings = {{"IsAdmobNpa", "1"}, {"IsPeloraAdsConsent", "false"}};
+    Start();
+    RunFrames(1);
+    ads->ShowBannerAd();
+    RunSeconds(2);
+    ASSERT_EQ(ads->CurrentBanner(), ShownBanner::AdMob);
+    auto last = [this](const std::string& call) {
+        nlohmann::json args;
+        for (const auto& c : admob.Calls())
+            if (c["call"] == call) args = c["args"][1];
+        return args;
+    };
+    const nlohmann::json npa = {{"npa", "1"}}, personalised = nlohmann::json::object();
+    for (const char* call : {"LoadInterstitial", "LoadRewarded", "LoadBanner"})
+        EXPECT_EQ(last(call), npa) << call;
+
+    ads->SetIsPersonalizeAdmobAds(true);
+    RunSeconds(2);
+    for (const char* call : {"LoadInterstitial", "LoadRewarded", "LoadBanner"})
+        EXPECT_EQ(last(call), personalised) << call;
+    EXPECT_TRUE(Access::IsInterstitialLoaded(*ads));
+    EXPECT_TRUE(Access::IsRewardedAdLoaded(*ads));
+    EXPECT_EQ(ads->CurrentBanner(), ShownBanner::AdMob);
+    EXPECT_TRUE(admob.BannerVisible());
+
+    size_t calls = admob.Calls().size();
+    ads->SetIsPersonalizeAdmobAds(true);
+    RunSeconds(2);
+    EXPECT_EQ(admob.Calls().size(), calls);
+}
+
 TEST_F(AdsManagerTest, InitialisationStartsTheFirstLoadsOnALaterFrameWithTheStoredChoice) {
     prefs.strings = {{"IsAdmobNpa", "1"}, {"IsPeloraAdsConsent", "false"}};
     Start();

@@ -10,6 +10,8 @@
 #include "platform/IPreferences.h"
 #include "platform/IUrlOpener.h"
 #include "platform/sim/AdmobSim.h"
+#include "platform/sim/PeloraSim.h"
+#include "ui/navigation/WindowsManager.h"
 #include "ui/screens/age_selector/AgeSelector.h"
 #include "ui/screens/age_selector/YearItem.h"
 #include "ui/screens/consent/ConsentScreenController.h"
@@ -45,11 +47,20 @@ protected:
     ConsentScreenView* ConsentView() { return Find<ConsentScreenView>("ConsentScreen"); }
     AdsManager* Ads() { return Find<AdsManager>("Ads"); }
     float BarWidth() { return LoadingView()->progressImage->sizeDelta.x; }
+    Platform::Sim::AdmobSim& Admob() {
+        return *dynamic_cast<Platform::Sim::AdmobSim*>(Services().admob.get());
+    }
     int BannerRequests() {
-        auto* admob = dynamic_cast<Platform::Sim::AdmobSim*>(Services().admob.get());
         int n = 0;
-        for (const auto& c : admob->Calls()) n += c["call"] == "CreateBannerView";
+        for (const auto& c : Admob().Calls()) n += c["call"] == "CreateBannerView";
         return n;
+    }
+    // The extras of the last AdMob request of `call` ("LoadBanner", "LoadInterstitial"...).
+    nlohmann::json LastRequest(const std::string& call) {
+        nlohmann::json last;
+        for (const auto& c : Admob().Calls())
+            if (c["call"] == call) last = c["args"][1];
+        return last;
     }
     std::string Pref(const std::string& key) {
         return Services().preferences->GetString(key, "<none>");
@@ -103,6 +114,42 @@ TEST_F(OnboardingTest, NoBannerIsRequestedWhileTheConsentScreenWaits) {
     FinishLoading();
     Wait(2);
     EXPECT_GE(BannerRequests(), 1) << "the main menu asks for its banner";
+}
+
+// The privacy choices, long after accept: the toggles show what is stored, a change is stored
+// at once and carried by the very next ad request, and closing returns to the page beneath
+// without starting the loading again.
+TEST_F(OnboardingTest, PrivacyChoicesChangeTheConsentForTheNextAdRequest) {
+    Launch(true);  // non-personalised for both networks
+    FinishLoading();
+    auto* windows = Find<Vantor::WindowsManager>("App");
+    windows->ShowPolicyScreen();
+    Wait(2);
+    ASSERT_EQ(LastRequest("LoadBanner"), nlohmann::json({{"npa", "1"}}));
+    windows->ShowPrivacyChoices();
+    Frames(2);
+    auto* v = ConsentView();
+    ASSERT_TRUE(Visible("ConsentScreen"));
+    EXPECT_TRUE(v->settingsSubPage->ActiveInHierarchy()) << "opens on the toggles";
+    EXPECT_FALSE(v->admobToggle->IsOn());
+    EXPECT_FALSE(v->peloraAdsToggle->IsOn());
+    EXPECT_FALSE(Admob().BannerVisible()) << "no banner over the consent";
+
+    v->admobToggle->Press();
+    EXPECT_EQ(Pref("IsAdmobNpa"), "0");
+    auto& pelora = *dynamic_cast<Platform::Sim::PeloraSim*>(Services().pelora.get());
+    v->peloraAdsToggle->Press();
+    EXPECT_EQ(Pref("IsPeloraAdsConsent"), "true");
+    ASSERT_GE(pelora.Calls().size(), 2u);
+    EXPECT_EQ(pelora.Calls().back()["args"],
+              nlohmann::json::array({"privacy", {{"consent", "true"}}}));
+
+    v->acceptButton->Press();
+    Wait(2);
+    EXPECT_FALSE(Visible("ConsentScreen"));
+    EXPECT_TRUE(Visible("PrivacyScreen"));
+    EXPECT_FALSE(Visible("LoadingScreen"));
+    EXPECT_EQ(LastRequest("LoadBanner"), nlohmann::json::object()) << "personalised now";
 }
 
 TEST_F(OnboardingTest, AdReadyFirstHandsOverOnceAndTheBarNeverMoves) {

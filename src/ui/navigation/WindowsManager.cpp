@@ -223,6 +223,10 @@ void WindowsManager::HideConsentPage() {
     if (auto* s = Screen<UI::ConsentScreen::ConsentScreenController>()) s->HideThis();
 }
 
+void WindowsManager::ShowPrivacyChoices() {
+    if (auto* s = Screen<UI::ConsentScreen::ConsentScreenController>()) s->ShowChoices();
+}
+
 void WindowsManager::ShowPolicyScreen(Engine::Callback<> callback) {
     onPolicyScreenClose = std::move(callback);
     auto* s = Screen<UI::PrivacyScreen::PrivacyScreenController>();

@@ -84,6 +84,9 @@ public:
     bool OpenLink(const std::string& url);
     void ShowConsentPage();
     void HideConsentPage();
+    // The privacy choices: the consent toggles with the stored choices, over the page in front;
+    // each change is stored at once and reaches the next ad request. Any screen may offer it.
+    void ShowPrivacyChoices();
     void ShowPolicyScreen(Engine::Callback<> callback = {});
     void HidePolicyScreen(bool withCallback = false);
     void ShowInstructionScreen();

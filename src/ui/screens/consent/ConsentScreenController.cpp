@@ -43,17 +43,35 @@ void ConsentScreenController::OnCreate() {
 
 void ConsentScreenController::OnFirstFrame() {
     ScreenController::OnFirstFrame();
-    ShowConsentText(true);
+    // First shown by ShowChoices: it stays on the toggles.
+    ShowConsentText(!showToggles);
 }
 
 // The back key on the settings sub page returns to the consent text, like its settings button;
-// the consent itself is not left without an answer.
+// the consent itself is not left without an answer. A consent given before is already answered:
+// there the back key closes, keeping what the toggles stored.
 void ConsentScreenController::OnFrame() {
-    if (!showToggles) return;
+    if (!showToggles && !changing) return;
     if (!runtime->GetInput().GetKeyDown(Engine::Key::Escape)) return;
     auto* page = GetComponent<Vantor::UI::UIPage>();
     if (page && Vantor::UI::UIPage::FrontPage() != page) return;
-    ShowToggles();
+    if (changing)
+        CloseChoices();
+    else
+        ShowToggles();
+}
+
+void ConsentScreenController::ShowChoices() {
+    changing = true;
+    ScreenController::ShowThis(true);
+    showToggles = true;
+    ShowConsentText(false);
+}
+
+void ConsentScreenController::CloseChoices() {
+    changing = false;
+    showToggles = false;
+    GoBack();
 }
 
 void ConsentScreenController::ShowConsentText(bool show) {
@@ -108,6 +126,10 @@ void ConsentScreenController::Accept() {
     if (auto* v = ScreenView()) {
         if (auto* t = v->admobToggle.get()) adsManager->SetIsPersonalizeAdmobAds(t->IsOn());
         if (auto* t = v->peloraAdsToggle.get()) adsManager->SetIsPersonalizePeloraAds(t->IsOn());
+    }
+    if (changing) {
+        CloseChoices();
+        return;
     }
     windowsManager->HideConsentPage();
     // Copy first: the callback may replace the slot while it runs.

@@ -14,8 +14,13 @@ namespace Vantor::UI::PrivacyScreen {
 ENGINE_REGISTER_COMPONENT(PrivacyScreenController);
 
 void PrivacyScreenController::Subscribe() {
-    if (auto* v = ScreenView())
-        OnClick(v->acceptButton, &PrivacyScreenController::OnAcceptButtonClick);
+    auto* v = ScreenView();
+    if (!v) return;
+    OnClick(v->acceptButton, &PrivacyScreenController::OnAcceptButtonClick);
+    OnClick(v->privacyChoicesButton, [this] {
+        soundsManager->PlayClick();
+        windowsManager->ShowPrivacyChoices();
+    });
 }
 
 void PrivacyScreenController::ShowThis(bool withoutHide) {

@@ -1,5 +1,6 @@
 #pragma once
-// The privacy policy screen's widgets: the scrolling policy text, its fitter and accept.
+// The privacy policy screen's widgets: the scrolling policy text, its fitter, accept and the
+// privacy choices (the advertising consent, to change or withdraw).
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/navigation/BaseScreenViewWithHeader.h"
@@ -11,6 +12,7 @@ public:
     Widget<Engine::UI::ScrollRect> descriptionScrollRect{this, "descriptionScrollRect"};
     Widget<Engine::UI::Button> acceptButton{this, "acceptButton"};
     Widget<Engine::UI::ContentSizeFitter> contentFitter{this, "contentFitter"};
+    Widget<Engine::UI::Button> privacyChoicesButton{this, "privacyChoicesButton"};
 };
 
 }  // namespace Vantor::UI::PrivacyScreen
