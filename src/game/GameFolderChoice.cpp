@@ -1,0 +1,112 @@
+#include "game/GameFolderChoice.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Game {
+
+namespace {
+bool IsDir(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+void Newer(std::optional<FileTime>& newest, const fs::path& file) {
+    std::error_code ec;
+    auto t = fs::last_write_time(file, ec);
+    if (!ec && (!newest || t > *newest)) newest = t;
+}
+
+std::string Trim(std::string s) {
+    auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && space(s.back())) s.pop_back();
+    size_t start = 0;
+    while (start < s.size() && space(s[start])) ++start;
+    s.erase(0, start);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+}  // namespace
+
+std::optional<FileTime> LastPlayed(const fs::path& gameFolder) {
+    std::optional<FileTime> newest;
+    Newer(newest, gameFolder / "minecraftpe" / "options.txt");
+    std::error_code ec;
+    for (fs::directory_iterator world(gameFolder / "minecraftWorlds", ec), end; !ec && world != end;
+         world.increment(ec)) {
+        std::error_code dbError;
+        for (fs::directory_iterator file(world->path() / "db", dbError), last;
+             !dbError && file != last; file.increment(dbError))
+            Newer(newest, file->path());
+    }
+    return newest;
+}
+
+std::vector<LauncherProfile> LauncherProfiles(const fs::path& launcherDataFolder) {
+    std::vector<LauncherProfile> profiles;
+    std::ifstream in(launcherDataFolder / "profiles" / "profiles.ini");
+    std::string line, group, dataDir;
+    bool custom = false;
+    auto flush = [&] {
+        if (!group.empty() && custom && !dataDir.empty() && fs::path(dataDir).is_absolute())
+            profiles.push_back({group, fs::path(dataDir)});
+        custom = false;
+        dataDir.clear();
+    };
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            flush();
+            group = line.substr(1, line.size() - 2);
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        if (key == "dataDirCustom") custom = value == "true";
+        if (key == "dataDir") dataDir = value;
+    }
+    flush();
+    return profiles;
+}
+
+fs::path ResolveGameFolder(const fs::path& named) {
+    fs::path inner = named / "games" / "com.mojang";
+    return IsDir(inner) ? inner : named;
+}
+
+GameFolderPick PickGameFolder(const std::string& named, std::vector<GameFolderPlace> places) {
+    GameFolderPick pick;
+    if (!named.empty()) {
+        if (!IsDir(named)) {
+            pick.error = "The game folder " + named + " does not exist";
+            return pick;
+        }
+        pick.folder = ResolveGameFolder(named);
+        pick.named = true;
+        pick.places.push_back({*pick.folder, "chosen", LastPlayed(*pick.folder)});
+        return pick;
+    }
+    for (auto& place : places) {
+        if (!IsDir(place.folder)) continue;
+        bool seen = std::any_of(pick.places.begin(), pick.places.end(),
+                                [&](const GameFolderPlace& p) { return p.folder == place.folder; });
+        if (seen) continue;
+        place.lastPlayed = LastPlayed(place.folder);
+        pick.places.push_back(std::move(place));
+    }
+    if (pick.places.empty()) return pick;
+    // Ties and never-played folders keep the given order: the first place wins.
+    auto best = pick.places.begin();
+    for (auto it = pick.places.begin(); it != pick.places.end(); ++it) {
+        if (it->lastPlayed && (!best->lastPlayed || *it->lastPlayed > *best->lastPlayed)) best = it;
+    }
+    pick.folder = best->folder;
+    return pick;
+}
+
+}  // namespace Game

@@ -1,0 +1,193 @@
+#include "game/PackListFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/desktop/FileOps.h"
+
+namespace fs = std::filesystem;
+using ordered_json = nlohmann::ordered_json;
+
+namespace Game {
+
+namespace {
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+struct ListFile {
+    bool exists = false;
+    bool withBom = false;
+    std::string original;  // the bytes as read, for the backup
+    ordered_json list = ordered_json::array();
+};
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// False with `error` when the file exists but is not a list we may rewrite.
+bool Load(const fs::path& file, ListFile& out, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    out.exists = true;
+    out.original = buffer.str();
+    std::string_view text = out.original;
+    if (text.substr(0, bom.size()) == bom) {
+        out.withBom = true;
+        text.remove_prefix(bom.size());
+    }
+    if (IsBlank(text)) return true;  // an empty file is an empty list
+    out.list = ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    if (out.list.is_discarded() || !out.list.is_array()) {
+        error = file.string() + " is damaged (not a JSON list); it was left as it is";
+        return false;
+    }
+    return true;
+}
+
+bool Save(const fs::path& file, const ListFile& data, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (data.exists &&
+        !Platform::Desktop::WriteFileAtomic(PackListBackup(file), data.original, false, &error))
+        return false;
+    std::string text = (data.withBom ? std::string(bom) : std::string()) + data.list.dump(2) + "\n";
+    return Platform::Desktop::WriteFileAtomic(file, text, true, &error);
+}
+
+std::string EntryUuid(const ordered_json& entry) {
+    if (!entry.is_object()) return "";
+    auto id = entry.find("pack_id");
+    return id != entry.end() && id->is_string() ? LowerUuid(id->get<std::string>()) : "";
+}
+
+bool EntryVersion(const ordered_json& entry, ListVersion& out) {
+    auto v = entry.find("version");
+    if (v == entry.end() || !v->is_array() || v->size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!(*v)[i].is_number_integer()) return false;
+        out[i] = (*v)[i].get<int>();
+    }
+    return true;
+}
+
+template <typename Edit>
+PackListEdit EditList(const fs::path& file, bool createMissing, Edit edit) {
+    PackListEdit result;
+    ListFile data;
+    std::error_code ec;
+    if (!createMissing && !fs::exists(file, ec)) return result;
+    if (!Load(file, data, result.error)) {
+        result.status = PackListEdit::Status::Damaged;
+        return result;
+    }
+    if (!edit(data.list)) return result;
+    result.status = Save(file, data, result.error) ? PackListEdit::Status::Changed
+                                                   : PackListEdit::Status::Failed;
+    return result;
+}
+}  // namespace
+
+std::string LowerUuid(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+fs::path PackListBackup(const fs::path& file) {
+    return fs::path(file).concat(".bak");
+}
+
+PackListRead ParsePackList(std::string_view text) {
+    PackListRead result;
+    result.status = PackListRead::Status::Read;
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    if (IsBlank(text)) return result;
+    ordered_json list = ordered_json::parse(text.begin(), text.end(), nullptr, false);
+    if (list.is_discarded() || !list.is_array()) {
+        result.status = PackListRead::Status::Damaged;
+        result.error = "not a JSON list";
+        return result;
+    }
+    for (const auto& entry : list) {
+        PackListEntry e;
+        e.uuid = EntryUuid(entry);
+        if (e.uuid.empty()) continue;
+        EntryVersion(entry, e.version);
+        result.entries.push_back(std::move(e));
+    }
+    return result;
+}
+
+PackListRead ReadPackList(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    PackListRead result = ParsePackList(buffer.str());
+    if (!result.Ok()) result.error = file.string() + " is damaged (" + result.error + ")";
+    return result;
+}
+
+PackListEdit AddToPackList(const fs::path& file, const std::vector<PackListEntry>& packs) {
+    return EditList(file, true, [&](ordered_json& list) {
+        bool changed = false;
+        for (const auto& pack : packs) {
+            std::string uuid = LowerUuid(pack.uuid);
+            ordered_json version =
+                ordered_json::array({pack.version[0], pack.version[1], pack.version[2]});
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const ordered_json& e) { return EntryUuid(e) == uuid; });
+            if (it == list.end()) {
+                list.push_back({{"pack_id", uuid}, {"version", version}});
+                changed = true;
+            } else if ((*it)["version"] != version) {
+                (*it)["version"] = version;
+                changed = true;
+            }
+        }
+        return changed;
+    });
+}
+
+PackListEdit RemoveFromPackList(const fs::path& file, const std::vector<std::string>& uuids) {
+    std::vector<std::string> lower;
+    for (const auto& u : uuids) lower.push_back(LowerUuid(u));
+    return EditList(file, false, [&](ordered_json& list) {
+        ordered_json kept = ordered_json::array();
+        for (auto& entry : list) {
+            if (std::find(lower.begin(), lower.end(), EntryUuid(entry)) == lower.end())
+                kept.push_back(std::move(entry));
+        }
+        bool changed = kept.size() != list.size();
+        list = std::move(kept);
+        return changed;
+    });
+}
+
+PackListEdit MoveInPackList(const fs::path& file, const std::string& uuid, bool towardsStart) {
+    std::string lower = LowerUuid(uuid);
+    return EditList(file, false, [&](ordered_json& list) {
+        size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (EntryUuid(list[i]) != lower) continue;
+            if (towardsStart ? i == 0 : i + 1 == n) return false;
+            std::swap(list[i], list[towardsStart ? i - 1 : i + 1]);
+            return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace Game
