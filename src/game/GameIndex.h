@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "game/PackArchive.h"
 #include "game/PackListFile.h"
 
 namespace Game {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop/FileOps.h"
+#include "game/DurableFile.h"
 
 namespace fs = std::filesystem;
 using ordered_json = nlohmann::ordered_json;
@@ -60,10 +60,10 @@ bool Save(const fs::path& file, const ListFile& data, std::string& error) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (data.exists &&
-        !Platform::Desktop::WriteFileAtomic(PackListBackup(file), data.original, false, &error))
+        !WriteFileAtomic(PackListBackup(file), data.original, false, &error))
         return false;
     std::string text = (data.withBom ? std::string(bom) : std::string()) + data.list.dump(2) + "\n";
-    return Platform::Desktop::WriteFileAtomic(file, text, true, &error);
+    return WriteFileAtomic(file, text, true, &error);
 }
 
 std::string EntryUuid(const ordered_json& entry) {
@@ -72,7 +72,7 @@ std::string EntryUuid(const ordered_json& entry) {
     return id != entry.end() && id->is_string() ? LowerUuid(id->get<std::string>()) : "";
 }
 
-bool EntryVersion(const ordered_json& entry, ListVersion& out) {
+bool EntryVersion(const ordered_json& entry, PackVersion& out) {
     auto v = entry.find("version");
     if (v == entry.end() || !v->is_array() || v->size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {

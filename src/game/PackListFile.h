@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace Game {
+#include "game/PackArchive.h"
 
-using ListVersion = std::array<int, 3>;
+namespace Game {
 
 struct PackListEntry {
     std::string uuid;  // lower case
-    ListVersion version{};
+    PackVersion version{};
 };
 
 struct PackListRead {
