@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "game/GameFolderChoice.h"
+
 namespace fs = std::filesystem;
 
 namespace Game {
@@ -32,16 +34,11 @@ std::vector<fs::path> ExistingGameFolders(const std::string& named,
 
 std::optional<fs::path> ChooseGameFolder(const std::string& named,
                                          const std::vector<fs::path>& standard, bool* several) {
-    if (several) *several = false;
-    auto found = ExistingGameFolders(named, standard);
-    if (found.empty()) return std::nullopt;
-    if (!named.empty() && found[0] == ResolveNamedGameFolder(named)) return found[0];
-    if (found.size() == 1) return found[0];
-    if (several) *several = true;
-    std::error_code ec;
-    return *std::max_element(found.begin(), found.end(), [&](const auto& a, const auto& b) {
-        return fs::last_write_time(a, ec) < fs::last_write_time(b, ec);
-    });
+    std::vector<GameFolderPlace> places;
+    for (const auto& p : standard) places.push_back({p, p.string(), {}});
+    auto pick = PickGameFolder(named, std::move(places));
+    if (several) *several = pick.places.size() > 1;
+    return pick.folder;
 }
 
 }  // namespace Game

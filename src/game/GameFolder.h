@@ -17,8 +17,8 @@ std::filesystem::path ResolveNamedGameFolder(const std::filesystem::path& named)
 std::vector<std::filesystem::path> ExistingGameFolders(
     const std::string& named, const std::vector<std::filesystem::path>& standard);
 
-// The folder to work in: the named one when it exists, else the most recently modified of the
-// others. `several` is set when there was a choice to make.
+// The folder to work in: the named one when it exists (none when it does not), else the most
+// recently played of the others (GameFolderChoice.h). `several` is set when there was a choice.
 std::optional<std::filesystem::path> ChooseGameFolder(
     const std::string& named, const std::vector<std::filesystem::path>& standard,
     bool* several = nullptr);

@@ -1,5 +1,7 @@
 #include "game/GameFolderChoice.h"
 
+#include "game/GameFolder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -74,11 +76,6 @@ std::vector<LauncherProfile> LauncherProfiles(const fs::path& launcherDataFolder
     return profiles;
 }
 
-fs::path ResolveGameFolder(const fs::path& named) {
-    fs::path inner = named / "games" / "com.mojang";
-    return IsDir(inner) ? inner : named;
-}
-
 GameFolderPick PickGameFolder(const std::string& named, std::vector<GameFolderPlace> places) {
     GameFolderPick pick;
     if (!named.empty()) {
@@ -86,7 +83,7 @@ GameFolderPick PickGameFolder(const std::string& named, std::vector<GameFolderPl
             pick.error = "The game folder " + named + " does not exist";
             return pick;
         }
-        pick.folder = ResolveGameFolder(named);
+        pick.folder = ResolveNamedGameFolder(named);
         pick.named = true;
         pick.places.push_back({*pick.folder, "chosen", LastPlayed(*pick.folder)});
         return pick;

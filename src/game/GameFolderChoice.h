@@ -31,9 +31,6 @@ struct LauncherProfile {
 // profiles/profiles.ini (groups of key=value lines; "dataDirCustom=true" with "dataDir=PATH").
 std::vector<LauncherProfile> LauncherProfiles(const std::filesystem::path& launcherDataFolder);
 
-// A named folder: a games/com.mojang folder itself, or a launcher data folder holding one.
-std::filesystem::path ResolveGameFolder(const std::filesystem::path& named);
-
 struct GameFolderPick {
     std::optional<std::filesystem::path> folder;
     std::string error;          // set when a named folder does not exist

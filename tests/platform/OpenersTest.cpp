@@ -189,14 +189,16 @@ TEST_F(ContentOpenerTest, GameFoldersAreFoundWhereTheLauncherKeepsThemAndTheNewe
         std::vector<fs::path> present;
         std::string namedSetting;
         std::optional<fs::path> chosen;
+        bool installed;
     };
     const std::vector<Case> cases{
-        {"None", {}, "", std::nullopt},
-        {"Native", {native}, "", native},
-        {"Flatpak", {flatpak}, "", flatpak},
-        {"NamedLauncherFolder", {named, native}, (dir / "portable").string(), named},
-        {"NamedGameFolder", {named, native}, named.string(), named},
-        {"NamedButMissing", {native}, (dir / "nowhere").string(), native},
+        {"None", {}, "", std::nullopt, false},
+        {"Native", {native}, "", native, true},
+        {"Flatpak", {flatpak}, "", flatpak, true},
+        {"NamedLauncherFolder", {named, native}, (dir / "portable").string(), named, true},
+        {"NamedGameFolder", {named, native}, named.string(), named, true},
+        // Never the native folder instead of the one the player chose.
+        {"NamedButMissing", {native}, (dir / "nowhere").string(), std::nullopt, true},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir / "data/mcpelauncher");
@@ -204,17 +206,24 @@ TEST_F(ContentOpenerTest, GameFoldersAreFoundWhereTheLauncherKeepsThemAndTheNewe
         fs::remove_all(dir / "portable");
         for (const auto& p : c.present) fs::create_directories(p);
         EXPECT_EQ(GameLocator::FindGameFolder(c.namedSetting), c.chosen) << c.name;
-        EXPECT_EQ(GameLocator::IsInstalled(c.namedSetting), c.chosen.has_value()) << c.name;
+        EXPECT_EQ(GameLocator::IsInstalled(c.namedSetting), c.installed) << c.name;
     }
-    // Both launchers' folders: the one used last wins.
-    fs::create_directories(native);
-    fs::create_directories(flatpak);
+    // Both launchers' folders and a profile's: the one played last wins, whatever the folders'
+    // own dates say.
+    fs::path profile = dir / "profile-data/games/com.mojang";
+    WriteFile(dir / "data/mcpelauncher/profiles/profiles.ini",
+              "[Modded]\ndataDirCustom=true\ndataDir=" + (dir / "profile-data").string() + "\n");
     auto now = fs::file_time_type::clock::now();
-    fs::last_write_time(native, now - std::chrono::hours(1));
-    fs::last_write_time(flatpak, now);
-    EXPECT_EQ(GameLocator::FindGameFolder(), flatpak);
-    fs::last_write_time(native, now + std::chrono::minutes(1));
+    for (const auto& [folder, minutesAgo] :
+         {std::pair{native, 60}, std::pair{flatpak, 120}, std::pair{profile, 30}}) {
+        WriteFile(folder / "minecraftpe/options.txt", "");
+        fs::last_write_time(folder / "minecraftpe/options.txt", now - std::chrono::minutes(minutesAgo));
+        fs::last_write_time(folder, now - std::chrono::minutes(240 - minutesAgo));
+    }
+    EXPECT_EQ(GameLocator::FindGameFolder(), profile);
+    WriteFile(native / "minecraftWorlds/w/db/000001.log", "played now");
     EXPECT_EQ(GameLocator::FindGameFolder(), native);
+    EXPECT_EQ(GameLocator::PickGameFolder().places.size(), 3u);
 }
 
 TEST_F(ContentOpenerTest, WithAGameFolderTheAddonIsInstalledNotHandedToAProgram) {

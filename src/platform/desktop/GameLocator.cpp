@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/GameFolder.h"
+#include "game/GameFolderChoice.h"
 #include "platform/desktop/AppFolders.h"
 #include "platform/desktop/Process.h"
 
@@ -39,25 +40,48 @@ bool GameLocator::FlatpakInstalled() {
            IsDir(std::string("/var/lib/flatpak/app/") + FlatpakApp);
 }
 
+std::vector<Game::GameFolderPlace> GameLocator::StandardGamePlaces() {
+    fs::path native = fs::path(DataHome()) / "mcpelauncher";
+    fs::path flatpak = fs::path(Home()) / ".var/app" / FlatpakApp / "data/mcpelauncher";
+    std::vector<Game::GameFolderPlace> places = {{native / "games/com.mojang", "native", {}},
+                                                 {flatpak / "games/com.mojang", "flatpak", {}}};
+    for (const auto& launcher : {native, flatpak}) {
+        for (const auto& profile : Game::LauncherProfiles(launcher))
+            places.push_back({Game::ResolveNamedGameFolder(profile.dataFolder),
+                              "profile " + profile.name, {}});
+    }
+    return places;
+}
+
 std::vector<fs::path> GameLocator::StandardGameFolders() {
-    return {fs::path(DataHome()) / "mcpelauncher/games/com.mojang",
-            fs::path(Home()) / ".var/app" / FlatpakApp / "data/mcpelauncher/games/com.mojang"};
+    std::vector<fs::path> folders;
+    for (const auto& place : StandardGamePlaces()) folders.push_back(place.folder);
+    return folders;
 }
 
 std::vector<fs::path> GameLocator::GameFolders(const std::string& named) {
     return Game::ExistingGameFolders(named, StandardGameFolders());
 }
 
+Game::GameFolderPick GameLocator::PickGameFolder(const std::string& named) {
+    return Game::PickGameFolder(named, StandardGamePlaces());
+}
+
 std::optional<fs::path> GameLocator::FindGameFolder(const std::string& named) {
-    bool several = false;
-    auto chosen = Game::ChooseGameFolder(named, StandardGameFolders(), &several);
-    static fs::path lastLogged;
-    if (chosen && several && *chosen != lastLogged) {
-        lastLogged = *chosen;
-        Engine::Log::Debug("Game folders found: " + std::to_string(GameFolders(named).size()) +
-                           "; installing into the most recently used, " + chosen->string());
+    auto pick = PickGameFolder(named);
+    static std::string lastLogged;
+    std::string note = pick.error;
+    if (note.empty() && pick.folder && pick.places.size() > 1)
+        note = "Game folders found: " + std::to_string(pick.places.size()) +
+               "; installing into the most recently played, " + pick.folder->string();
+    if (note != lastLogged) {
+        lastLogged = note;
+        if (!pick.error.empty())
+            Engine::Log::Error(note);
+        else if (!note.empty())
+            Engine::Log::Debug(note);
     }
-    return chosen;
+    return pick.folder;
 }
 
 bool GameLocator::ClientRunning() {

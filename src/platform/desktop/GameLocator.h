@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameFolderChoice.h"
 #include "platform/desktop/DesktopEntry.h"
 
 namespace Platform::Desktop {
@@ -28,6 +29,12 @@ public:
     static bool FlatpakInstalled();
     // Where the native launcher and its Flatpak keep the game's data folder.
     static std::vector<std::filesystem::path> StandardGameFolders();
+    // The same with where each comes from: the native launcher's, the Flatpak's, then the data
+    // folders of either launcher's profiles.
+    static std::vector<Game::GameFolderPlace> StandardGamePlaces();
+    // The folder to work in, with the places considered and their last play; an error when
+    // `named` does not exist.
+    static Game::GameFolderPick PickGameFolder(const std::string& named = "");
     // The game's data folders that exist: `named` (the user's choice: a games/com.mojang folder
     // or a launcher data folder holding one) first, then the native launcher's, then the
     // Flatpak's.
