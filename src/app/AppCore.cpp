@@ -92,6 +92,11 @@ Platform::AddonInGame AppCore::ModInGame(int id) {
     return gamePacks->StateOf(files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName);
 }
 
+Engine::Connection AppCore::OnGameChanged(Engine::Callback<> listener) {
+    if (!gamePacks) return {};
+    return gamePacks->onChanged.AddListener(std::move(listener));
+}
+
 void AppCore::RemoveModFromGame(int id, Engine::Callback<bool> done) {
     const auto& mods = Catalogue().data;
     if (!gamePacks || !files || id < 0 || id >= static_cast<int>(mods.size())) {

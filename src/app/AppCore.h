@@ -45,6 +45,8 @@ public:
 
     // What of mod `id` is in the game (Unknown where the platform cannot see the game's folder).
     Platform::AddonInGame ModInGame(int id);
+    // Calls `listener` on the main thread whenever ModInGame may answer differently.
+    Engine::Connection OnGameChanged(Engine::Callback<> listener);
     // Takes mod `id`'s packs out of the game; `done(removed)` runs on a later frame.
     void RemoveModFromGame(int id, Engine::Callback<bool> done);
 

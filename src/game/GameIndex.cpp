@@ -349,6 +349,8 @@ public:
         Add(folder / "minecraftpe", fileEvents | IN_ONLYDIR, false);
         Add(folder / "minecraftWorlds", folderEvents | IN_ONLYDIR, false);
         for (const auto& w : s.worlds) Add(w.folder, fileEvents | IN_ONLYDIR, false);
+        // A manifest edited in place; past the system's watch limit we see such edits no more.
+        for (const auto& p : s.packs) Add(p.folder, fileEvents | IN_ONLYDIR, false);
     }
     // The root's own files (our lock file) are no news.
     bool Matters(const inotify_event& e) const {

@@ -24,6 +24,7 @@ struct ContentOpenResult {
     std::string reason;        // why it failed, for the log
     bool restartGame = false;  // installed while the game runs: it shows after a restart
     ResourcePacks resourcePacks = ResourcePacks::TurnedOn;
+    std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled)
 
     bool Ok() const { return outcome == Outcome::Installed || outcome == Outcome::HandedOff; }
 };

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace Platform {
 
 enum class AddonInGame {
@@ -16,11 +18,15 @@ enum class AddonInGame {
 class IGamePacks {
 public:
     virtual ~IGamePacks() = default;
-    // Reads the archive and the game folder; main thread, quick for an add-on's few packs.
+    // From what is known of the game folder and the archive; main thread, reads no file. Unknown
+    // while either is still being read; onChanged follows once it is.
     virtual AddonInGame StateOf(const std::string& archivePath) = 0;
     // Removes exactly the archive's packs (folders and global entries) from the game. `done`
     // runs once, on the main thread, on a later frame, with whether everything went.
     virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;
+    // Raised on the main thread when what StateOf answers may have changed (the game folder
+    // changed, by us or behind our back, or an archive was read).
+    Engine::Event<> onChanged;
 };
 
 }  // namespace Platform

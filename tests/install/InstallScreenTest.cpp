@@ -400,18 +400,25 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
     OpenInstallScreen(0);
     auto* core = Find<Vantor::Core::AppCore>("App");
     ASSERT_NE(core, nullptr);
-    EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
-    ASSERT_TRUE(
-        Game::InstallPackArchive(std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
-            .Ok());
-    EXPECT_EQ(core->ModInGame(0), AddonInGame::Installed);
-    EXPECT_EQ(core->ModInGame(1), AddonInGame::Missing);
+    // The game folder and the archives are read off the main loop: the marks follow shortly.
+    auto becomes = [&](int id, AddonInGame state) {
+        return TestSupport::WaitUntil([&] {
+            Frames(1);
+            return core->ModInGame(id) == state;
+        });
+    };
+    EXPECT_TRUE(becomes(0, AddonInGame::Missing));
+    ASSERT_TRUE(Game::InstallPackArchive(
+                    std::filesystem::path(VANTOR_ASSETS) / "addons" / kFirstMod, game)
+                    .Ok());
+    EXPECT_TRUE(becomes(0, AddonInGame::Installed));
+    EXPECT_TRUE(becomes(1, AddonInGame::Missing));
     // An older version of one of its packs in the game: "Update".
     std::filesystem::path manifest = game / "behavior_packs/Castle Keep Behaviour/manifest.json";
     auto doc = nlohmann::json::parse(ReadFile(manifest));
     doc["header"]["version"] = {1, 0, 0};
     TestSupport::WriteFile(manifest, doc.dump());
-    EXPECT_EQ(core->ModInGame(0), AddonInGame::Older);
+    EXPECT_TRUE(becomes(0, AddonInGame::Older));
 
     Windows()->ShowAppDescriptionScreen(0);
     Frames(2);
@@ -427,8 +434,8 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
     Press(view->removeButton);
     EXPECT_TRUE(view->removeConfirm->ActiveInHierarchy());
     Press(view->removeYesButton);
+    EXPECT_TRUE(becomes(0, AddonInGame::Missing));
     Frames(2);
-    EXPECT_EQ(core->ModInGame(0), AddonInGame::Missing);
     EXPECT_FALSE(view->installedMark->ActiveInHierarchy());
     EXPECT_FALSE(view->removeButton->Object().ActiveInHierarchy());
     EXPECT_FALSE(view->removeConfirm->ActiveInHierarchy());

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/Dispatcher.h"
 #include "engine/Log.h"
-#include "platform/desktop/GameLocator.h"
+#include "engine/Runtime.h"
+#include "game/GameLock.h"
 #include "game/PackInstaller.h"
+#include "platform/desktop/GameLocator.h"
 #include "platform/desktop/Process.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +40,92 @@ ContentOpenResult::ResourcePacks ResourcePacksOf(PackInstallResult::GlobalList l
 }  // namespace
 
 DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_)
-    : settings(std::move(settings_)) {
-    for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder))
-        PackInstaller(folder).SweepTemporaryFolders();
+    : settings(std::move(settings_)), index([this] { IndexChanged(); }) {
+    for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder)) {
+        // A folder someone holds is being written: its temporary folders are not ours to take.
+        if (auto lock = Game::GameLock::TryAcquire(folder))
+            PackInstaller(folder).SweepTemporaryFolders();
+        else
+            Engine::Log::Debug("Another program is changing " + folder.string() +
+                               "; its temporary folders are left to it");
+    }
+    Follow(true);
 }
 
 DesktopContentOpener::~DesktopContentOpener() {
     *alive = false;
     workers.WaitAll();
+}
+
+void DesktopContentOpener::Follow(bool force) {
+    std::string named = Settings().namedFolder;
+    {
+        std::lock_guard lock(stateMutex);
+        if (!force && named == followedNamed) return;
+    }
+    auto picked = GameLocator::PickGameFolder(named);
+    std::optional<fs::path> before;
+    {
+        std::lock_guard lock(stateMutex);
+        before = pick.folder;
+        followedNamed = named;
+        pick = picked;
+    }
+    if (!picked.error.empty()) Engine::Log::Error(picked.error);
+    if (picked.folder && picked.folder != before) index.Follow(*picked.folder);
+}
+
+Game::GameFolderPick DesktopContentOpener::FolderPick() {
+    Follow(false);
+    std::lock_guard lock(stateMutex);
+    return pick;
+}
+
+void DesktopContentOpener::NoteMainThread() {
+    if (!dispatcher.load() && Engine::Runtime::HasCurrent())
+        dispatcher = &Engine::Runtime::Current().Dispatcher();
+}
+
+// Any thread: the index's, or a worker that read an archive.
+void DesktopContentOpener::IndexChanged() {
+    auto* d = static_cast<Engine::MainThreadDispatcher*>(dispatcher.load());
+    if (!d) return;  // nobody asked yet; the first StateOf reads the new snapshot anyway
+    d->Enqueue([this, weak = std::weak_ptr<bool>(alive)] {
+        auto live = weak.lock();
+        if (live && *live) onChanged.Invoke();
+    });
+}
+
+void DesktopContentOpener::WaitForIndex() {
+    auto now = index.Snapshot();
+    index.Refresh();
+    index.WaitNewer(now ? now->generation : 0, std::chrono::seconds(5));
+}
+
+std::optional<std::vector<Game::GamePackRef>> DesktopContentOpener::AddonPacks(
+    const std::string& archivePath) {
+    {
+        std::lock_guard lock(stateMutex);
+        auto it = addonPacks.find(archivePath);
+        if (it != addonPacks.end()) return it->second;
+        addonPacks[archivePath] = std::nullopt;
+    }
+    RunWork([this, archivePath] {
+        PackArchive archive;
+        std::vector<Game::GamePackRef> packs;
+        std::string error;
+        if (ReadPackArchive(archivePath, archive, &error)) {
+            for (const auto& p : archive.packs) packs.push_back({p.uuid, p.version, p.kind});
+        } else {
+            Engine::Log::Warning("Cannot read " + archivePath + ": " + error);
+        }
+        {
+            std::lock_guard lock(stateMutex);
+            addonPacks[archivePath] = std::move(packs);
+        }
+        IndexChanged();
+    });
+    return std::nullopt;
 }
 
 GameSettings DesktopContentOpener::Settings() const {
@@ -73,9 +154,22 @@ void DesktopContentOpener::Open(const std::string& absolutePath, Done done) {
         return;
     }
     GameSettings current = Settings();
-    auto folder = GameLocator::FindGameFolder(current.namedFolder);
-    RunWork([this, folder, absolutePath, current, report] {
-        report(folder ? InstallInto(*folder, absolutePath, current) : HandOff(absolutePath));
+    NoteMainThread();
+    RunWork([this, absolutePath, current, report] {
+        // Picked again: the player may have played elsewhere since.
+        Follow(true);
+        auto picked = FolderPick();
+        if (!picked.error.empty()) {
+            report({ContentOpenResult::Outcome::Failed, picked.error});
+            return;
+        }
+        auto result =
+            picked.folder ? InstallInto(*picked.folder, absolutePath, current) : HandOff(absolutePath);
+        if (picked.folder) {
+            result.gameFolder = picked.folder->string();
+            WaitForIndex();  // the marks agree with the result once it shows
+        }
+        report(result);
     });
 }
 
@@ -86,6 +180,9 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
     PackInstallResult installed;
     {
         std::lock_guard lock(gameMutex);
+        std::string error;
+        auto folderLock = Game::GameLock::Acquire(folder, Game::GameLockWait, &error);
+        if (!folderLock) return {ContentOpenResult::Outcome::Failed, error};
         installed = PackInstaller(folder).Install(file, options);
     }
     ContentOpenResult result;
@@ -110,18 +207,17 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
 }
 
 AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
-    auto folder = GameLocator::FindGameFolder(Settings().namedFolder);
-    PackArchive archive;
-    if (!folder || !ReadPackArchive(archivePath, archive, nullptr)) return AddonInGame::Unknown;
-    auto installed = PackInstaller(*folder).InstalledPacks();
+    NoteMainThread();
+    Follow(false);
+    auto snapshot = index.Snapshot();
+    auto packs = AddonPacks(archivePath);
+    if (!snapshot || !packs || packs->empty()) return AddonInGame::Unknown;
     bool all = true, older = false;
-    for (const auto& pack : archive.packs) {
-        auto same = std::find_if(installed.begin(), installed.end(), [&](const InstalledPack& p) {
-            return p.uuid == pack.uuid && p.kind == pack.kind;
-        });
-        if (same == installed.end())
+    for (const auto& pack : *packs) {
+        const Game::IndexedPack* there = snapshot->Find(pack.uuid);
+        if (!there || there->kind != pack.kind)
             all = false;
-        else if (same->version < pack.version)
+        else if (there->version < pack.version)
             older = true;
     }
     if (older) return AddonInGame::Older;
@@ -130,7 +226,8 @@ AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
 
 void DesktopContentOpener::Remove(const std::string& archivePath, std::function<void(bool)> done) {
     MainThreadPoster poster(alive);
-    auto folder = GameLocator::FindGameFolder(Settings().namedFolder);
+    NoteMainThread();
+    auto folder = FolderPick().folder;
     RunWork([this, poster, folder, archivePath, done] {
         std::string error;
         PackArchive archive;
@@ -139,10 +236,17 @@ void DesktopContentOpener::Remove(const std::string& archivePath, std::function<
             std::vector<std::string> uuids;
             for (const auto& pack : archive.packs) uuids.push_back(pack.uuid);
             std::lock_guard lock(gameMutex);
-            ok = PackInstaller(*folder).Remove(uuids, &error);
+            auto folderLock = Game::GameLock::Acquire(*folder, Game::GameLockWait, &error);
+            ok = folderLock && PackInstaller(*folder).Remove(uuids, &error);
+            // Worlds that used the packs no longer name them.
+            if (ok) {
+                auto lists = Game::RemoveFromAllLists(*folder, uuids);
+                for (const auto& e : lists.errors) Engine::Log::Warning(e);
+            }
         } else if (!folder) {
             error = "no game folder";
         }
+        if (folder) WaitForIndex();
         poster.Post([ok, error, archivePath, done] {
             if (ok)
                 Engine::Log::Debug("Removed the packs of " + archivePath + " from the game");

@@ -6,17 +6,27 @@
 // argument; that counts as done once the program started and did not end with a failure status
 // within HandOffGrace (the next program is tried then).
 //
-// The work runs off the main loop (RunWork); the result comes back on the main thread. At
-// construction the temporary folders of interrupted installs are swept from every game folder.
-// It also tells what of an add-on is in the game folder, and removes it (IGamePacks).
+// The work runs off the main loop (RunWork); the result comes back on the main thread. Every
+// change to a game folder holds its lock (Game::GameLock), so another instance or the command
+// line never loses an entry or removes our work. At construction the temporary folders of
+// interrupted installs are swept from every game folder nobody is writing to.
+// It also tells what of an add-on is in the game folder, and removes it (IGamePacks): from the
+// game index (Game::GameIndex, read and kept current off the main loop) and each add-on's packs,
+// read once off the main loop; the main thread never reads an archive or a manifest.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/GameFolderChoice.h"
+#include "game/GameIndex.h"
+#include "game/WorldPacks.h"
 #include "platform/IContentOpener.h"
 #include "platform/IGamePacks.h"
 #include "platform/desktop/WorkerThreads.h"
@@ -44,8 +54,18 @@ public:
 
     GameSettings Settings() const;
     void SetHandOffGrace(std::chrono::milliseconds grace) { handOffGrace = grace; }
-    // Serialises work on the game folder (installs, removals).
+    // Serialises this opener's own work on the game folder (installs, removals); other processes
+    // are kept out by the folder's lock.
     std::mutex& GameFolderMutex() { return gameMutex; }
+
+    // The game folder in use and the others considered (their last play), as of the last pick.
+    Game::GameFolderPick FolderPick();
+    // What is in the game folder in use; null until it has been read.
+    std::shared_ptr<const Game::GameSnapshot> Snapshot() const { return index.Snapshot(); }
+    // An add-on's packs, once read (off the main loop; asking starts the read).
+    std::optional<std::vector<Game::GamePackRef>> AddonPacks(const std::string& archivePath);
+    // Waits until the index has read what the last change of ours did (tests, command line).
+    void WaitForIndex();
 
 protected:
     // Runs `work` off the main loop; a variant may run it within the call.
@@ -57,10 +77,20 @@ protected:
 private:
     ContentOpenResult InstallInto(const std::filesystem::path& folder, const std::string& file,
                                   const GameSettings& settings);
+    // Picks the folder again when the named one changed (or `force`), and follows it.
+    void Follow(bool force);
+    void NoteMainThread();
+    void IndexChanged();
 
     GameSettingsSource settings;
     std::chrono::milliseconds handOffGrace = HandOffGrace;
     std::mutex gameMutex;
+    std::mutex stateMutex;  // guards the fields below
+    std::string followedNamed;
+    Game::GameFolderPick pick;
+    std::map<std::string, std::optional<std::vector<Game::GamePackRef>>> addonPacks;  // nullopt: being read
+    std::atomic<void*> dispatcher{nullptr};  // the main loop's, once seen
+    Game::GameIndex index;
     WorkerThreads workers;
     // Results queued on the main thread check it, so none arrives after the opener is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -31,6 +31,7 @@ void AppDescriptionScreenController::Enabled() {
     Engine::Job::Make(UpdateContentSizeFitter()).Start();
     SetConfirmShown(false);
     ShowGameState();
+    if (appCore) connections += appCore->OnGameChanged([this] { ShowGameState(); });
 }
 
 void AppDescriptionScreenController::ShowGameState() {

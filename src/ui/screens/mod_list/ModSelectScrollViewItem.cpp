@@ -26,6 +26,15 @@ void ModSelectScrollViewItem::Inject(Engine::Injector& in) {
 }
 
 void ModSelectScrollViewItem::OnEnable() {
+    ShowMark();
+    if (appCore) gameConnection = appCore->OnGameChanged([this] { ShowMark(); });
+}
+
+void ModSelectScrollViewItem::OnDisable() {
+    gameConnection = {};
+}
+
+void ModSelectScrollViewItem::ShowMark() {
     if (appCore) ShowInGameMark(mark, appCore->ModInGame(modId));
 }
 
@@ -37,6 +46,7 @@ void ModSelectScrollViewItem::OnFirstFrame() {
 
 void ModSelectScrollViewItem::OnDestroyed() {
     clickConnection = {};
+    gameConnection = {};
 }
 
 void ModSelectScrollViewItem::OnDescriptionButtonClick() {

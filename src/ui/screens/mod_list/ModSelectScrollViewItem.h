@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the mod list: its button opens the description screen of its mod; its mark says
-// whether the mod is in the game (looked at each time the entry shows).
+// whether the mod is in the game (looked at when the entry shows and whenever the game changes).
 #include "engine/Component.h"
 #include "engine/Event.h"
 
@@ -23,6 +23,7 @@ public:
     void Inject(Engine::Injector& in) override;
     void OnFirstFrame() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroyed() override;
 
     int modId = 0;
@@ -31,11 +32,13 @@ public:
 
 private:
     void OnDescriptionButtonClick();
+    void ShowMark();
 
     Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
     Vantor::Core::AppCore* appCore = nullptr;
     Engine::ScopedConnection clickConnection;
+    Engine::ScopedConnection gameConnection;
 };
 
 }  // namespace Vantor::UI::Items
