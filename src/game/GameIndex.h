@@ -108,11 +108,12 @@ public:
     // the command line and tests).
     std::shared_ptr<const GameSnapshot> WaitNewer(uint64_t generation,
                                                  std::chrono::milliseconds timeout) const;
+    // Stops following; `changed` is not called after it returns. The snapshot stays.
+    void Stop();
 
 private:
     void Run(std::filesystem::path folder);
     void Publish(GameSnapshot snapshot);
-    void Stop();
 
     std::function<void()> changed;
     mutable std::mutex mutex;

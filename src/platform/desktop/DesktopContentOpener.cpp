@@ -53,6 +53,7 @@ DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_)
 }
 
 DesktopContentOpener::~DesktopContentOpener() {
+    index.Stop();  // first: its thread reports through `alive`
     *alive = false;
     workers.WaitAll();
 }
