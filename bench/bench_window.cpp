@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
         return 1;
     }
-    Engine::Render::WindowHandle window(
-        SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.ScreenWidth(), options.ScreenHeight(), SDL_WINDOW_SHOWN));
+    // As the app's: one that can have GL, drawn as the app would draw it.
+    Engine::Render::WindowHandle window = Vantor::Host::CreateAppWindow(
+        "bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.ScreenWidth(),
+        options.ScreenHeight(), SDL_WINDOW_SHOWN);
     phase("sdl+window");
     if (!window) {
         std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
@@ -95,19 +96,26 @@ int main(int argc, char** argv) {
                     host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
                 }
             });
-        renderer = std::move(start.renderer);
+        renderer = std::move(start.target.renderer);
+        bool onSurface = start.target.onSurface;
+        if (phases)
+            std::fprintf(stderr, "  drawn %s, GL: %s\n",
+                         onSurface ? "on the window's surface" : "by SDL",
+                         start.target.glRenderer.c_str());
         auto& app = start.host;
         phase("renderer+start");
         if (phases)
             std::fprintf(stderr, "  side by side: renderer %.1f ms, app %.1f ms\n",
                          start.rendererMs, start.appMs);
-        if (!renderer || !app->Started()) {
+        if ((!renderer && !onSurface) || !app->Started()) {
             std::fprintf(stderr, "bench_window: %s\n",
-                         renderer ? app->Error().c_str() : SDL_GetError());
+                         renderer || onSurface ? app->Error().c_str() : SDL_GetError());
             return 1;
         }
         Vantor::Host::AppHost& host = *app;
-        Engine::Render::Renderer draw(renderer.get(), fonts);
+        SDL_Surface* windowSurface = onSurface ? SDL_GetWindowSurface(window.get()) : nullptr;
+        Engine::Render::Renderer draw = onSurface ? Engine::Render::Renderer(windowSurface, fonts)
+                                                  : Engine::Render::Renderer(renderer.get(), fonts);
         if (phases) std::fprintf(stderr, "prepared: %zu pixmaps\n", start.firstPicture.Size());
         draw.Adopt(std::move(start.firstPicture));
         bool presented = false;
@@ -119,14 +127,25 @@ int main(int argc, char** argv) {
             if (!presented) phase("frame");
             if (host.Runtime().FrameCount() < Vantor::Host::kFirstDrawnFrame) return false;
             host.UpdateLayout();
-            draw.Draw(host.Runtime().GetScene());
+            Engine::Render::PixelRect changed;
+            if (onSurface)
+                changed = draw.DrawChanged(host.Runtime().GetScene());
+            else
+                draw.Draw(host.Runtime().GetScene());
             if (!presented) {
                 phase("draw");
                 if (phases)
                     std::fprintf(stderr, "drawn: %d images, %d texts\n", draw.LastFrame().images,
                                  draw.LastFrame().texts);
             }
-            SDL_RenderPresent(renderer.get());
+            if (!onSurface) {
+                SDL_RenderPresent(renderer.get());
+            } else if (!presented) {
+                SDL_UpdateWindowSurface(window.get());
+            } else if (!changed.Empty()) {
+                SDL_Rect r{changed.x, changed.y, changed.w, changed.h};
+                SDL_UpdateWindowSurfaceRects(window.get(), &r, 1);
+            }
             if (!presented) phase("present");
             presented = true;
             return true;

@@ -62,8 +62,10 @@ std::string Slug(std::string s) {
     std::string out;
     for (char c : s) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u)) out += char(std::tolower(u));
-        else if (!out.empty() && out.back() != '-') out += '-';
+        if (std::isalnum(u))
+            out += char(std::tolower(u));
+        else if (!out.empty() && out.back() != '-')
+            out += '-';
     }
     while (!out.empty() && out.back() == '-') out.pop_back();
     return out.empty() ? "addon" : out;
@@ -71,9 +73,12 @@ std::string Slug(std::string s) {
 
 const char* KindName(Game::PackKind kind) {
     switch (kind) {
-        case Game::PackKind::Resources: return "resources";
-        case Game::PackKind::Behavior: return "data";
-        case Game::PackKind::Skins: return "skins";
+        case Game::PackKind::Resources:
+            return "resources";
+        case Game::PackKind::Behavior:
+            return "data";
+        case Game::PackKind::Skins:
+            return "skins";
     }
     return "resources";
 }
@@ -82,8 +87,7 @@ const char* KindName(Game::PackKind kind) {
 json ReadPacks(const fs::path& archive, std::string& icon, std::string& firstName) {
     Game::PackArchive pa;
     std::string why;
-    if (!Game::ReadPackArchive(archive, pa, &why))
-        throw Failure(archive.string() + ": " + why);
+    if (!Game::ReadPackArchive(archive, pa, &why)) throw Failure(archive.string() + ": " + why);
     json packs = json::array();
     for (const auto& p : pa.packs) {
         packs.push_back({{"uuid", p.uuid},
@@ -139,11 +143,13 @@ std::string TrustedComment(const std::string& name) {
 
 int SignFile(const std::string& file, const std::string& keyFile) {
     SecretKey key = LoadKey(keyFile);
-    WriteText(file + ".minisig", Sign(ReadText(file), key, TrustedComment(fs::path(file).filename())));
+    WriteText(file + ".minisig",
+              Sign(ReadText(file), key, TrustedComment(fs::path(file).filename())));
     return 0;
 }
 
-int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFile, std::ostream& out) {
+int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFile,
+          std::ostream& out) {
     SecretKey key = LoadKey(keyFile);
     fs::create_directories(outDir);
     int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
@@ -157,7 +163,8 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
     if (fs::exists(entryPath)) {
         oldEntry = json::parse(ReadText(entryPath));
         version = oldEntry.at("version").get<int64_t>() + 1;
-        json oldIndex = json::parse(ReadText(outDir / oldEntry.at("index").at("name").get<std::string>()));
+        json oldIndex =
+            json::parse(ReadText(outDir / oldEntry.at("index").at("name").get<std::string>()));
         for (auto& [id, e] : EntriesOf(oldIndex)) previous[id] = e;
     }
     std::vector<fs::path> archives;
@@ -180,7 +187,8 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
         std::string id = meta.value("id", Slug(archive.stem().string()));
         if (!ids.insert(id).second) throw Failure(fileName + ": a second add-on with the id " + id);
         json e = {{"id", id}};
-        e["title"] = meta.contains("title") ? meta["title"] : json{{"en", packName.empty() ? id : packName}};
+        e["title"] =
+            meta.contains("title") ? meta["title"] : json{{"en", packName.empty() ? id : packName}};
         if (meta.contains("description")) e["description"] = meta["description"];
         e["categories"] = meta.value("categories", json::array());
         e["gameVersions"] = meta.value("gameVersions", json::array());
@@ -195,7 +203,8 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
             std::string name = "pictures/" + id + ".png";
             fs::create_directories(outDir / "pictures");
             WriteText(outDir / "pictures" / (id + ".png"), picture);
-            e["pictures"] = json::array({{{"url", name}, {"size", picture.size()}, {"sha256", Sha256Hex(picture)}}});
+            e["pictures"] = json::array(
+                {{{"url", name}, {"size", picture.size()}, {"sha256", Sha256Hex(picture)}}});
         }
         auto old = previous.find(id);
         e["added"] = old != previous.end() ? old->second.value("added", now) : now;
@@ -209,8 +218,11 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
     std::string indexText = index.dump();
     WriteText(outDir / indexName, indexText);
 
-    json entry = {{"format", FormatVersion}, {"version", version}, {"published", now},
-                  {"index", FileRefJson(indexName, indexText)}, {"diffs", json::array()}};
+    json entry = {{"format", FormatVersion},
+                  {"version", version},
+                  {"published", now},
+                  {"index", FileRefJson(indexName, indexText)},
+                  {"diffs", json::array()}};
     std::map<std::string, json> current;
     for (const json& e : entries) current[e["id"]] = e;
     for (int64_t from = std::max<int64_t>(1, version - kDiffsKept); from < version; ++from) {
@@ -219,8 +231,11 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
         json oldIndex = json::parse(ReadText(oldPath));
         std::map<std::string, json> before;
         for (auto& [id, e] : EntriesOf(oldIndex)) before[id] = e;
-        json diff = {{"format", FormatVersion}, {"from", from}, {"to", version},
-                     {"removed", json::array()}, {"entries", json::array()}};
+        json diff = {{"format", FormatVersion},
+                     {"from", from},
+                     {"to", version},
+                     {"removed", json::array()},
+                     {"entries", json::array()}};
         for (auto& [id, e] : before)
             if (!current.count(id)) diff["removed"].push_back(id);
         for (const json& e : entries)
@@ -237,9 +252,11 @@ int Build(const fs::path& dir, const fs::path& outDir, const std::string& keyFil
     for (const auto& f : fs::directory_iterator(outDir)) {
         std::string n = f.path().filename().string();
         int64_t v = 0;
-        if (std::sscanf(n.c_str(), "index-%ld.json", &v) == 1 && v < version - kDiffsKept) fs::remove(f.path());
+        if (std::sscanf(n.c_str(), "index-%ld.json", &v) == 1 && v < version - kDiffsKept)
+            fs::remove(f.path());
         int64_t a = 0, b = 0;
-        if (std::sscanf(n.c_str(), "diff-%ld-%ld.json", &a, &b) == 2 && b != version) fs::remove(f.path());
+        if (std::sscanf(n.c_str(), "diff-%ld-%ld.json", &a, &b) == 2 && b != version)
+            fs::remove(f.path());
     }
     std::string entryText = entry.dump(1) + "\n";
     WriteText(entryPath, entryText);
@@ -266,7 +283,8 @@ std::string Value(const std::vector<std::string>& args, const std::string& name)
 }
 }  // namespace
 
-int RunCatalogueCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCatalogueCommand(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
     const char* usage =
         "usage: vantor-addons catalogue keygen [--out NAME]\n"
         "       vantor-addons catalogue build DIR --out OUT --key KEY\n"
@@ -276,7 +294,8 @@ int RunCatalogueCommand(const std::vector<std::string>& args, std::ostream& out,
         if (args.empty()) throw Failure("which catalogue command?");
         const std::string& what = args[0];
         if (what == "keygen") return Keygen(args, out);
-        if (what == "build" && args.size() >= 2) return Build(args[1], Value(args, "--out"), Value(args, "--key"), out);
+        if (what == "build" && args.size() >= 2)
+            return Build(args[1], Value(args, "--out"), Value(args, "--key"), out);
         if (what == "sign" && args.size() >= 2) return SignFile(args[1], Value(args, "--key"));
         if (what == "verify" && args.size() >= 2) return Verify(args[1], Value(args, "--pub"), out);
         throw Failure("unknown catalogue command \"" + what + "\"");

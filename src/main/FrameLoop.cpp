@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "engine/Dispatcher.h"
 #include "engine/Input.h"
@@ -54,16 +55,20 @@ FrameLoop::PointerMap FrameLoop::MapFor(SDL_Window* window) {
     return map;
 }
 
-FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts, SDL_Window* window_,
-                     SDL_Renderer* renderer_, Engine::Render::Prepared firstPicture)
+FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Window* window_,
+                     SDL_Renderer* renderer_, Engine::Render::Prepared firstPicture_)
     : host(host_),
       window(window_),
       renderer(renderer_),
-      draw(renderer_, fonts),
+      fonts(fonts_),
+      firstPicture(std::move(firstPicture_)),
       runtime(host_.Runtime()),
       map(MapFor(window_)),
       lastFrame(SDL_GetTicks()) {
-    draw.Adopt(std::move(firstPicture));
+    if (renderer) {
+        draw = std::make_unique<Engine::Render::Renderer>(renderer, fonts);
+        draw->Adopt(std::move(firstPicture));
+    }
 }
 
 void FrameLoop::Run() {
@@ -80,9 +85,11 @@ void FrameLoop::Run() {
         if (slept) runtime.AfterIdle();
         Step();
     }
-    Engine::Log::Debug("window: " + std::to_string(frames) + " frames, " +
-                       std::to_string(pictures) + " pictures, the last of " +
-                       std::to_string(draw.LastFrame().draws) + " quads");
+    Engine::Log::Debug(
+        "window: " + std::to_string(frames) + " frames, " + std::to_string(pictures) +
+        " pictures, the last of " +
+        (draw ? std::to_string(draw->LastFrame().draws) : std::string("0")) + " quads" +
+        (renderer ? std::string() : ", " + std::to_string(pixelsDrawn) + " pixels drawn"));
 }
 
 // Nothing moves: sleep until input, a worker's result or the next timed wait is due. No frame
@@ -107,6 +114,8 @@ void FrameLoop::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) events.QueuePointerLeave();
+            // Uncovered: what the window showed may be gone, so all of it is shown again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) showWhole = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 map = MapFor(window);
                 host.ScreenChanged(PixelsOf(window));
@@ -239,14 +248,61 @@ void FrameLoop::Step() {
 }
 
 void FrameLoop::Present() {
+    if (!renderer) {
+        PresentOnSurface();
+        return;
+    }
     Platform::Desktop::CanvasPlacement c = map.canvas;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
     SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
     SDL_Rect viewport{c.x, c.y, c.width, c.height};
     SDL_RenderSetViewport(renderer, &viewport);
-    draw.Draw(runtime.GetScene());
+    draw->Draw(runtime.GetScene());
     SDL_RenderPresent(renderer);
+}
+
+// A software rasteriser draws what a GL renderer would at many times the cost, and shows the
+// whole window every frame: here the picture is drawn straight into the window's pixels, only
+// where it changed, and only that region is shown.
+void FrameLoop::PresentOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        Engine::Log::Error(std::string("window: no surface to draw on: ") + SDL_GetError());
+        running = false;
+        return;
+    }
+    Platform::Desktop::CanvasPlacement c = map.canvas;
+    if (surface != shownSurface || !canvasView || canvasView->w != c.width ||
+        canvasView->h != c.height) {
+        // A new surface (the window was resized): the letterbox, then the canvas's part of it.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 14, 16, 20));
+        c.width = std::min(c.width, surface->w - c.x);
+        c.height = std::min(c.height, surface->h - c.y);
+        auto* at = static_cast<uint8_t*>(surface->pixels) + c.y * surface->pitch + c.x * 4;
+        canvasView.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(at, std::max(1, c.width), std::max(1, c.height), 32,
+                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888));
+        if (!canvasView) {
+            Engine::Log::Error(std::string("window: cannot draw on its surface: ") +
+                               SDL_GetError());
+            running = false;
+            return;
+        }
+        draw = std::make_unique<Engine::Render::Renderer>(canvasView.get(), fonts);
+        draw->focusRing = true;
+        if (firstPicture.Size() > 0) draw->Adopt(std::move(firstPicture));
+        shownSurface = surface;
+        showWhole = true;
+    }
+    Engine::Render::PixelRect changed = draw->DrawChanged(runtime.GetScene());
+    pixelsDrawn += draw->LastFrame().pixels;
+    if (std::exchange(showWhole, false)) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!changed.Empty()) {
+        SDL_Rect r{changed.x + c.x, changed.y + c.y, changed.w, changed.h};
+        SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    }
 }
 
 }  // namespace Vantor::Host

@@ -2,6 +2,7 @@
 // The window's main loop: pumps SDL's input into the app, runs a frame, presents its picture
 // when FramePolicy says so and sleeps while nothing moves.
 #include <cstdint>
+#include <memory>
 
 #include "main/AppHost.h"
 #include "main/FramePolicy.h"
@@ -27,6 +28,7 @@ public:
     static void InstallWaker();
     static void RemoveWaker();
 
+    // `renderer` null: the loop draws straight into the window's surface (see Present).
     FrameLoop(AppHost& host, Engine::Render::FontLibrary& fonts, SDL_Window* window,
               SDL_Renderer* renderer, Engine::Render::Prepared firstPicture);
 
@@ -52,11 +54,20 @@ private:
     void HandleKey(const SDL_KeyboardEvent& key);
     void Step();
     void Present();
+    void PresentOnSurface();
 
     AppHost& host;
     SDL_Window* window;      // not owned
-    SDL_Renderer* renderer;  // not owned
-    Engine::Render::Renderer draw;
+    SDL_Renderer* renderer;  // not owned; null: drawing into the window's surface
+    Engine::Render::FontLibrary& fonts;
+    std::unique_ptr<Engine::Render::Renderer> draw;
+    // Drawing into the window's surface: the canvas's part of it, and whether the whole window
+    // must be shown again (new surface, exposed).
+    SDL_Surface* shownSurface = nullptr;
+    Engine::Render::SurfaceHandle canvasView;
+    bool showWhole = true;
+    Engine::Render::Prepared firstPicture;
+    int64_t pixelsDrawn = 0;
     Engine::Runtime& runtime;
     PointerMap map;
     FramePolicy policy;

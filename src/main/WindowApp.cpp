@@ -113,9 +113,9 @@ Engine::Render::WindowHandle OpenWindow(const Options& options) {
         return nullptr;
     }
     SDL_Rect place = InitialPlacement(options);
-    Engine::Render::WindowHandle window(
-        SDL_CreateWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
-                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    Engine::Render::WindowHandle window =
+        CreateAppWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
+                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -129,13 +129,49 @@ Engine::Render::WindowHandle OpenWindow(const Options& options) {
 
 // A renderer for the window, accelerated when the system can; null (with the reason printed)
 // when there is none.
-Engine::Render::RendererHandle MakeRenderer(SDL_Window* window) {
-    Engine::Render::RendererHandle renderer(
+// The name of the GL renderer the window would get; "" when it cannot have a GL context.
+std::string GlRendererName(SDL_Window* window) {
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return {};
+    std::unique_ptr<void, void (*)(SDL_GLContext)> context(SDL_GL_CreateContext(window),
+                                                           SDL_GL_DeleteContext);
+    if (!context) return {};
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    std::string result = name ? reinterpret_cast<const char*>(name) : "";
+    SDL_GL_MakeCurrent(window, nullptr);
+    return result;
+}
+
+// How the window is drawn: with a GL renderer when the system has real GL; straight into the
+// window's surface when its GL is a software rasteriser (which would draw the same at several
+// times the cost and compile shaders first); a renderer SDL_RENDER_DRIVER asks for always wins.
+// A null renderer without `onSurface` (with the reason printed): nothing to draw with.
+WindowTarget MakeTarget(SDL_Window* window) {
+    WindowTarget target;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!asked || !*asked) {
+        target.glRenderer = GlRendererName(window);
+        if (IsSoftwareRasteriser(target.glRenderer)) {
+            // The window system's own framebuffer, not one SDL would make with GL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_Surface* surface = SDL_GetWindowSurface(window);
+            if (surface && surface->format->BytesPerPixel == 4 &&
+                surface->format->Rmask == 0xff0000 && surface->format->Gmask == 0xff00 &&
+                surface->format->Bmask == 0xff) {
+                target.onSurface = true;
+                return target;
+            }
+        }
+    }
+    target.renderer.reset(
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer)
+    if (!target.renderer)
+        target.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!target.renderer)
         std::cerr << "vantor-addons: cannot draw in the window: " << SDL_GetError() << "\n";
-    return renderer;
+    return target;
 }
 
 // A window the user resized opens at that size next time (not when maximised or full screen).
@@ -152,6 +188,14 @@ void RememberWindowSize(SDL_Window* window, const Options& options) {
 
 }  // namespace
 
+Engine::Render::WindowHandle CreateAppWindow(const char* title, int x, int y, int w, int h,
+                                             Uint32 flags) {
+    Engine::Render::WindowHandle window(
+        SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL));
+    if (!window) window.reset(SDL_CreateWindow(title, x, y, w, h, flags));  // no GL at all
+    return window;
+}
+
 WindowStart StartWindow(const Options& options, Engine::Render::FontLibrary& fonts,
                         SDL_Window* window, const std::function<void(AppHost&)>& beforeStart) {
     using Clock = std::chrono::steady_clock;
@@ -163,7 +207,7 @@ WindowStart StartWindow(const Options& options, Engine::Render::FontLibrary& fon
     start.host = StartAlongside(
         options, fonts, PixelsOf(window),
         [&] {
-            start.renderer = MakeRenderer(window);
+            start.target = MakeTarget(window);
             start.rendererMs = ms(began);
         },
         beforeStart,
@@ -183,24 +227,28 @@ int WindowApp::Run() {
     Engine::Render::WindowHandle window = OpenWindow(options);
     if (!window) return 1;
     FrameLoop::InstallWaker();
-    Engine::Render::RendererHandle renderer;
+    WindowTarget target;
     int status = 0;
     bool resized = false;
     {
         Engine::Render::FontLibrary fonts;
         WindowStart start = StartWindow(options, fonts, window.get());
-        renderer = std::move(start.renderer);
-        Engine::Log::Debug("window: renderer made in " + std::to_string(int(start.rendererMs)) +
-                           " ms, the app started beside it in " + std::to_string(int(start.appMs)) +
-                           " ms");
+        target = std::move(start.target);
+        Engine::Log::Debug(
+            "window: renderer made in " + std::to_string(int(start.rendererMs)) +
+            " ms, the app started beside it in " + std::to_string(int(start.appMs)) + " ms; " +
+            (target.onSurface ? "drawn on the window's surface, GL being " : "GL: ") +
+            (target.glRenderer.empty() ? "not asked" : target.glRenderer));
+        // Making a GL renderer may make the window anew, which loses its size hints.
+        SDL_SetWindowMinimumSize(window.get(), kMinWindowWidth, kMinWindowHeight);
         std::unique_ptr<AppHost>& host = start.host;
-        if (!renderer) {
+        if (!target.renderer && !target.onSurface) {
             status = 1;
         } else if (!host->Started()) {
             std::cerr << "vantor-addons: the app cannot start: " << host->Error() << "\n";
             status = 1;
         } else {
-            FrameLoop loop(*host, fonts, window.get(), renderer.get(),
+            FrameLoop loop(*host, fonts, window.get(), target.renderer.get(),
                            std::move(start.firstPicture));
             loop.Run();
             resized = loop.Resized();
@@ -210,7 +258,7 @@ int WindowApp::Run() {
     }
     FrameLoop::RemoveWaker();
     if (resized) RememberWindowSize(window.get(), options);
-    renderer.reset();
+    target.renderer.reset();
     window.reset();
     SDL_Quit();
     return status;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,15 @@ std::optional<WindowSize> LoadWindowSize(const std::string& file, int areaWidth,
 WindowSize ScaledWindow(WindowSize asked, int areaWidth, int areaHeight, int chromeHeight) {
     if (asked.width <= areaWidth && asked.height <= areaHeight) return asked;
     return FitWindow(areaWidth, areaHeight, chromeHeight);
+}
+
+bool IsSoftwareRasteriser(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 bool SaveWindowSize(const std::string& file, WindowSize size, std::string* error) {

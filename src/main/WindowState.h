@@ -3,6 +3,7 @@
 // Kept beside the app's data (window.json), apart from the app's own preferences.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vantor::Host {
 
@@ -24,6 +25,9 @@ std::optional<WindowSize> LoadWindowSize(const std::string& file, int areaWidth,
 // The size --scale asks for when it fits the usable area, as a remembered one must; else the
 // largest phone shape that does (FitWindow).
 WindowSize ScaledWindow(WindowSize asked, int areaWidth, int areaHeight, int chromeHeight);
+// Whether a GL renderer string names a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriser(std::string_view glRenderer);
+
 bool SaveWindowSize(const std::string& file, WindowSize size, std::string* error);
 
 }  // namespace Vantor::Host

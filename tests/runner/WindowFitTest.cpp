@@ -73,6 +73,22 @@ TEST(WindowFit, ScaledSizeIsFittedToTheDisplay) {
     }
 }
 
+TEST(WindowFit, SoftwareRasterisersAreToldFromTheirRendererString) {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},  // Mesa's swrast
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Vantor::Host::IsSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
 TEST(WindowFit, RememberedSizeSurvivesOnlyWhenItStillFits) {
     auto dir =
         std::filesystem::temp_directory_path() /
