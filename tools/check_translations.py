@@ -16,7 +16,7 @@ NAMES = ["English", "Español", "Português (Brasil)", "Русский", "Deutsc
 
 UI_KEYS = """
 file_saved file_save_failed file_save_failed_space file_save_failed_readonly
-file_save_failed_folder msg_not_installed msg_no_browser loading_text
+file_save_failed_folder downloads_folder msg_not_installed msg_no_browser loading_text
 consent_title consent_text consent_settings consent_settings_header consent_admob_toggle
 consent_pelora_toggle consent_admob_policy consent_pelora_policy consent_accept
 menu_title menu_mods menu_instructions menu_privacy menu_language menu_sound mods_title
@@ -33,6 +33,9 @@ privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 
 language_title age_title age_continue
 ad_test_interstitial ad_test_rewarded ad_close ad_banner
 """.split()
+
+# Texts that name the download folder: "{folder}" in every language.
+FOLDER_KEYS = ["file_saved", "file_save_failed_readonly", "file_save_failed_folder"]
 
 # Counted texts: every plural form of each, with {n} where the number goes.
 PLURAL_KEYS = ["ad_seconds_left"]
@@ -101,6 +104,10 @@ def check(assets):
         if key not in keys:
             problems.append(f"missing key '{key}'")
     rows = {line.split("\t")[0]: line.split("\t")[1:] for line in lines[1:]}
+    for key in FOLDER_KEYS:
+        for lang, text in zip(HEADER[1:], rows.get(key, [])):
+            if "{folder}" not in text:
+                problems.append(f"{key} ({lang}): no {{folder}} for the download folder")
     for base in PLURAL_KEYS:
         for form in PLURAL_FORMS:
             key = f"{base}_{form}"

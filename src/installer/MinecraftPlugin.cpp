@@ -112,6 +112,16 @@ bool MinecraftPlugin::CheckAppInstalled(const std::string& packageName) {
     }
 }
 
+std::string MinecraftPlugin::SaveFolderName() {
+    if (!minecraftPlugin) return "";
+    try {
+        return javaBridge->CallStaticString(*minecraftPlugin, "GetSaveFolderName");
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return "";
+    }
+}
+
 void MinecraftPlugin::OpenApp(const std::string& packageName) {
     if (!minecraftPlugin) return;
     try {

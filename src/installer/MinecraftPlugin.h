@@ -63,6 +63,9 @@ public:
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName);
     void AddModFromNetwork(const std::string& url, const std::string& modName);
     bool CheckAppInstalled(const std::string& packageName);
+    // The folder manual installs are saved to, as the user knows it ("~/Downloads"); "" when
+    // the plugin cannot say.
+    std::string SaveFolderName();
     void OpenApp(const std::string& packageName);
 
     const std::string& AddonsPath() const { return addonsPath; }

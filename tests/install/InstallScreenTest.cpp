@@ -316,6 +316,7 @@ struct ManualCase {
     const char* messageKey;  // the message names the cause of a failure
     bool saveFailed;         // the result screen must not claim success
     bool downloadsIsAFile = false;
+    const char* downloadsInHome = nullptr;  // --downloads under the home folder: named with ~
     friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -325,6 +326,12 @@ class ManualInstallTest : public InstallScreenTest,
 TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage) {
     const ManualCase& c = GetParam();
     if (c.pluginLine) Command(c.pluginLine);
+    // The messages name the folder the file went to, wherever --downloads points.
+    std::string folderName = options.downloadsDir;
+    if (c.downloadsInHome) {
+        options.downloadsDir = (root / "home" / c.downloadsInHome).string();
+        folderName = std::string("~/") + c.downloadsInHome;
+    }
     OpenInstallScreen(0);
     if (c.breakCache) std::ofstream(std::filesystem::path(options.dataDir) / "addons") << "x";
     if (c.downloadsIsAFile) {
@@ -339,7 +346,10 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     EXPECT_FALSE(Visible("SavingPopup"));
     EXPECT_TRUE(Visible("InstallResultScreen"));
     EXPECT_TRUE(Visible("UniversalMessage"));
-    EXPECT_EQ(MessageText(), Localized(c.messageKey));
+    std::string message = Localized(c.messageKey);
+    if (size_t at = message.find("{folder}"); at != std::string::npos)
+        message.replace(at, 8, folderName);
+    EXPECT_EQ(MessageText(), message);
     EXPECT_EQ(ResultTitle(), Localized(c.saveFailed ? "result_failed_title" : "result_title"));
     EXPECT_EQ(ResultText(), Localized(c.saveFailed ? "result_failed_text" : "result_text"));
     EXPECT_EQ(ResultView()->failedBadge->ActiveInHierarchy(), c.saveFailed);
@@ -363,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"PluginSuccess", "plugin success", false, "file_saved", false},
         ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed", true},
         ManualCase{"CopyFails", nullptr, true, "file_save_failed", true},
-        ManualCase{"DownloadsIsAFile", nullptr, false, "file_save_failed_folder", true, true}),
+        ManualCase{"DownloadsIsAFile", nullptr, false, "file_save_failed_folder", true, true},
+        ManualCase{"SavedUnderHome", nullptr, false, "file_saved", false, false, "Saved add-ons"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShowsTheUsualResult) {

@@ -283,6 +283,8 @@ TEST_F(OnboardingTest, PolicyButtonWithoutABrowserSaysSoAndLogsIt) {
     auto* message = Find<Vantor::UI::UniversalMessage::UniversalMessageView>("UniversalMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->messageText->GetText(), Localized("msg_no_browser"));
+    EXPECT_EQ(Localized("msg_no_browser").find("device"), std::string::npos)
+        << "the app runs on a computer";
     EXPECT_TRUE(Logged(Engine::LogLevel::Warning, "No browser could open " + v->peloraPolicyUrl));
     EXPECT_TRUE(Visible("ConsentScreen"));
 }

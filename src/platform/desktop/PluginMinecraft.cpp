@@ -80,6 +80,15 @@ std::string PluginMinecraft::DownloadsDir() {
     return downloadsDir;
 }
 
+std::string PluginMinecraft::DownloadsDirName() {
+    std::string dir = DownloadsDir();
+    std::optional<std::string> home = HomeDirectory();
+    if (!home || home->empty() || dir.empty()) return dir;
+    fs::path relative = fs::path(dir).lexically_relative(*home);
+    if (relative.empty() || *relative.begin() == "..") return dir;
+    return relative == "." ? "~" : "~/" + relative.string();
+}
+
 JavaValue PluginMinecraft::CallStatic(const std::string& method,
                                       const std::vector<JavaValue>& args) {
     if (method == "Init") {
@@ -113,6 +122,10 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
     if (method == "IsAppInstalled") {
         ExpectArgs(args, 1, "IsAppInstalled");
         return FindApp(StringArg(args, 0, "IsAppInstalled")).has_value();
+    }
+    if (method == "GetSaveFolderName") {
+        ExpectArgs(args, 0, "GetSaveFolderName");
+        return DownloadsDirName();
     }
     if (method == "OpenAppByName") {
         ExpectArgs(args, 1, "OpenAppByName");

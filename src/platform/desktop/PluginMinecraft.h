@@ -9,6 +9,8 @@
 // proxy, on the main thread (through the dispatcher of the runtime that made the call).
 // "IsMcpeInstalled" looks for the game (GameLocator, with the user's game folder).
 // "IsAppInstalled" / "OpenAppByName" use desktop entries (file name or X-Package).
+// "GetSaveFolderName" is the download folder as the user knows it (the home folder as "~"), for
+// the messages that name it.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +47,8 @@ public:
     bool IsInitialized() const { return initialized; }
     const std::shared_ptr<JavaProxy>& Callback() const { return callback; }
     std::string DownloadsDir();
+    // DownloadsDir with the home folder written "~".
+    std::string DownloadsDirName();
     // Waits until every save started so far has finished (its report is then queued).
     void WaitForSaves() { workers.WaitAll(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "ads/AdsManager.h"
 #include "app/AppCore.h"
@@ -14,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/ScrollRect.h"
+#include "installer/MinecraftPlugin.h"
 #include "platform/ILocalization.h"
 #include "platform/IUrlOpener.h"
 #include "ui/navigation/BaseScreenController.h"
@@ -207,8 +209,22 @@ bool WindowsManager::OpenLink(const std::string& url) {
 void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
     auto* s = Screen<UI::UniversalMessage::UniversalMessageController>();
     if (!s) return;
-    s->SetMessage(localization->GetLocalizedString("Translations", localizedKey));
+    s->SetMessage(MessageText(localizedKey));
     s->ShowDirectly();
+}
+
+// "{folder}" in a message is the folder manual installs go to, named as the user knows it.
+std::string WindowsManager::MessageText(const std::string& localizedKey) {
+    std::string text = localization->GetLocalizedString("Translations", localizedKey);
+    constexpr std::string_view placeholder = "{folder}";
+    size_t at = text.find(placeholder);
+    if (at == std::string::npos) return text;
+    auto* plugin = MinecraftPlugin::Instance();
+    std::string folder = plugin ? plugin->SaveFolderName() : "";
+    if (folder.empty()) folder = localization->GetLocalizedString("Translations", "downloads_folder");
+    for (; at != std::string::npos; at = text.find(placeholder, at + folder.size()))
+        text.replace(at, placeholder.size(), folder);
+    return text;
 }
 
 void WindowsManager::HideUniversalMessage() {

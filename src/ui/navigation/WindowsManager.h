@@ -112,6 +112,7 @@ public:
     bool HasPolicyScreenCloseCallback() const { return static_cast<bool>(onPolicyScreenClose); }
 
 private:
+    std::string MessageText(const std::string& localizedKey);
     // The authored screen of mod `id`, else one made from the template (once); null when the
     // id has no catalogue entry or the screen cannot be made (reported).
     UI::AppDescriptionScreen::AppDescriptionScreenController* DescriptionScreen(int id);
