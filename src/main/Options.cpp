@@ -102,7 +102,10 @@ bool Listed(const std::string& arg) {
 }  // namespace
 
 std::string UsageLine() {
-    return "usage: vantor-addons [--headless --script FILE|-] [OPTION...]\n";
+    return "usage: vantor-addons [--headless --script FILE|-] [OPTION...]\n"
+           "       vantor-addons list [--game-data DIR] [--json]\n"
+           "       vantor-addons remove [--game-data DIR] UUID...\n"
+           "       vantor-addons enable|disable [--game-data DIR] UUID (--world ID|NAME | --global)\n";
 }
 
 std::string UsageText() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/CatalogueCommand.h"
+#include "main/GameCommand.h"
 #include "main/Options.h"
 #include "main/Runner.h"
 #include "main/RunnerHooks.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "catalogue")
         return RunCatalogueCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && IsGameCommand(args[0]))
+        return RunGameCommand(args[0], {args.begin() + 1, args.end()}, std::cout, std::cerr);
     OptionsResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "vantor-addons: " << parsed.error << "\n"

@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "game/GameLock.h"
 #include "game/PackInstaller.h"
+#include "game/PackRemoval.h"
 #include "platform/desktop/GameLocator.h"
 #include "platform/desktop/Process.h"
 
@@ -238,11 +239,13 @@ void DesktopContentOpener::Remove(const std::string& archivePath, std::function<
             for (const auto& pack : archive.packs) uuids.push_back(pack.uuid);
             std::lock_guard lock(gameMutex);
             auto folderLock = Game::GameLock::Acquire(*folder, Game::GameLockWait, &error);
-            ok = folderLock && PackInstaller(*folder).Remove(uuids, &error);
-            // Worlds that used the packs no longer name them.
-            if (ok) {
-                auto lists = Game::RemoveFromAllLists(*folder, uuids);
-                for (const auto& e : lists.errors) Engine::Log::Warning(e);
+            if (folderLock) {
+                // Folders and every list naming them, the global one and each world's.
+                auto removal = Game::RemovePacks(*folder, uuids);
+                ok = removal.errors.empty();
+                if (!ok) error = removal.errors.front();
+            } else {
+                ok = false;
             }
         } else if (!folder) {
             error = "no game folder";
