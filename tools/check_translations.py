@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the translations table: header and column order, one row per key, every cell filled,
-balanced rich-text tags, https links, and every key the app and the catalogue ask for.
+balanced rich-text tags, https links, and every key the scene (its LocalizedText components), the
+code and the catalogue ask for.
 
 Usage: python3 tools/check_translations.py [assets-dir]
 Exits 1 and names the row when something is wrong.
@@ -14,23 +15,14 @@ import sys
 HEADER = ["key", "en", "es", "pt-BR", "ru", "de", "fr"]
 NAMES = ["English", "Español", "Português (Brasil)", "Русский", "Deutsch", "Français"]
 
-UI_KEYS = """
+# Keys only the code asks for (messages, texts switched at run time, the simulated ads). The
+# scene's own keys are read from the scene.
+CODE_KEYS = """
 file_saved file_save_failed file_save_failed_space file_save_failed_readonly
-file_save_failed_folder downloads_folder msg_not_installed msg_no_browser loading_text
-consent_title consent_text consent_settings consent_settings_header consent_admob_toggle
-consent_pelora_toggle consent_admob_policy consent_pelora_policy consent_accept
-menu_title menu_mods menu_instructions menu_privacy menu_language menu_sound mods_title
-desc_versions desc_install mark_installed mark_update desc_remove
-remove_confirm_text remove_yes remove_no remove_done remove_failed versions_title versions_instruction
-watch_ad_title watch_ad_text watch_ad_yes watch_ad_no
-install_title install_text install_auto install_manual install_back install_rate_us install_wait
-result_title result_text result_failed_title result_failed_text
-result_installed_text result_restart_text result_packs_off_text result_packs_list_damaged_text
-result_install_failed_title result_install_failed_text
-result_newer_text result_back result_back_to_mods result_rate_us saving_text message_ok
-help_title help_p1 help_p2 help_p3 help_p4 help_policy
-privacy_title privacy_p1 privacy_p2 privacy_p3 privacy_p4 privacy_p5 privacy_p6 privacy_accept privacy_choices
-language_title age_title age_continue
+file_save_failed_folder downloads_folder msg_not_installed msg_no_browser remove_done remove_failed
+result_failed_title result_failed_text result_installed_text result_restart_text
+result_packs_off_text result_packs_list_damaged_text result_install_failed_title
+result_install_failed_text result_newer_text
 ad_test_interstitial ad_test_rewarded ad_close ad_banner
 """.split()
 
@@ -40,6 +32,31 @@ FOLDER_KEYS = ["file_saved", "file_save_failed_readonly", "file_save_failed_fold
 # Counted texts: every plural form of each, with {n} where the number goes.
 PLURAL_KEYS = ["ad_seconds_left"]
 PLURAL_FORMS = ["one", "few", "many", "other"]
+
+def scene_keys(assets):
+    """(file, key) for every LocalizedText of the scene; template parameters (${title}) are the
+    catalogue's, checked with it."""
+    found = []
+
+    def walk(value, where):
+        if isinstance(value, dict):
+            if value.get("type") == "LocalizedText" and "key" in value and "${" not in value["key"]:
+                found.append((where, value["key"]))
+            for v in value.values():
+                walk(v, where)
+        elif isinstance(value, list):
+            for v in value:
+                walk(v, where)
+
+    root = os.path.join(assets, "scene")
+    for folder, _, names in sorted(os.walk(root)):
+        for name in sorted(names):
+            if name.endswith(".json"):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8") as f:
+                    walk(json.load(f), os.path.relpath(path, assets))
+    return found
+
 
 TAG = re.compile(r"<(/?)(b|color|link)(=[^>]*)?>")
 
@@ -97,12 +114,15 @@ def check(assets):
 
     with open(os.path.join(assets, "catalogue.json"), encoding="utf-8") as f:
         catalogue = json.load(f)
-    needed = list(UI_KEYS)
+    needed = [("the code", key) for key in CODE_KEYS]
+    needed += scene_keys(assets)
     for k, entry in enumerate(catalogue["data"]):
-        needed += [entry["title"], *entry["paragraphs"], f"versions_{k + 1}"]
-    for key in needed:
-        if key not in keys:
-            problems.append(f"missing key '{key}'")
+        needed += [("catalogue.json", key) for key in (entry["title"], *entry["paragraphs"], f"versions_{k + 1}")]
+    reported = set()
+    for where, key in needed:
+        if key not in keys and key not in reported:
+            reported.add(key)
+            problems.append(f"missing key '{key}' (used by {where})")
     rows = {line.split("\t")[0]: line.split("\t")[1:] for line in lines[1:]}
     for key in FOLDER_KEYS:
         for lang, text in zip(HEADER[1:], rows.get(key, [])):

@@ -12,5 +12,6 @@ void FieldVisitor::EnumField(const char* name, int& v, std::span<const EnumName>
 void FieldVisitor::JsonField(const char*, nlohmann::json&) {}
 void FieldVisitor::ComponentField(const char*, const ComponentSlot&) {}
 void FieldVisitor::ComponentListField(const char*, const ComponentListSlot&) {}
+void FieldVisitor::Required(const char*) {}
 
 }  // namespace Engine

@@ -64,6 +64,9 @@ public:
     virtual void JsonField(const char* name, nlohmann::json& v);
     virtual void ComponentField(const char* name, const ComponentSlot& slot);
     virtual void ComponentListField(const char* name, const ComponentListSlot& slot);
+    // The next field `name` must be authored (null says "none here" on purpose); the scene
+    // loader reports a missing one like a misspelt one.
+    virtual void Required(const char* name);
 
     template <class T>
     requires std::derived_from<T, Component>

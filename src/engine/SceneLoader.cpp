@@ -105,6 +105,8 @@ public:
 
     std::vector<const char*> known;  // field names are literals in Fields()
     std::vector<std::string_view> used;
+    std::vector<const char*> required;
+    void Required(const char* name) override { required.push_back(name); }
     bool Used(std::string_view key) const {
         return std::find(used.begin(), used.end(), key) != used.end();
     }
@@ -349,6 +351,11 @@ public:
         } catch (const std::exception& e) {
             Fail(src, path, "fields that bind, " + type + " threw: " + e.what());
         }
+        for (const char* name : v.required)
+            if (!j.contains(name))
+                Fail(src, Join(path, name),
+                     "a value for " + type + "." + name +
+                         ", a widget of the view (null when this scene has none)");
         for (auto& [key, value] : j.items()) {
             if (key == "type" || v.Used(key)) continue;
             std::string list;

@@ -62,12 +62,23 @@ public:
     }
 };
 
+// A field the scene must set, as a screen view's widget is.
+class Panel : public Engine::Component {
+public:
+    Label* caption = nullptr;
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Required("caption");
+        v.Field("caption", caption);
+    }
+};
+
 struct Registration {
     Registration() {
         auto& r = Engine::ComponentRegistry::Instance();
         r.Register<Label>("Label");
         r.Register<Link>("Link");
         r.Register<FancyLabel>("FancyLabel");
+        r.Register<Panel>("Panel");
     }
 } registration;
 
@@ -216,6 +227,9 @@ const BadScene kBadScenes[] = {
      "components[0].type: expected"},
     {"unknown field", R"({"objects": [{"components": [{"type": "Label", "txet": "x"}]}]})",
      "components[0].txet: expected a field of Label|text"},
+    {"required field left out",
+     R"({"objects": [{"name": "A", "components": [{"type": "Label"}, {"type": "Panel"}]}]})",
+     "objects[0].components[1].caption: expected a value for Panel.caption"},
     {"wrong type int", R"({"objects": [{"components": [{"type": "Label", "count": 1.5}]}]})",
      "components[0].count: expected an integer, got a number '1.5'"},
     {"wrong type float", R"({"objects": [{"components": [{"type": "Label", "size": "big"}]}]})",
@@ -258,6 +272,12 @@ const BadScene kBadScenes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadScenes));
+
+TEST_F(SceneLoaderTest, ARequiredFieldSetToNullSaysThereIsNone) {
+    Engine::LoadScene(scene, Write("null.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Panel", "caption": null}]}]})"));
+    EXPECT_EQ(scene.Find("/A")->GetComponent<Panel>()->caption, nullptr);
+}
 
 TEST_F(SceneLoaderTest, ErrorsInsideAnIncludedFileNameThatFile) {
     auto inner = Write("screens/inner.json",

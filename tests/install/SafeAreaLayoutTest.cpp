@@ -2,6 +2,7 @@
 // and insets, so no button ends up under a notch, a rounded corner or the system bar; and no
 // text runs into another text or into a widget it does not belong to when the room gets short.
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/navigation/BaseScreenController.h"
+#include "ui/navigation/UIPage.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/mod_description/AppDescriptionScreenController.h"
 
@@ -157,7 +160,14 @@ protected:
     void ExpectLaidOut(const std::string& screen) {
         ExpectTappablesInside(screen);
         ExpectFrontClear(screen);
+        for (auto* page : Pages())
+            if (page->Object().ActiveInHierarchy()) checked.insert(page);
     }
+
+    std::vector<Vantor::UI::UIPage*> Pages() {
+        return Object("SafeArea")->GetComponentsInChildren<Vantor::UI::UIPage>(true);
+    }
+    std::set<Vantor::UI::UIPage*> checked;  // pages shown during a check
 };
 
 TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
@@ -202,6 +212,17 @@ TEST_P(SafeAreaLayoutTest, TappableWidgetsStayInsideTheSafeArea) {
         step.show(*Windows());
         Wait(6);  // past the install screen's wait page and any opening motion
         ExpectLaidOut(step.screen);
+    }
+    // Then every other page of the scene, shown as it shows itself: a new screen is checked
+    // without a line here.
+    for (auto* page : Pages()) {
+        if (checked.count(page)) continue;
+        if (auto* screen = page->GetComponent<Vantor::UI::BaseScreenController>())
+            screen->ShowThis(false);
+        else
+            page->ShowThis(false);
+        Wait(6);
+        ExpectLaidOut(page->Object().Name());
     }
 }
 

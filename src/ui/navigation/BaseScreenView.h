@@ -67,13 +67,15 @@ private:
 };
 
 // A widget of a view: a T* bound from the scene field `name`, listed in the view's Fields by
-// itself. Lives inside its view, so it is neither copied nor moved.
+// itself. The scene must set it (null when that scene has none): a missing one fails the load.
+// Lives inside its view, so it is neither copied nor moved.
 template <class T>
 class Widget {
 public:
     Widget(BaseScreenView* view, const char* name) {
         view->widgetFields.push_back(
             {name, this, [](Engine::FieldVisitor& v, const char* n, void* w) {
+                 v.Required(n);
                  v.Field(n, static_cast<Widget*>(w)->widget);
              }});
     }
