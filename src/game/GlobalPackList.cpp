@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/DurableFile.h"
+#include "game/GameFile.h"
 
 namespace fs = std::filesystem;
 using ordered_json = nlohmann::ordered_json;
@@ -17,6 +18,8 @@ namespace Game {
 
 namespace {
 constexpr std::string_view bom = "\xEF\xBB\xBF";
+// Far above any real list (a few hundred bytes a pack).
+constexpr uint64_t maxListBytes = 16u << 20;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -31,16 +34,16 @@ struct ListFile {
 
 // False with `error` when the file exists but is not a list we may rewrite.
 bool Load(const fs::path& file, ListFile& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return false;
+    std::string text;
+    switch (ReadGameFile(file, text, maxListBytes, &error)) {
+        case GameFileRead::Missing:
+            return true;
+        case GameFileRead::Ok:
+            break;
+        default:
+            error += "; it was left as it is";
+            return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
     if (text.compare(0, bom.size(), bom) == 0) {
         out.withBom = true;
         text.erase(0, bom.size());
@@ -71,6 +74,19 @@ bool IsPack(const ordered_json& entry, const std::string& uuid) {
 
 GlobalListChange AddToGlobalPackList(const fs::path& file,
                                      const std::vector<GlobalPackEntry>& packs) {
+    std::string text;
+    GlobalListChange result = ComposeGlobalPackListAdd(file, packs, text);
+    if (result.ok && result.changed) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (!WriteFileAtomic(file, text, true, &result.error)) result.ok = false;
+    }
+    return result;
+}
+
+GlobalListChange ComposeGlobalPackListAdd(const fs::path& file,
+                                          const std::vector<GlobalPackEntry>& packs,
+                                          std::string& text) {
     GlobalListChange result;
     ListFile data;
     if (!Load(file, data, result.error)) {
@@ -90,7 +106,7 @@ GlobalListChange AddToGlobalPackList(const fs::path& file,
             result.changed = true;
         }
     }
-    if (result.changed && !Save(file, data, result.error)) result.ok = false;
+    text = (data.withBom ? std::string(bom) : std::string()) + data.list.dump(2) + "\n";
     return result;
 }
 
@@ -98,8 +114,6 @@ GlobalListChange RemoveFromGlobalPackList(const fs::path& file,
                                           const std::vector<std::string>& uuids) {
     GlobalListChange result;
     ListFile data;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return result;
     if (!Load(file, data, result.error)) {
         result.ok = false;
         return result;

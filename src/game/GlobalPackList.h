@@ -26,6 +26,10 @@ struct GlobalListChange {
 // Adds the packs, or brings an entry's version up to date; creates the file when missing.
 GlobalListChange AddToGlobalPackList(const std::filesystem::path& file,
                                      const std::vector<GlobalPackEntry>& packs);
+// What AddToGlobalPackList would write, without writing it (`changed` says whether it differs).
+GlobalListChange ComposeGlobalPackListAdd(const std::filesystem::path& file,
+                                          const std::vector<GlobalPackEntry>& packs,
+                                          std::string& text);
 // Drops every entry whose pack_id is one of `uuids`.
 GlobalListChange RemoveFromGlobalPackList(const std::filesystem::path& file,
                                           const std::vector<std::string>& uuids);

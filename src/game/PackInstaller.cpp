@@ -16,14 +16,19 @@
 #include <system_error>
 
 #include "game/DurableFile.h"
+#include "game/GameFile.h"
 #include "game/GlobalPackList.h"
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
 namespace Game {
 
 namespace {
-constexpr PackKind allKinds[] = {PackKind::Resources, PackKind::Behavior, PackKind::Skins};
+constexpr PackKind allKinds[] = {PackKind::Resources, PackKind::Behavior, PackKind::Skins,
+                                 PackKind::WorldTemplate};
+constexpr const char* worldsFolder = "minecraftWorlds";
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -85,23 +90,24 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 bool ReadManifestFile(const fs::path& file, PackManifest& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > (1u << 20)) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParsePackManifest(text.str(), out, nullptr);
+    std::string text;
+    return ReadGameFile(file, text, 1u << 20) == GameFileRead::Ok &&
+           ParsePackManifest(text, out, nullptr);
 }
 
 class Unpacker {
 public:
-    Unpacker(ZipReader& reader_) : reader(reader_) {}
+    Unpacker(uint64_t budget_) : budget(budget_) {}
 
-    bool Unpack(const ArchivePack& pack, const fs::path& into, std::string& error) {
-        size_t skip = pack.folder.empty() ? 0 : pack.folder.size() + 1;
+    // Writes the entries of one item (a pack or a world in `folder` of `reader`) into `into`.
+    bool Unpack(ZipReader& reader_, const std::string& folder, const std::vector<size_t>& items,
+                const fs::path& into, std::string& error) {
+        reader = &reader_;
+        written.clear();
+        size_t skip = folder.empty() ? 0 : folder.size() + 1;
         std::set<fs::path> folders{into};
-        for (size_t index : pack.entries) {
-            const ZipReader::Entry& entry = reader.Entries()[index];
+        for (size_t index : items) {
+            const ZipReader::Entry& entry = reader->Entries()[index];
             std::string rel = entry.name.substr(skip);
             if (!rel.empty() && rel.back() == '/') rel.pop_back();
             if (rel.empty()) continue;
@@ -122,6 +128,7 @@ public:
             bool synced = fd >= 0 && ::fsync(fd) == 0;
             if (fd >= 0) ::close(fd);
             if (!synced) {
+                writeErrno = errno;
                 error = ErrnoText("cannot flush", file);
                 return false;
             }
@@ -137,6 +144,7 @@ private:
         if (made.count(folder)) return true;
         if (folder != root && !MakeFolders(root, folder.parent_path(), made, error)) return false;
         if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+            writeErrno = errno;
             error = ErrnoText("cannot make the folder", folder);
             return false;
         }
@@ -153,15 +161,29 @@ private:
         // Exclusive and without following links: two entries of one name are a damaged archive.
         int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
+            if (errno != EEXIST) writeErrno = errno;
             error = errno == EEXIST ? "the archive holds \"" + entry.name + "\" twice"
                                     : ErrnoText("cannot write", target);
             return false;
         }
         std::string why;
-        bool ok = reader.Read(
-            entry, [&](std::string_view chunk) { return WriteAll(fd, chunk); }, &why);
+        bool ok = reader->Read(
+            entry,
+            [&](std::string_view chunk) {
+                // The bytes really written count, whatever the headers said.
+                if (chunk.size() > budget) {
+                    tooLarge = true;
+                    return false;
+                }
+                budget -= chunk.size();
+                if (WriteAll(fd, chunk)) return true;
+                writeErrno = errno;
+                return false;
+            },
+            &why);
         if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(fd) != 0 && ok) {
+            writeErrno = errno;
             why = ErrnoText("cannot write", target);
             ok = false;
         }
@@ -169,41 +191,144 @@ private:
         return ok;
     }
 
-    ZipReader& reader;
+public:
+    bool tooLarge = false;
+    int writeErrno = 0;
+
+private:
+    ZipReader* reader = nullptr;
+    uint64_t budget;
     std::vector<fs::path> written;
 };
 
-// Puts `fresh` where `target` is, keeping a moment's gap from ever showing half a pack.
-bool SwapIntoPlace(const fs::path& fresh, const fs::path& target, std::string& error) {
+// One move of an install: `temp` (unpacked, flushed) goes to `target`; a pack it replaces steps
+// aside to `old` first and is deleted once the install is complete.
+struct Move {
+    fs::path temp, target, old;
+};
+
+struct Intent {
+    std::vector<Move> moves;
+    fs::path listStaged, listTarget;  // the new global list, when it changes
+};
+
+bool Exists(const fs::path& p) {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(target, ec))) {
-        if (::rename(fresh.c_str(), target.c_str()) != 0) {
-            error = ErrnoText("cannot move the pack to", target);
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+std::string Relative(const fs::path& p, const fs::path& base) {
+    return p.lexically_relative(base).string();
+}
+
+std::string IntentText(const Intent& intent, const fs::path& game) {
+    nlohmann::json doc = {{"moves", nlohmann::json::array()}};
+    for (const auto& m : intent.moves)
+        doc["moves"].push_back({{"temp", Relative(m.temp, game)},
+                                {"target", Relative(m.target, game)},
+                                {"old", m.old.empty() ? "" : Relative(m.old, game)}});
+    if (!intent.listStaged.empty())
+        doc["list"] = {{"staged", Relative(intent.listStaged, game)},
+                       {"target", Relative(intent.listTarget, game)}};
+    return doc.dump(1) + "\n";
+}
+
+// A path the record may name: "<one of our folders>/<plain name>", inside the game folder.
+bool RecordPath(const nlohmann::json& value, const fs::path& game, bool hidden, fs::path& out) {
+    if (!value.is_string()) return false;
+    std::string text = value.get<std::string>();
+    size_t slash = text.find('/');
+    if (slash == std::string::npos) return false;
+    std::string folder = text.substr(0, slash), name = text.substr(slash + 1);
+    bool known = folder == worldsFolder || folder == "minecraftpe" ||
+                 std::any_of(std::begin(allKinds), std::end(allKinds),
+                             [&](PackKind k) { return folder == PackKindFolder(k); });
+    if (!known || !IsPlainFileName(name) || (hidden && name[0] != '.')) return false;
+    out = game / folder / name;
+    return true;
+}
+
+bool ParseIntent(const std::string& text, const fs::path& game, Intent& out) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("moves") || !doc["moves"].is_array()) return false;
+    for (const auto& m : doc["moves"]) {
+        Move move;
+        if (!m.is_object() || !RecordPath(m.value("temp", nlohmann::json()), game, true, move.temp) ||
+            !RecordPath(m.value("target", nlohmann::json()), game, false, move.target))
             return false;
+        auto old = m.value("old", nlohmann::json(""));
+        if (old != "" && !RecordPath(old, game, true, move.old)) return false;
+        out.moves.push_back(std::move(move));
+    }
+    if (doc.contains("list")) {
+        const auto& l = doc["list"];
+        if (!l.is_object() ||
+            !RecordPath(l.value("staged", nlohmann::json()), game, true, out.listStaged) ||
+            !RecordPath(l.value("target", nlohmann::json()), game, false, out.listTarget))
+            return false;
+    }
+    return true;
+}
+
+// Finishes a recorded install; every step may already have happened.
+void RollForward(const Intent& intent) {
+    std::set<fs::path> dirs;
+    for (const auto& m : intent.moves) {
+        dirs.insert(m.target.parent_path());
+        if (!Exists(m.temp)) continue;  // moved already
+        if (Exists(m.target)) {
+            if (m.old.empty() || Exists(m.old)) continue;  // something else took the name
+            if (::rename(m.target.c_str(), m.old.c_str()) != 0) continue;
         }
-        return true;
+        ::rename(m.temp.c_str(), m.target.c_str());
     }
-    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        fs::remove_all(fresh, ec);  // now the old pack
-        return true;
+    for (const auto& d : dirs) SyncDirectory(d);
+    if (!intent.listStaged.empty() && Exists(intent.listStaged)) {
+        ::rename(intent.listStaged.c_str(), intent.listTarget.c_str());
+        SyncDirectory(intent.listTarget.parent_path());
     }
-    // A file system without an atomic exchange: the old pack steps aside under a name that
-    // SweepTemporaryFolders puts back if we stop before the new one is in place.
-    fs::path old;
-    std::string name = target.filename().string();
-    if (!MakeHiddenFolder(target.parent_path(), PackInstaller::OldPrefix, name, old, error))
+}
+
+void RemoveLeftovers(const Intent& intent) {
+    std::error_code ec;
+    for (const auto& m : intent.moves) {
+        if (!m.old.empty()) fs::remove_all(m.old, ec);
+        fs::remove_all(m.temp, ec);
+    }
+    if (!intent.listStaged.empty()) fs::remove(intent.listStaged, ec);
+}
+
+// Undoes the first `done` moves of an install that failed part way (newest first).
+void RollBack(const Intent& intent, size_t done) {
+    for (size_t i = done; i-- > 0;) {
+        const Move& m = intent.moves[i];
+        ::rename(m.target.c_str(), m.temp.c_str());
+        if (!m.old.empty() && Exists(m.old)) ::rename(m.old.c_str(), m.target.c_str());
+        SyncDirectory(m.target.parent_path());
+    }
+}
+
+// Moves the item into place; on failure, what this move did is undone.
+bool ApplyMove(const Move& m, bool world, std::string& error, int& err) {
+    if (!m.old.empty() && Exists(m.target) && ::rename(m.target.c_str(), m.old.c_str()) != 0) {
+        err = errno;
+        error = ErrnoText("cannot move the old pack aside from", m.target);
         return false;
-    if (::rename(target.c_str(), old.c_str()) != 0) {
-        error = ErrnoText("cannot move the old pack aside from", target);
-        fs::remove(old, ec);
+    }
+    // A world never goes over another: the id is fresh, and the rename makes sure.
+    int moved = world ? ::renameat2(AT_FDCWD, m.temp.c_str(), AT_FDCWD, m.target.c_str(),
+                                    RENAME_NOREPLACE)
+                      : ::rename(m.temp.c_str(), m.target.c_str());
+    if (moved != 0 && world && (errno == EINVAL || errno == ENOSYS)) {
+        moved = Exists(m.target) ? -1 : ::rename(m.temp.c_str(), m.target.c_str());
+        if (moved != 0 && errno == 0) errno = EEXIST;
+    }
+    if (moved != 0) {
+        err = errno;
+        error = ErrnoText(world ? "cannot move the world to" : "cannot move the pack to", m.target);
+        if (!m.old.empty() && Exists(m.old)) ::rename(m.old.c_str(), m.target.c_str());
         return false;
     }
-    if (::rename(fresh.c_str(), target.c_str()) != 0) {
-        error = ErrnoText("cannot move the pack to", target);
-        ::rename(old.c_str(), target.c_str());
-        return false;
-    }
-    fs::remove_all(old, ec);
     return true;
 }
 }  // namespace
@@ -235,20 +360,43 @@ std::vector<InstalledPack> PackInstaller::InstalledPacks() const {
     return packs;
 }
 
+std::string NewWorldId() {
+    static constexpr char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+    thread_local std::mt19937_64 random(std::random_device{}());
+    uint64_t bits = random();
+    // 8 random bytes in base64: 11 characters and the padding, as the game names its worlds.
+    std::string id;
+    for (int i = 0; i < 11; ++i) {
+        int shift = 58 - 6 * i;
+        id += alphabet[shift >= 0 ? (bits >> shift) & 63 : (bits << -shift) & 63];
+    }
+    return id + "=";
+}
+
 PackInstallResult PackInstaller::Install(const fs::path& archivePath,
                                          const PackInstallOptions& options) {
     PackInstallResult result;
     std::string name = archivePath.filename().string();
     PackArchive archive;
     std::string why;
-    if (!ReadPackArchive(archivePath, archive, &why, options.limits)) {
-        result.status = PackInstallResult::Status::Refused;
-        result.message = "Refused to install " + name + ": " + why;
+    auto step = [&](const char* what) {
+        if (options.onStep) options.onStep(what);
+    };
+    auto fail = [&](Refusal refusal, const std::string& text) {
+        result.refusal = refusal;
+        result.status = MayPassOnRetry(refusal) ? PackInstallResult::Status::Failed
+                                                : PackInstallResult::Status::Refused;
+        result.message = text;
         return result;
-    }
+    };
+    if (!ReadPackArchive(archivePath, archive, &why, options.limits))
+        return fail(archive.refusal, "Refused to install " + name + ": " + why);
 
     struct Plan {
-        const ArchivePack* pack;
+        const ArchivePack* pack = nullptr;
+        const ArchiveWorld* world = nullptr;
+        std::string id;  // a world's
         fs::path target;
         fs::path temp;
     };
@@ -271,59 +419,155 @@ PackInstallResult PackInstaller::Install(const fs::path& archivePath,
             target = same->folder;
         } else {
             fs::path dir = gameFolder / PackKindFolder(pack.kind);
-            std::string base = PackFolderName(pack, archivePath);
-            std::error_code ec;
+            std::string base = PackFolderName(pack, pack.from.empty() ? archivePath : fs::path(pack.from));
             target = dir / base;
-            for (int n = 2; taken.count(target) || fs::exists(fs::symlink_status(target, ec)); ++n)
+            for (int n = 2; taken.count(target) || Exists(target); ++n)
                 target = dir / NumberedName(base, n);
         }
         taken.insert(target);
-        plans.push_back({&pack, target, {}});
+        Plan plan;
+        plan.pack = &pack;
+        plan.target = target;
+        plans.push_back(plan);
+    }
+    for (const auto& world : archive.worlds) {
+        Plan plan;
+        plan.world = &world;
+        do {
+            plan.id = NewWorldId();
+            plan.target = gameFolder / worldsFolder / plan.id;
+        } while (taken.count(plan.target) || Exists(plan.target));
+        taken.insert(plan.target);
+        plans.push_back(plan);
     }
 
+    Intent intent;
     auto cleanUp = [&] {
         std::error_code ec;
         for (const auto& plan : plans)
             if (!plan.temp.empty()) fs::remove_all(plan.temp, ec);
+        if (!intent.listStaged.empty()) fs::remove(intent.listStaged, ec);
     };
-    Unpacker unpacker(*archive.reader);
+    Unpacker unpacker(options.limits.maxBytes);
     for (auto& plan : plans) {
         std::error_code ec;
         fs::path dir = plan.target.parent_path();
         fs::create_directories(dir, ec);
-        if (!MakeHiddenFolder(dir, TempPrefix, plan.target.filename().string(), plan.temp, why) ||
-            !unpacker.Unpack(*plan.pack, plan.temp, why)) {
+        size_t source = plan.pack ? plan.pack->source : plan.world->source;
+        const std::string& folder = plan.pack ? plan.pack->folder : plan.world->folder;
+        const auto& entries = plan.pack ? plan.pack->entries : plan.world->entries;
+        if (!MakeHiddenFolder(dir, TempPrefix, plan.target.filename().string(), plan.temp, why)) {
+            int err = errno;
             cleanUp();
-            result.status = PackInstallResult::Status::Failed;
-            result.message = "Cannot install " + name + ": " + why;
-            return result;
+            return fail(RefusalForErrno(err), "Cannot install " + name + ": " + why);
+        }
+        if (!unpacker.Unpack(archive.Reader(source), folder, entries, plan.temp, why)) {
+            cleanUp();
+            Refusal refusal =
+                unpacker.tooLarge ? Refusal::TooLarge : RefusalForErrno(unpacker.writeErrno);
+            if (unpacker.tooLarge)
+                why = "it unpacks to more than " + std::to_string(options.limits.maxBytes >> 20) +
+                      " MB";
+            return fail(refusal, "Cannot install " + name + ": " + why);
         }
     }
-    for (auto& plan : plans) {
-        if (!SwapIntoPlace(plan.temp, plan.target, why)) {
-            cleanUp();
-            result.status = PackInstallResult::Status::Failed;
-            result.message = "Cannot install " + name + ": " + why;
-            return result;
-        }
-        plan.temp.clear();
-        SyncDirectory(plan.target.parent_path());
-        result.packs.push_back(
-            {plan.pack->uuid, plan.pack->version, plan.pack->kind, plan.pack->name, plan.target});
-    }
+    step("unpacked");
 
+    // The new global list is written beside the old one now, and takes its name with the packs.
     std::vector<GlobalPackEntry> global;
-    for (const auto& pack : result.packs)
-        if (pack.kind == PackKind::Resources) global.push_back({pack.uuid, pack.version});
+    for (const auto& plan : plans)
+        if (plan.pack && plan.pack->kind == PackKind::Resources)
+            global.push_back({plan.pack->uuid, plan.pack->version});
     if (global.empty()) {
         result.globalList = PackInstallResult::GlobalList::NoResourcePacks;
     } else if (!options.turnOnResourcePacks) {
         result.globalList = PackInstallResult::GlobalList::NotAsked;
     } else {
-        GlobalListChange change = AddToGlobalPackList(GlobalPackListFile(), global);
+        std::string text;
+        fs::path list = GlobalPackListFile();
+        GlobalListChange change = ComposeGlobalPackListAdd(list, global, text);
+        std::error_code ec;
+        fs::create_directories(list.parent_path(), ec);
         result.globalList = change.ok ? PackInstallResult::GlobalList::TurnedOn
                                       : PackInstallResult::GlobalList::NotChanged;
-        if (!change.ok) result.warnings.push_back("Resource packs not turned on: " + change.error);
+        if (!change.ok) {
+            result.warnings.push_back("Resource packs not turned on: " + change.error);
+        } else if (change.changed) {
+            fs::path staged;
+            int fd = CreateTempNextTo(list, staged, &why);
+            bool ok = fd >= 0 && WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+            int err = errno;
+            if (fd >= 0) ::close(fd);
+            if (!ok) {
+                if (fd >= 0) ::unlink(staged.c_str());
+                cleanUp();
+                return fail(RefusalForErrno(err), "Cannot install " + name + ": cannot write " +
+                                                      list.string() + ": " + std::strerror(err));
+            }
+            intent.listStaged = staged;
+            intent.listTarget = list;
+        }
+    }
+
+    for (const auto& plan : plans) {
+        Move move{plan.temp, plan.target, {}};
+        if (plan.pack && Exists(plan.target)) {
+            std::string suffix = fs::path(plan.temp).filename().string();
+            suffix = suffix.substr(suffix.size() - 6);
+            move.old = plan.target.parent_path() /
+                       (std::string(OldPrefix) + plan.target.filename().string() + "-" + suffix);
+        }
+        intent.moves.push_back(move);
+    }
+    fs::path record;
+    {
+        std::string suffix = intent.moves.empty() ? "list" : intent.moves[0].temp.filename().string();
+        record = gameFolder / (std::string(IntentPrefix) + suffix.substr(suffix.size() - 6) + ".json");
+    }
+    if (!WriteFileAtomic(record, IntentText(intent, gameFolder), true, &why)) {
+        int err = LastFileErrno();
+        cleanUp();
+        return fail(RefusalForErrno(err), "Cannot install " + name + ": " + why);
+    }
+    step("recorded");
+
+    for (size_t i = 0; i < intent.moves.size(); ++i) {
+        int err = 0;
+        if (!ApplyMove(intent.moves[i], plans[i].world != nullptr, why, err)) {
+            RollBack(intent, i);
+            RemoveLeftovers(intent);
+            ::unlink(record.c_str());
+            SyncDirectory(gameFolder);
+            return fail(RefusalForErrno(err), "Cannot install " + name + ": " + why);
+        }
+        SyncDirectory(intent.moves[i].target.parent_path());
+        step("moved");
+    }
+    if (!intent.listStaged.empty()) {
+        if (::rename(intent.listStaged.c_str(), intent.listTarget.c_str()) != 0) {
+            int err = errno;
+            RollBack(intent, intent.moves.size());
+            RemoveLeftovers(intent);
+            ::unlink(record.c_str());
+            SyncDirectory(gameFolder);
+            return fail(RefusalForErrno(err), "Cannot install " + name + ": cannot replace " +
+                                                  intent.listTarget.string() + ": " +
+                                                  std::strerror(err));
+        }
+        SyncDirectory(intent.listTarget.parent_path());
+        step("listed");
+    }
+    // Complete: from here on the next start has nothing to finish.
+    ::unlink(record.c_str());
+    SyncDirectory(gameFolder);
+    RemoveLeftovers(intent);
+
+    for (const auto& plan : plans) {
+        if (plan.pack)
+            result.packs.push_back({plan.pack->uuid, plan.pack->version, plan.pack->kind,
+                                    plan.pack->name, plan.target});
+        else
+            result.worlds.push_back({plan.id, plan.world->name, plan.target});
     }
     result.status = PackInstallResult::Status::Installed;
     return result;
@@ -364,9 +608,35 @@ bool PackInstaller::Remove(const std::vector<std::string>& uuids, std::string* e
 }
 
 void PackInstaller::SweepTemporaryFolders() {
-    for (PackKind kind : allKinds) {
-        fs::path dir = gameFolder / PackKindFolder(kind);
-        std::error_code ec;
+    // Recorded installs first: their hidden folders are the new packs, not leftovers.
+    std::error_code ec;
+    std::vector<fs::path> records;
+    for (fs::directory_iterator it(gameFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (StartsWith(name, IntentPrefix) && name.size() > 5 &&
+            name.compare(name.size() - 5, 5, ".json") == 0)
+            records.push_back(it->path());
+    }
+    std::sort(records.begin(), records.end());
+    for (const auto& record : records) {
+        std::string text;
+        Intent intent;
+        if (ReadGameFile(record, text, 1u << 20) == GameFileRead::Ok &&
+            ParseIntent(text, gameFolder, intent)) {
+            RollForward(intent);
+            ::unlink(record.c_str());
+            SyncDirectory(gameFolder);
+            RemoveLeftovers(intent);
+        } else {
+            ::unlink(record.c_str());
+        }
+    }
+    SweepTempFiles(gameFolder);
+
+    std::vector<fs::path> dirs;
+    for (PackKind kind : allKinds) dirs.push_back(gameFolder / PackKindFolder(kind));
+    dirs.push_back(gameFolder / worldsFolder);
+    for (const fs::path& dir : dirs) {
         std::vector<fs::path> stale;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
@@ -389,13 +659,12 @@ void PackInstaller::SweepTemporaryFolders() {
         SyncDirectory(dir);
     }
     // Temporary files of an interrupted global list write.
-    std::error_code ec;
     fs::path dir = GlobalPackListFile().parent_path();
     std::string prefix = "." + GlobalPackListFile().filename().string() + ".part-";
     std::vector<fs::path> stale;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (StartsWith(it->path().filename().string(), prefix)) stale.push_back(it->path());
-    for (const auto& path : stale) fs::remove(path, ec);
+    for (const auto& path : stale) RemoveStaleTempFile(path);
 }
 
 PackInstallResult InstallPackArchive(const fs::path& archive, const fs::path& gameFolder,

@@ -1,20 +1,22 @@
 #pragma once
 // Puts the packs of an add-on archive into the game's data folder (games/com.mojang):
 // resource packs into resource_packs/, behaviour packs into behavior_packs/, skin packs into
-// skin_packs/, and resource packs into minecraftpe/global_resource_packs.json so every world
-// uses them.
+// skin_packs/, world templates into world_templates/, and resource packs into
+// minecraftpe/global_resource_packs.json so every world uses them. A world becomes a new folder
+// of minecraftWorlds/ under a fresh id, never over an existing world.
 //
 // Promises:
-// - All or nothing per archive: a refused or failed archive leaves the game folder as it was.
+// - All or nothing per archive, across kills: everything is unpacked into hidden folders beside
+//   its targets and flushed, then an intent record is written (".vantor-intent-*.json" in the
+//   game folder) naming every move, and only then are the packs, worlds and the list moved into
+//   place. SweepTemporaryFolders finishes a recorded install (rolls it forward) and drops an
+//   unrecorded one. A move that fails puts back what the earlier moves replaced.
 // - A pack whose uuid is installed replaces it in place (same folder), never beside it; an
 //   older version is not installed over a newer one; the same version installs again (repair).
-// - Each pack is unpacked into a hidden folder beside its target, fsynced, and renamed into
-//   place, so a crash at any moment leaves the old pack or the new one, never half of one. The
-//   hidden folders a crash leaves are removed (or, for a half-finished swap, put back) by
-//   SweepTemporaryFolders, which the app runs at start.
 // - Installing the same archive again changes nothing but the pack folders' own files.
 // Not thread-safe: one installer call at a time per game folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,18 @@ struct InstalledPack {
     std::filesystem::path folder;  // absolute
 };
 
+struct InstalledWorld {
+    std::string id;  // its folder's name in minecraftWorlds/
+    std::string name;
+    std::filesystem::path folder;  // absolute
+};
+
 struct PackInstallOptions {
     bool turnOnResourcePacks = true;  // add resource packs to the global list
     PackLimits limits;
+    // Called at each step of the install ("unpacked", "recorded", "moved", "listed"); tests
+    // stop the process there.
+    std::function<void(const char* step)> onStep;
 };
 
 struct PackInstallResult {
@@ -41,9 +52,11 @@ struct PackInstallResult {
     enum class GlobalList { TurnedOn, NoResourcePacks, NotAsked, NotChanged };
     Status status = Status::Failed;
     GlobalList globalList = GlobalList::NoResourcePacks;
+    Refusal refusal = Refusal::None;    // why, for the screen (Refused, Failed)
     std::string message;                // why it was not installed
     std::vector<std::string> warnings;  // installed, but something beside it went wrong
     std::vector<InstalledPack> packs;   // in place now
+    std::vector<InstalledWorld> worlds;
     bool Ok() const { return status == Status::Installed; }
 };
 
@@ -51,6 +64,7 @@ class PackInstaller {
 public:
     static constexpr const char* TempPrefix = ".vantor-tmp-";
     static constexpr const char* OldPrefix = ".vantor-old-";
+    static constexpr const char* IntentPrefix = ".vantor-intent-";
 
     explicit PackInstaller(std::filesystem::path gameFolder);
 
@@ -60,6 +74,7 @@ public:
     std::vector<InstalledPack> InstalledPacks() const;
     // Removes exactly the pack folders with these uuids and their global list entries.
     bool Remove(const std::vector<std::string>& uuids, std::string* error);
+    // Finishes or drops what an interrupted install left (see above); run it at start.
     void SweepTemporaryFolders();
 
     const std::filesystem::path& GameFolder() const { return gameFolder; }
@@ -68,6 +83,9 @@ public:
 private:
     std::filesystem::path gameFolder;
 };
+
+// A fresh world id like the game's own: 12 base64 characters ('/' written as '-').
+std::string NewWorldId();
 
 // Installs `archive` into `gameFolder`: the whole path from an archive file to packs in place.
 PackInstallResult InstallPackArchive(const std::filesystem::path& archive,

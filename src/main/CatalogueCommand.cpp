@@ -79,6 +79,8 @@ const char* KindName(Game::PackKind kind) {
             return "data";
         case Game::PackKind::Skins:
             return "skins";
+        case Game::PackKind::WorldTemplate:
+            return "world_template";
     }
     return "resources";
 }
@@ -95,9 +97,7 @@ json ReadPacks(const fs::path& archive, std::string& icon, std::string& firstNam
                          {"kind", KindName(p.kind)}});
         if (firstName.empty()) firstName = p.name;
         if (!icon.empty()) continue;
-        std::string iconName = (p.folder.empty() ? "" : p.folder + "/") + "pack_icon.png";
-        for (const auto& e : pa.reader->Entries())
-            if (e.name == iconName) pa.reader->ReadAll(e, icon, 4u << 20, &why);
+        icon = pa.ReadItemFile(p.source, p.folder, "pack_icon.png", 4u << 20);
     }
     return packs;
 }

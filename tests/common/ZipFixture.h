@@ -17,6 +17,8 @@ struct ZipEntry {
     std::string data;
     mode_t mode = 0;  // e.g. S_IFLNK | 0777 for a symlink whose target is `data`; 0: a plain file
     bool store = false;  // stored instead of deflated
+    int method = -1;     // a libzip compression method (ZIP_CM_BZIP2...); -1: deflate
+    bool encrypt = false;  // AES-256 with a password
 };
 
 // Writes the archive; false when libzip refused an entry.
@@ -47,6 +49,12 @@ inline bool MakeZip(const std::filesystem::path& path, const std::vector<ZipEntr
             continue;
         }
         if (e.store) zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        if (e.method >= 0 &&
+            zip_set_file_compression(archive, zip_uint64_t(index), zip_int32_t(e.method), 0) != 0)
+            ok = false;
+        if (e.encrypt &&
+            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret") != 0)
+            ok = false;
         if (e.mode)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              zip_uint32_t(e.mode) << 16);

@@ -170,9 +170,9 @@ TEST_F(PackInstallerTest, HostileOrDamagedArchivesAreRefusedWholeAndLeaveNothing
            R"({"header": {"version": [1,0,0]}, "modules": [{"type": "resources"}]})"}},
          "uuid"},
         {"UnknownModuleType",
-         {{"manifest.json", Manifest(uuidA, "[1, 0, 0]", "world_template")}},
+         {{"manifest.json", Manifest(uuidA, "[1, 0, 0]", "interface")}},
          "no place"},
-        {"NoManifest", {{"textures/a.png", "x"}}, "no pack"},
+        {"NoManifest", {{"textures/a.png", "x"}}, "no manifest"},
         {"TwoPacksOneUuid", {{"A/manifest.json", good}, {"B/manifest.json", good}}, "two packs"},
         {"TooManyEntries", many, "entries"},
     };
