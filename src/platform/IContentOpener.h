@@ -20,11 +20,23 @@ struct ContentOpenResult {
         SettingOff,   // the user keeps the game's global list to themselves
         ListUnusable, // the game's global list is damaged or cannot be written: left as it is
     };
+    // Failed only: a cause that trying again will not change, for the screen to name.
+    enum class Refusal {
+        None,            // may pass on a retry (or the cause is not known)
+        NotAddon,        // not a readable add-on
+        NoManifest,      // a folder of it has no manifest
+        NeedsNewerGame,  // it needs a newer game than the one found
+        Compression,     // compressed in a way this system cannot unpack
+        TooLarge,        // too deep or too large
+        DiskFull,
+        ReadOnly,
+    };
     Outcome outcome = Outcome::Failed;
     std::string reason;        // why it failed, for the log
     bool restartGame = false;  // installed while the game runs: it shows after a restart
     ResourcePacks resourcePacks = ResourcePacks::TurnedOn;
     std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled)
+    Refusal refusal = Refusal::None;
 
     bool Ok() const { return outcome == Outcome::Installed || outcome == Outcome::HandedOff; }
 };

@@ -246,6 +246,15 @@ TEST_F(ContentOpenerTest, WithAGameFolderTheAddonIsInstalledNotHandedToAProgram)
     result = OpenAndWait(opener, dir / "3_Broken.mcpack");
     EXPECT_EQ(result.outcome, Platform::ContentOpenResult::Outcome::Failed);
     EXPECT_NE(result.reason.find("3_Broken.mcpack"), std::string::npos) << result.reason;
+    // It says why, for the screen: a refusal that a retry would not change.
+    EXPECT_EQ(result.refusal, Platform::ContentOpenResult::Refusal::NotAddon);
+    ASSERT_TRUE(MakeZip(dir / "4_Half.mcaddon",
+                        {{"BP/manifest.json", Manifest("66666666-7777-4888-9999-aaaaaaaaaaaa",
+                                                       "[1, 0, 0]", "data")},
+                         {"RP/textures/a.png", "png"}}));
+    result = OpenAndWait(opener, dir / "4_Half.mcaddon");
+    EXPECT_EQ(result.refusal, Platform::ContentOpenResult::Refusal::NoManifest) << result.reason;
+    EXPECT_FALSE(fs::exists(game / "behavior_packs/BP"));
 }
 
 TEST(GameLocator, TheClientIsSeenRunningByItsProgramName) {

@@ -175,6 +175,32 @@ void DesktopContentOpener::Open(const std::string& absolutePath, Done done) {
     });
 }
 
+namespace {
+ContentOpenResult::Refusal RefusalOf(Game::Refusal refusal) {
+    using R = ContentOpenResult::Refusal;
+    switch (refusal) {
+        case Game::Refusal::NotAddon:
+            return R::NotAddon;
+        case Game::Refusal::NoManifest:
+            return R::NoManifest;
+        case Game::Refusal::NeedsNewerGame:
+            return R::NeedsNewerGame;
+        case Game::Refusal::Compression:
+            return R::Compression;
+        case Game::Refusal::TooLarge:
+            return R::TooLarge;
+        case Game::Refusal::DiskFull:
+            return R::DiskFull;
+        case Game::Refusal::ReadOnly:
+            return R::ReadOnly;
+        case Game::Refusal::None:
+        case Game::Refusal::Failed:
+            break;
+    }
+    return R::None;
+}
+}  // namespace
+
 ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, const std::string& file,
                                                     const GameSettings& current) {
     PackInstallOptions options;
@@ -203,6 +229,7 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
         default:
             result.outcome = ContentOpenResult::Outcome::Failed;
             result.reason = installed.message;
+            result.refusal = RefusalOf(installed.refusal);
             break;
     }
     return result;

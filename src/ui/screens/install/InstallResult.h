@@ -1,5 +1,7 @@
 #pragma once
 // What the install result screen says.
+#include "platform/IContentOpener.h"
+
 namespace Vantor::UI::InstallScreen {
 
 enum class InstallResult {
@@ -8,9 +10,19 @@ enum class InstallResult {
     InstalledRestart,  // in the game, which runs: restart it to see them
     InstalledPacksOff,       // in the game; texture packs not turned on: the setting is off
     InstalledListUnusable,   // in the game; texture packs not turned on: the game's list is damaged
-    NotInstalled,      // the automatic install failed
+    NotInstalled,      // the automatic install failed, and may pass on a retry
+    RefusedNotAddon,      // not installed, and never will be as it is: the reason named
+    RefusedNoManifest,
+    RefusedNeedsNewerGame,
+    RefusedCompression,
+    RefusedTooLarge,
+    RefusedDiskFull,
+    RefusedReadOnly,
     NewerInstalled,    // not installed over a newer version
     NotSaved,          // the manual save failed
 };
+
+// A failed automatic install: the refusal's own result, or NotInstalled (try again).
+InstallResult FailedResult(Platform::ContentOpenResult::Refusal refusal);
 
 }  // namespace Vantor::UI::InstallScreen

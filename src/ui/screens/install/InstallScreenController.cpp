@@ -164,6 +164,29 @@ void InstallScreenController::OnCopyProgress(float progress) {
     if (installing) SetWaitBar(progress);
 }
 
+InstallResult FailedResult(Platform::ContentOpenResult::Refusal refusal) {
+    using Refusal = Platform::ContentOpenResult::Refusal;
+    switch (refusal) {
+        case Refusal::None:
+            return InstallResult::NotInstalled;
+        case Refusal::NotAddon:
+            return InstallResult::RefusedNotAddon;
+        case Refusal::NoManifest:
+            return InstallResult::RefusedNoManifest;
+        case Refusal::NeedsNewerGame:
+            return InstallResult::RefusedNeedsNewerGame;
+        case Refusal::Compression:
+            return InstallResult::RefusedCompression;
+        case Refusal::TooLarge:
+            return InstallResult::RefusedTooLarge;
+        case Refusal::DiskFull:
+            return InstallResult::RefusedDiskFull;
+        case Refusal::ReadOnly:
+            return InstallResult::RefusedReadOnly;
+    }
+    return InstallResult::NotInstalled;
+}
+
 void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResult& result) {
     using Outcome = Platform::ContentOpenResult::Outcome;
     copyProgress = {};
@@ -182,7 +205,7 @@ void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResul
             shown = InstallResult::NewerInstalled;
             break;
         case Outcome::Failed:
-            shown = InstallResult::NotInstalled;
+            shown = FailedResult(result.refusal);
             break;
     }
     windowsManager->ShowInstallModResultScreen(shown);

@@ -44,6 +44,20 @@ ResultTexts TextsFor(InstallResult result) {
             return {"result_install_failed_title", "result_install_failed_text", true};
         case InstallResult::NewerInstalled:
             return {"result_install_failed_title", "result_newer_text", true};
+        case InstallResult::RefusedNotAddon:
+            return {"result_install_failed_title", "result_refused_not_addon_text", true};
+        case InstallResult::RefusedNoManifest:
+            return {"result_install_failed_title", "result_refused_no_manifest_text", true};
+        case InstallResult::RefusedNeedsNewerGame:
+            return {"result_install_failed_title", "result_refused_newer_game_text", true};
+        case InstallResult::RefusedCompression:
+            return {"result_install_failed_title", "result_refused_compression_text", true};
+        case InstallResult::RefusedTooLarge:
+            return {"result_install_failed_title", "result_refused_too_large_text", true};
+        case InstallResult::RefusedDiskFull:
+            return {"result_install_failed_title", "result_refused_disk_full_text", true};
+        case InstallResult::RefusedReadOnly:
+            return {"result_install_failed_title", "result_refused_read_only_text", true};
         case InstallResult::NotSaved:
             return {"result_failed_title", "result_failed_text", true};
     }
