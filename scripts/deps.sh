@@ -8,11 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-<<<<<<< HEAD
-          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev libsodium-dev unzip
-=======
-          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev zlib1g-dev unzip
->>>>>>> 5c6a02c (Archives read as the game reads them: streamed, ZIP64 and prefixed zips, nested archives, worlds and templates, depth and name limits, one recorded move per add-on)
+          nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libfontconfig-dev libzip-dev libsodium-dev zlib1g-dev unzip
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core shared-mime-info xdg-utils python3
           scdoc desktop-file-utils appstream lintian
