@@ -8,6 +8,7 @@
 
 #include "game/GameIndex.h"
 #include "game/GameLock.h"
+#include "game/PackInstaller.h"
 #include "game/PackListFile.h"
 #include "game/PackRemoval.h"
 #include "game/WorldPacks.h"
@@ -25,6 +26,7 @@ struct GameArgs {
     std::string gameData;
     bool json = false, global = false;
     std::optional<std::string> world;
+    std::vector<std::string> worlds;  // install takes several
     std::vector<std::string> words;
 };
 
@@ -36,6 +38,8 @@ const char* KindName(Game::PackKind kind) {
             return "behavior";
         case Game::PackKind::Skins:
             return "skin";
+        case Game::PackKind::WorldTemplate:
+            return "template";
     }
     return "resource";
 }
@@ -60,6 +64,7 @@ bool Parse(const std::vector<std::string>& args, bool listVerb, GameArgs& out, s
             std::string w;
             if (!value(w)) return false;
             out.world = w;
+            out.worlds.push_back(w);
         } else if (a == "--global" && !listVerb) {
             out.global = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -216,10 +221,65 @@ int Toggle(bool on, const fs::path& folder, const GameArgs& args, std::ostream& 
         << (change.changed ? "" : " (no change)") << "\n";
     return 0;
 }
+
+std::string RelativeTo(const fs::path& p, const fs::path& base) {
+    std::string r = p.lexically_relative(base).string();
+    return r.empty() ? p.string() : r;
+}
+
+// Each file is one transaction: all of it in the game, or none of it.
+int Install(const fs::path& folder, const GameArgs& args, std::ostream& out, std::ostream& err) {
+    auto lock = Lock(folder, err);
+    if (!lock) return 1;
+    Game::PackInstaller installer(folder);
+    installer.SweepTemporaryFolders();  // finishes an install a kill interrupted
+    bool allIn = true;
+    for (const std::string& file : args.words) {
+        std::error_code ec;
+        fs::path path = fs::absolute(file, ec);
+        Game::PackInstallResult result = installer.Install(path);
+        if (!result.Ok()) {
+            allIn = false;
+            err << "vantor-addons: " << file << ": " << result.message << "\n";
+            continue;
+        }
+        std::vector<Game::GamePackRef> refs;
+        for (const auto& pack : result.packs) {
+            if (pack.kind != Game::PackKind::WorldTemplate)
+                refs.push_back({pack.uuid, pack.version, pack.kind});
+            out << "installed " << KindName(pack.kind) << " pack \"" << pack.name << "\" "
+                << Game::VersionText(pack.version) << " " << pack.uuid << " in "
+                << RelativeTo(pack.folder, folder) << "\n";
+        }
+        for (const auto& world : result.worlds)
+            out << "installed world \"" << world.name << "\" " << world.id << " in "
+                << RelativeTo(world.folder, folder) << "\n";
+        for (const auto& warning : result.warnings)
+            err << "vantor-addons: " << file << ": " << warning << "\n";
+        if (args.worlds.empty() || refs.empty()) continue;
+        Game::GameSnapshot s = Game::ScanGameFolder(folder);
+        for (const std::string& name : args.worlds) {
+            const Game::IndexedWorld* world = s.FindWorld(name);
+            if (!world) {
+                allIn = false;
+                err << "vantor-addons: " << file << ": no world " << name << " in "
+                    << folder.string() << "\n";
+                continue;
+            }
+            Game::ListsChange change = Game::TurnOnInWorld(world->folder, refs, s);
+            for (const auto& e : change.errors) err << "vantor-addons: " << file << ": " << e << "\n";
+            if (!change.Ok())
+                allIn = false;
+            else
+                out << "turned on in world \"" << world->name << "\" " << world->id << "\n";
+        }
+    }
+    return allIn ? 0 : 1;
+}
 }  // namespace
 
 bool IsGameCommand(const std::string& word) {
-    return word == "list" || word == "remove" || word == "enable" || word == "disable";
+    return word == "install" || word == "list" || word == "remove" || word == "enable" || word == "disable";
 }
 
 int RunGameCommand(const std::string& verb, const std::vector<std::string>& argv,
@@ -230,6 +290,10 @@ int RunGameCommand(const std::string& verb, const std::vector<std::string>& argv
     if (!Parse(argv, verb == "list", args, error)) {
     } else if (verb == "list" && !args.words.empty()) {
         error = "list takes no uuid";
+    } else if (verb == "install" && (args.words.empty() || args.global)) {
+        error = args.global ? "install takes no --global" : "install needs at least one FILE";
+    } else if (verb != "install" && args.worlds.size() > 1) {
+        error = "one --world at a time";
     } else if (verb == "remove" && args.words.empty()) {
         error = "remove needs at least one UUID";
     } else if (toggle && (args.words.size() != 1 || args.global == args.world.has_value())) {
@@ -237,7 +301,8 @@ int RunGameCommand(const std::string& verb, const std::vector<std::string>& argv
     }
     if (!error.empty()) {
         err << "vantor-addons " << verb << ": " << error << "\n"
-            << "Usage: vantor-addons list [--game-data DIR] [--json]\n"
+            << "Usage: vantor-addons install [--game-data DIR] [--world ID|NAME]... FILE...\n"
+               "       vantor-addons list [--game-data DIR] [--json]\n"
                "       vantor-addons remove [--game-data DIR] UUID...\n"
                "       vantor-addons enable|disable [--game-data DIR] UUID "
                "(--world ID|NAME | --global)\n";
@@ -245,6 +310,7 @@ int RunGameCommand(const std::string& verb, const std::vector<std::string>& argv
     }
     auto folder = GameFolder(args, err);
     if (!folder) return 1;
+    if (verb == "install") return Install(*folder, args, out, err);
     if (verb == "list") return List(*folder, args, out, err);
     if (verb == "remove") return Remove(*folder, args, out, err);
     return Toggle(verb == "enable", *folder, args, out, err);

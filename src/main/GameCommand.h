@@ -1,5 +1,6 @@
 #pragma once
 // The game folder from the command line, without a window:
+//   install [--game-data DIR] [--world ID|NAME]... FILE...
 //   list [--game-data DIR] [--json]
 //   remove [--game-data DIR] UUID...
 //   enable|disable [--game-data DIR] UUID (--world ID|NAME | --global)

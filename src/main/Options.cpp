@@ -103,6 +103,7 @@ bool Listed(const std::string& arg) {
 
 std::string UsageLine() {
     return "usage: vantor-addons [--headless --script FILE|-] [OPTION...]\n"
+           "       vantor-addons install [--game-data DIR] [--world ID|NAME]... FILE...\n"
            "       vantor-addons list [--game-data DIR] [--json]\n"
            "       vantor-addons remove [--game-data DIR] UUID...\n"
            "       vantor-addons enable|disable [--game-data DIR] UUID (--world ID|NAME | --global)\n";
