@@ -8,9 +8,12 @@
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -28,12 +31,23 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+// At most `limit` bytes of a plain file; "" for anything else (a FIFO would block the scan).
 std::string ReadSmall(const fs::path& file, uint64_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "";
-    std::string text(limit, '\0');
-    in.read(text.data(), std::streamsize(limit));
-    text.resize(size_t(in.gcount()));
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return "";
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), limit)));
+        size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
     return text;
 }
 
@@ -80,12 +94,13 @@ std::string TranslatedName(const fs::path& folder, const std::string& name) {
 std::optional<IndexedPack> ReadPack(const fs::path& folder, PackKind kind, ScanCache* cache,
                                     std::vector<std::string>& damaged) {
     fs::path manifest = folder / "manifest.json";
-    std::error_code ec;
-    auto size = fs::file_size(manifest, ec);
-    if (ec) return std::nullopt;  // not a pack folder
-    auto time = fs::last_write_time(manifest, ec);
+    struct stat st {};
+    if (::stat(manifest.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    uint64_t size = uint64_t(st.st_size);
+    int64_t time = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const std::string& key = manifest.native();
     if (cache) {
-        auto it = cache->manifests.find(manifest);
+        auto it = cache->manifests.find(key);
         if (it != cache->manifests.end() && it->second.size == size && it->second.time == time) {
             if (!it->second.error.empty()) damaged.push_back(it->second.error);
             return it->second.pack;
@@ -102,11 +117,11 @@ std::optional<IndexedPack> ReadPack(const fs::path& folder, PackKind kind, ScanC
         pack.kind = kind;
         pack.folder = folder;
         pack.name = TranslatedName(folder, pack.name);
-        if (IsFile(folder / "pack_icon.png")) pack.icon = folder / "pack_icon.png";
+        pack.icon = folder / "pack_icon.png";  // checked when drawn: one stat less per pack
         entry.pack = std::move(pack);
     }
     if (!entry.error.empty()) damaged.push_back(entry.error);
-    if (cache) cache->manifests[manifest] = entry;
+    if (cache) cache->manifests[key] = entry;
     return entry.pack;
 }
 
@@ -138,15 +153,18 @@ IndexedWorld ReadWorld(const fs::path& folder) {
 }
 
 std::vector<fs::path> Subfolders(const fs::path& dir) {
-    std::vector<fs::path> found;
+    std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;  // our temporary folders, hidden files
         std::error_code e;
-        if (it->is_directory(e) && !it->is_symlink(e)) found.push_back(it->path());
+        if (it->is_directory(e) && !it->is_symlink(e)) names.push_back(std::move(name));
     }
-    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    std::vector<fs::path> found;
+    found.reserve(names.size());
+    for (const auto& n : names) found.push_back(dir / n);
     return found;
 }
 }  // namespace
@@ -199,11 +217,11 @@ int64_t LevelDatLastPlayed(std::string_view bytes) {
 GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     GameSnapshot s;
     s.folder = folder;
-    std::set<fs::path> seenManifests;
+    std::unordered_set<std::string> seenManifests;
     for (PackKind kind : {PackKind::Resources, PackKind::Behavior, PackKind::Skins}) {
         for (const auto& dir : Subfolders(folder / PackKindFolder(kind))) {
-            seenManifests.insert(dir / "manifest.json");
-            if (auto pack = ReadPack(dir, kind, cache, s.damaged)) s.packs.push_back(*pack);
+            if (cache) seenManifests.insert((dir / "manifest.json").native());
+            if (auto pack = ReadPack(dir, kind, cache, s.damaged)) s.packs.push_back(std::move(*pack));
         }
     }
     if (cache) {
@@ -214,6 +232,7 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     std::stable_sort(s.packs.begin(), s.packs.end(), [](const auto& a, const auto& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.name < b.name;
     });
+    for (size_t i = 0; i < s.packs.size(); ++i) s.byUuid.emplace(s.packs[i].uuid, i);
     for (const auto& dir : Subfolders(folder / "minecraftWorlds")) s.worlds.push_back(ReadWorld(dir));
     std::stable_sort(s.worlds.begin(), s.worlds.end(),
                      [](const auto& a, const auto& b) { return a.lastPlayed > b.lastPlayed; });
@@ -233,10 +252,9 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
 }
 
 const IndexedPack* GameSnapshot::Find(const std::string& uuid) const {
-    std::string lower = LowerUuid(uuid);
-    for (const auto& p : packs)
-        if (p.uuid == lower) return &p;
-    return nullptr;
+    auto it = byUuid.find(uuid);
+    if (it == byUuid.end()) it = byUuid.find(LowerUuid(uuid));
+    return it == byUuid.end() ? nullptr : &packs[it->second];
 }
 
 const IndexedWorld* GameSnapshot::FindWorld(const std::string& idOrName) const {
@@ -349,8 +367,9 @@ public:
         Add(folder / "minecraftpe", fileEvents | IN_ONLYDIR, false);
         Add(folder / "minecraftWorlds", folderEvents | IN_ONLYDIR, false);
         for (const auto& w : s.worlds) Add(w.folder, fileEvents | IN_ONLYDIR, false);
-        // A manifest edited in place; past the system's watch limit we see such edits no more.
-        for (const auto& p : s.packs) Add(p.folder, fileEvents | IN_ONLYDIR, false);
+        // Pack folders themselves are not watched: installers (ours, the game's, other tools)
+        // replace a pack's folder, which its kind folder sees, and 2,000 more watches cost more
+        // at every start than an edit in place of a manifest is worth.
     }
     // The root's own files (our lock file) are no news.
     bool Matters(const inotify_event& e) const {

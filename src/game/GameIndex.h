@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "game/PackArchive.h"
@@ -31,7 +32,7 @@ struct IndexedPack {
     std::string name;  // the manifest's name, or its translation in texts/en_US.lang
     PackKind kind = PackKind::Resources;
     std::filesystem::path folder;
-    std::filesystem::path icon;  // pack_icon.png, when there is one
+    std::filesystem::path icon;  // its pack_icon.png (which may not exist)
     std::vector<PackListEntry> dependencies;
 };
 
@@ -60,6 +61,7 @@ struct GameSnapshot {
     PackListRead globalPacks;
     std::vector<std::string> damaged;  // manifests that could not be read, with why
     uint64_t generation = 0;           // counts the scans
+    std::unordered_map<std::string, size_t> byUuid;  // into `packs`
 
     const IndexedPack* Find(const std::string& uuid) const;
     const IndexedWorld* FindWorld(const std::string& idOrName) const;
@@ -75,11 +77,11 @@ struct GameSnapshot {
 struct ScanCache {
     struct Manifest {
         uint64_t size = 0;
-        std::filesystem::file_time_type time;
+        int64_t time = 0;  // nanoseconds
         std::optional<IndexedPack> pack;
         std::string error;
     };
-    std::map<std::filesystem::path, Manifest> manifests;
+    std::unordered_map<std::string, Manifest> manifests;  // by the manifest's path
 };
 
 GameSnapshot ScanGameFolder(const std::filesystem::path& folder, ScanCache* cache = nullptr);

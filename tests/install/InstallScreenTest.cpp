@@ -424,11 +424,16 @@ TEST_F(InstallScreenTest, MarksFollowWhatTheGameHasOfTheMod) {
                     .Ok());
     EXPECT_TRUE(becomes(0, AddonInGame::Installed));
     EXPECT_TRUE(becomes(1, AddonInGame::Missing));
-    // An older version of one of its packs in the game: "Update".
-    std::filesystem::path manifest = game / "behavior_packs/Castle Keep Behaviour/manifest.json";
-    auto doc = nlohmann::json::parse(ReadFile(manifest));
+    // An older version of one of its packs in the game (put in place as installers do, a new
+    // folder renamed over): "Update".
+    std::filesystem::path pack = game / "behavior_packs/Castle Keep Behaviour";
+    std::filesystem::path older = game / "older";
+    std::filesystem::copy(pack, older, std::filesystem::copy_options::recursive);
+    auto doc = nlohmann::json::parse(ReadFile(older / "manifest.json"));
     doc["header"]["version"] = {1, 0, 0};
-    TestSupport::WriteFile(manifest, doc.dump());
+    TestSupport::WriteFile(older / "manifest.json", doc.dump());
+    std::filesystem::remove_all(pack);
+    std::filesystem::rename(older, pack);
     EXPECT_TRUE(becomes(0, AddonInGame::Older));
 
     Windows()->ShowAppDescriptionScreen(0);

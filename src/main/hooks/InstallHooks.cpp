@@ -75,7 +75,7 @@ void RegisterInstallRunnerHooks() {
         auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
         if (!folder) return out;
         for (const auto& pack : Game::PackInstaller(*folder).InstalledPacks()) {
-            out[pack.uuid] = {{"folder", std::filesystem::relative(pack.folder, *folder).string()},
+            out[pack.uuid] = {{"folder", pack.folder.lexically_relative(*folder).string()},
                               {"version", {pack.version[0], pack.version[1], pack.version[2]}}};
         }
         return out;
