@@ -2,7 +2,8 @@
 # Registers the add-on file types with shared-mime-info for the current user, so that a program
 # (the game's launcher) can claim them and the app's opener can find it:
 #   application/x-mcpack  (*.mcpack)   application/x-mcaddon (*.mcaddon)
-# Does nothing when a MIME database already knows both (an installed package brings its own, or
+#   application/x-mcworld (*.mcworld)  application/x-mctemplate (*.mctemplate)
+# Does nothing when a MIME database already knows them all (an installed package brings its own, or
 # an earlier run registered them), so the user's database is only rebuilt once.
 #   --remove   takes the per-user registration away again.
 # Honours XDG_DATA_HOME and XDG_DATA_DIRS.
@@ -11,7 +12,7 @@ source_xml="$(cd "$(dirname "$0")/.." && pwd)/packaging/vantor-addons.xml"
 data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
 mime_dir="$data_home/mime"
 target="$mime_dir/packages/vantor-addons.xml"
-types=(application/x-mcpack application/x-mcaddon)
+types=(application/x-mcpack application/x-mcaddon application/x-mcworld application/x-mctemplate)
 
 rebuild() {
     if command -v update-mime-database >/dev/null 2>&1; then

@@ -466,6 +466,24 @@ def help_screen():
     ])
 
 
+def addon_preview_screen():
+    # A file opened with the app: what it holds, then Install or Cancel (the header's close).
+    # The file's contents are names from the file: shown as they are, never translated.
+    contents = obj("Contents", [rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)),
+                                text(40, BODY, "UpperLeft")], ref="contentsText")
+    content = [paragraph("Heading", "addon_preview_text", size=42, bold=True), contents]
+    return screen("AddonPreviewScreen", [
+        {"type": "AddonPreviewScreenView", "withBanner": False, "closeButton": "Header/CloseButton"},
+        {"type": "AddonPreviewScreenController"}], [
+        background(),
+        scroll("Scroll", 360, HEADER_H, content, spacing=34),
+        obj("Buttons", [stretch()], [
+            button("InstallButton", "addon_preview_install", at(BOTTOM, (0, 262), (840, 150)), GREEN,
+                   "check", ref="installButton")]),
+        header("addon_preview_title", settings=False),
+    ])
+
+
 def privacy_screen():
     content = [paragraph("P%d" % i, "privacy_p%d" % i, links=True) for i in range(1, 7)]
     return screen("PrivacyScreen", [
@@ -884,6 +902,7 @@ def scene_files():
         "screens/versions_popup.json": {"objects": [versions_popup()]},
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
+        "screens/addon_preview.json": {"objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},
         "screens/privacy.json": {"objects": [privacy_screen()]},
         "screens/language_popup.json": {"objects": [language_popup()]},

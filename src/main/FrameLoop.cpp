@@ -1,5 +1,7 @@
 #include "main/FrameLoop.h"
 
+#include "main/OpenFiles.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -111,6 +113,14 @@ void FrameLoop::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             running = false;
+            break;
+        case SDL_DROPFILE:
+            // A file dropped on the window is opened as if the file manager had opened it.
+            if (e.drop.file) {
+                std::string path = OpenedFilePath(e.drop.file);
+                SDL_free(e.drop.file);
+                if (!path.empty()) OpenFilesInApp(runtime, {path});
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) events.QueuePointerLeave();

@@ -102,7 +102,7 @@ bool Listed(const std::string& arg) {
 }  // namespace
 
 std::string UsageLine() {
-    return "usage: vantor-addons [--headless --script FILE|-] [OPTION...]\n"
+    return "usage: vantor-addons [--headless --script FILE|-] [OPTION...] [FILE...]\n"
            "       vantor-addons install [--game-data DIR] [--world ID|NAME]... FILE...\n"
            "       vantor-addons list [--game-data DIR] [--json]\n"
            "       vantor-addons remove [--game-data DIR] UUID...\n"
@@ -131,6 +131,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     o.assetsDir = DefaultAssetsDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Anything that is not an option is a file to open (the desktop entry passes %U).
+        if (!a.empty() && a[0] != '-') {
+            o.openFiles.push_back(a);
+            continue;
+        }
         if (!Listed(a)) {
             result.error = "unknown option \"" + a + "\"";
             return result;

@@ -22,6 +22,7 @@ struct Options {
     // Pixels of the 1080x1920 x scale screen, y up from the bottom; none = whole screen. A window
     // of another size scales it.
     std::optional<Engine::Rect> safeArea;
+    std::vector<std::string> openFiles;  // files (or file URIs) to show on the preview page
 
     int ScreenWidth() const;
     int ScreenHeight() const;

@@ -14,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "main/AppHost.h"
 #include "main/FrameLoop.h"
+#include "main/OpenFiles.h"
 #include "main/WindowState.h"
 #include "platform/desktop/AppFolders.h"
 #include "platform/desktop/SdlScreen.h"
@@ -248,6 +249,10 @@ int WindowApp::Run() {
             std::cerr << "vantor-addons: the app cannot start: " << host->Error() << "\n";
             status = 1;
         } else {
+            std::vector<std::string> opened;
+            for (const auto& f : options.openFiles)
+                if (std::string path = OpenedFilePath(f); !path.empty()) opened.push_back(path);
+            if (!opened.empty()) OpenFilesInApp(host->Runtime(), opened);
             FrameLoop loop(*host, fonts, window.get(), target.renderer.get(),
                            std::move(start.firstPicture));
             loop.Run();

@@ -3,6 +3,7 @@
 // game's own folder (the desktop can; a phone's content opener cannot, and offers none).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 
@@ -15,6 +16,23 @@ enum class AddonInGame {
     Older,      // a pack of it is there at an older version
 };
 
+// What an add-on file holds, read before anything is written (for the page that asks first).
+struct AddonContents {
+    struct Pack {
+        std::string name, kind, version;  // kind: "resource", "behavior", "skin", "template"
+        std::string minGameVersion;       // "" when the manifest names none
+        std::string iconPng;              // pack_icon.png's bytes, "" when it has none
+    };
+    struct World {
+        std::string name;
+        std::string iconJpeg;  // world_icon.jpeg's bytes
+    };
+    bool readable = false;
+    std::string error;  // why not, when not readable
+    std::vector<Pack> packs;
+    std::vector<World> worlds;
+};
+
 class IGamePacks {
 public:
     virtual ~IGamePacks() = default;
@@ -24,6 +42,12 @@ public:
     // Removes exactly the archive's packs (folders and global entries) from the game. `done`
     // runs once, on the main thread, on a later frame, with whether everything went.
     virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;
+    // Reads the file's packs and worlds; nothing is written.
+    virtual AddonContents Contents(const std::string& archivePath) {
+        AddonContents none;
+        none.error = "cannot read add-ons here";
+        return none;
+    }
     // Raised on the main thread when what StateOf answers may have changed (the game folder
     // changed, by us or behind our back, or an archive was read).
     Engine::Event<> onChanged;

@@ -39,8 +39,11 @@ for size in 48 128 256; do
     [ "$dims" = "$want" ] || problem "the ${size}x${size} icon is not ${size}x${size}:$dims"
 done
 grep -q '^Categories=.*Game;' "$root/share/applications/$id.desktop" || problem "desktop entry: no Game category"
-grep -q '^MimeType=.*application/x-mcpack;.*application/x-mcaddon;' "$root/share/applications/$id.desktop" ||
+grep -q '^MimeType=.*application/x-mcpack;.*application/x-mcaddon;.*application/x-mcworld;.*application/x-mctemplate;' "$root/share/applications/$id.desktop" ||
     problem "desktop entry: the add-on types are not listed"
+# The files it claims reach it: the file manager passes them as URIs.
+grep -qx 'Exec=vantor-addons %U' "$root/share/applications/$id.desktop" ||
+    problem "desktop entry: Exec does not pass the opened files"
 grep -q 'Copyright: .*vantor-addons developers' "$root/share/doc/vantor-addons/copyright" &&
     grep -q '^License: MIT' "$root/share/doc/vantor-addons/copyright" || problem "copyright file: not MIT"
 [[ "$(zcat "$root/share/man/man1/vantor-addons.1.gz")" == *data-dir* ]] || problem "man page: no options"
@@ -64,7 +67,7 @@ if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages"
     cp "$root/share/mime/packages/vantor-addons.xml" "$work/mime/packages/"
     update-mime-database "$work/mime" 2>"$work/mime.txt" || problem "update-mime-database: $(cat "$work/mime.txt")"
-    for t in application/x-mcpack application/x-mcaddon; do
+    for t in application/x-mcpack application/x-mcaddon application/x-mcworld application/x-mctemplate; do
         grep -qx "$t" "$work/mime/types" || problem "the MIME database lacks $t"
     done
 fi
@@ -104,6 +107,9 @@ if [ "$package" = --package ]; then
         grep -q ' ./usr/bin/vantor-addons$' "$work/deb.txt" || problem "the .deb has no /usr/bin/vantor-addons"
         if command -v lintian >/dev/null; then
             lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+            if grep -q 'desktop-mime-but-no-exec-code' "$work/lintian.txt"; then
+                problem "lintian: the desktop entry claims types but passes no file"
+            fi
             if grep -q '^E:' "$work/lintian.txt"; then
                 cat "$work/lintian.txt" >&2
                 problem "lintian reports errors"

@@ -13,7 +13,8 @@ problem() { echo "check_install_mime: $*" >&2; fail=1; }
 types="$XDG_DATA_HOME/mime/types"
 
 "$script" >/dev/null
-grep -qx application/x-mcpack "$types" && grep -qx application/x-mcaddon "$types" ||
+grep -qx application/x-mcpack "$types" && grep -qx application/x-mcworld "$types" &&
+    grep -qx application/x-mctemplate "$types" && grep -qx application/x-mcaddon "$types" ||
     problem "the first run did not register the types"
 
 touch -d '2001-01-01' "$types"
@@ -26,7 +27,7 @@ touch -d '2001-01-01' "$types"
 [ ! -e "$XDG_DATA_HOME/mime/packages/vantor-addons.xml" ] || problem "--remove left the file"
 ! grep -qx application/x-mcpack "$types" || problem "--remove left the type in the database"
 mkdir -p "$XDG_DATA_DIRS/mime"
-printf 'application/x-mcpack\napplication/x-mcaddon\n' >"$XDG_DATA_DIRS/mime/types"
+printf 'application/x-mcpack\napplication/x-mcaddon\napplication/x-mcworld\napplication/x-mctemplate\n' >"$XDG_DATA_DIRS/mime/types"
 "$script" >/dev/null
 [ ! -e "$XDG_DATA_HOME/mime/packages/vantor-addons.xml" ] || problem "registered although the system knows the types"
 

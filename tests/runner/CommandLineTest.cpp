@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/TestSupport.h"
+#include "main/OpenFiles.h"
 #include "main/Options.h"
 
 namespace fs = std::filesystem;
@@ -130,4 +131,25 @@ TEST(CommandLine, NoHomeFolderRefusesToStartAndWritesNothingHere) {
     for (const auto& e : fs::directory_iterator(work.path))
         if (e.path().filename() != "vantor-addons") left.push_back(e.path().filename());
     EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// What the desktop entry passes (%U: file URIs) reaches the app as the files to open; anything
+// that is not a file on this computer is not opened.
+TEST(OpenedFiles, DesktopEntryArgumentsBecomeTheFilesToOpen) {
+    auto parsed = Vantor::Host::ParseOptions({"--scale", "0.5", "file:///tmp/My%20Pack.mcpack",
+                                              "/home/u/World.mcworld"});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_EQ(parsed.options.openFiles,
+              (std::vector<std::string>{"file:///tmp/My%20Pack.mcpack", "/home/u/World.mcworld"}));
+    struct Case {
+        const char* argument;
+        const char* path;
+    };
+    for (Case c : {Case{"file:///tmp/My%20Pack.mcpack", "/tmp/My Pack.mcpack"},
+                   Case{"file://localhost/tmp/a%2Fb.mcaddon", "/tmp/a/b.mcaddon"},
+                   Case{"/tmp/x/../y.mcpack", "/tmp/y.mcpack"},
+                   Case{"file://elsewhere/tmp/a.mcpack", ""},
+                   Case{"https://example.com/a.mcpack", ""},
+                   Case{"file:///tmp/a%00b.mcpack", ""}})
+        EXPECT_EQ(Vantor::Host::OpenedFilePath(c.argument), c.path) << c.argument;
 }

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/PackInstaller.h"
 #include "main/HostServices.h"
+#include "main/OpenFiles.h"
+#include "ui/screens/addon_preview/AddonPreviewScreenController.h"
 #include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
 #include "platform/desktop/GameLocator.h"
@@ -31,6 +33,45 @@ nlohmann::json BaseNames(const std::vector<std::string>& paths) {
 
 // Runner commands, dump keys and targets of the install flow: progress and the install screens.
 void RegisterInstallRunnerHooks() {
+    // `open FILE`: as if the file were opened with the app (file manager, drop, second start).
+    RegisterRunnerCommand({"open",
+                           [](const std::vector<std::string>& args) -> std::string {
+                               return args.size() == 1 ? "" : "open takes one FILE";
+                           },
+                           [](RunnerContext& ctx, const std::vector<std::string>& args) {
+                               std::string path = Vantor::Host::OpenedFilePath(args[0]);
+                               if (!path.empty()) Vantor::Host::OpenFilesInApp(ctx.runtime, {path});
+                           },
+                           false});
+    // The preview page of opened files: null while hidden, else each file with its packs
+    // (name, kind, version, minGame) and worlds, and whether Install can be pressed.
+    RegisterDumpKey("preview", [](RunnerContext& ctx) -> nlohmann::json {
+        using Vantor::UI::AddonPreviewScreen::AddonPreviewScreenController;
+        auto* screen = ctx.runtime.GetScene().FindByName("AddonPreviewScreen");
+        auto* page = screen ? screen->GetComponent<AddonPreviewScreenController>() : nullptr;
+        if (!page || !screen->ActiveInHierarchy()) return nullptr;
+        nlohmann::json files = nlohmann::json::array();
+        for (size_t i = 0; i < page->Files().size(); ++i) {
+            const auto& c = page->Contents()[i];
+            nlohmann::json packs = nlohmann::json::array(), worlds = nlohmann::json::array();
+            for (const auto& p : c.packs)
+                packs.push_back({{"name", p.name},
+                                 {"kind", p.kind},
+                                 {"version", p.version},
+                                 {"minGame", p.minGameVersion},
+                                 {"icon", !p.iconPng.empty()}});
+            for (const auto& w : c.worlds)
+                worlds.push_back({{"name", w.name}, {"icon", !w.iconJpeg.empty()}});
+            files.push_back({{"file", BaseName(page->Files()[i])},
+                             {"readable", c.readable},
+                             {"error", c.error},
+                             {"packs", packs},
+                             {"worlds", worlds}});
+        }
+        return {{"files", files},
+                {"installing", page->Installing()},
+                {"install", page->CanInstall()}};
+    });
     // Width of the loading bar while it is on screen.
     RegisterDumpKey("progress", [](RunnerContext& ctx) -> nlohmann::json {
         auto* screen = ctx.runtime.GetScene().FindByName("LoadingScreen");

@@ -235,6 +235,22 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
     return result;
 }
 
+AddonContents DesktopContentOpener::Contents(const std::string& archivePath) {
+    AddonContents out;
+    PackArchive archive;
+    if (!ReadPackArchive(archivePath, archive, &out.error)) return out;
+    out.readable = true;
+    constexpr uint64_t iconCap = 2u << 20;
+    for (const auto& p : archive.packs)
+        out.packs.push_back({p.name, Game::PackKindName(p.kind), Game::VersionText(p.version),
+                             p.minEngine ? Game::VersionText(*p.minEngine) : "",
+                             archive.ReadItemFile(p.source, p.folder, "pack_icon.png", iconCap)});
+    for (const auto& w : archive.worlds)
+        out.worlds.push_back({w.name,
+                              archive.ReadItemFile(w.source, w.folder, "world_icon.jpeg", iconCap)});
+    return out;
+}
+
 AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
     NoteMainThread();
     Follow(false);

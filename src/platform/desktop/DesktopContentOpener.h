@@ -48,6 +48,7 @@ public:
 
     void Open(const std::string& absolutePath, Done done) override;
     AddonInGame StateOf(const std::string& archivePath) override;
+    AddonContents Contents(const std::string& archivePath) override;
     void Remove(const std::string& archivePath, std::function<void(bool)> done) override;
     // Waits until every open started so far has finished (its report is then queued).
     void WaitForWork() { workers.WaitAll(); }

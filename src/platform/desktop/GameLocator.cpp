@@ -113,6 +113,8 @@ std::string GameLocator::MimeTypeFor(const std::string& path) {
                    [](unsigned char c) { return std::tolower(c); });
     if (ext == ".mcpack") return PackMime;
     if (ext == ".mcaddon") return AddonMime;
+    if (ext == ".mcworld") return WorldMime;
+    if (ext == ".mctemplate") return TemplateMime;
     return "";
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr const char* FlatpakApp = "io.mrarm.mcpelauncher";
     static constexpr const char* PackMime = "application/x-mcpack";
     static constexpr const char* AddonMime = "application/x-mcaddon";
+    static constexpr const char* WorldMime = "application/x-mcworld";
+    static constexpr const char* TemplateMime = "application/x-mctemplate";
     // This app's desktop entry (installed with it), never a handler to hand add-ons to.
     static constexpr const char* OwnDesktopEntry = "com.vantor.addons.desktop";
 
