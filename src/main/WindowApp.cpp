@@ -17,6 +17,7 @@
 #include "main/OpenFiles.h"
 #include "main/WindowState.h"
 #include "platform/desktop/AppFolders.h"
+#include "platform/desktop/InstanceChannel.h"
 #include "platform/desktop/SdlScreen.h"
 #include "render/FontLibrary.h"
 #include "render/Renderer.h"
@@ -253,6 +254,13 @@ int WindowApp::Run() {
             for (const auto& f : options.openFiles)
                 if (std::string path = OpenedFilePath(f); !path.empty()) opened.push_back(path);
             if (!opened.empty()) OpenFilesInApp(host->Runtime(), opened);
+            // Files a later start hands over join on the main thread, at the next frame.
+            Engine::Runtime& runtime = host->Runtime();
+            Platform::Desktop::InstanceChannel channel([&runtime](std::vector<std::string> files) {
+                runtime.Dispatcher().Enqueue(
+                    [&runtime, files] { OpenFilesInApp(runtime, files); });
+                Engine::WakeMainLoop();
+            });
             FrameLoop loop(*host, fonts, window.get(), target.renderer.get(),
                            std::move(start.firstPicture));
             loop.Run();

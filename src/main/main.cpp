@@ -5,11 +5,13 @@
 
 #include "main/CatalogueCommand.h"
 #include "main/GameCommand.h"
+#include "main/OpenFiles.h"
 #include "main/Options.h"
 #include "main/Runner.h"
 #include "main/RunnerHooks.h"
 #include "main/WindowApp.h"
 #include "platform/desktop/AppFolders.h"
+#include "platform/desktop/InstanceChannel.h"
 
 int main(int argc, char** argv) {
     using namespace Vantor::Host;
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
     }
     if (!options.script.empty())
         std::cerr << "vantor-addons: --script is only read with --headless; opening the window\n";
+    if (!options.openFiles.empty()) {
+        // A window already runs: it takes the files, and this start is done.
+        std::vector<std::string> files;
+        for (const auto& f : options.openFiles)
+            if (std::string path = OpenedFilePath(f); !path.empty()) files.push_back(path);
+        if (!files.empty() && Platform::Desktop::InstanceChannel::HandOver(files, nullptr)) return 0;
+    }
     WindowApp app(options);
     return app.Run();
 }
