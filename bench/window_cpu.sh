@@ -8,7 +8,10 @@
 # debug line), which should match. Needs an X display at least 540x960 (Xvfb works) and
 # xdotool; the app's data folder is a fresh temporary one with the consent already given.
 #
-# usage: bench/window_cpu.sh BUILD_DIR app-idle|app-scroll|minimal-scroll SECONDS
+# floor-scroll: the same bare program drawing one opaque full-window picture a frame, the floor of
+# a frame copied whole and presented (with SDL_RENDER_DRIVER=software: on the software path).
+#
+# usage: bench/window_cpu.sh BUILD_DIR app-idle|app-scroll|minimal-scroll|floor-scroll SECONDS
 set -euo pipefail
 build=$1 mode=$2 seconds=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,8 +102,10 @@ app-idle | app-scroll)
     kill -TERM "$app"
     wait "$app" || true
     ;;
-minimal-scroll)
-    "$build/bench/minimal_quads" "$root/bench/window/mod_list_frame.txt" \
+minimal-scroll | floor-scroll)
+    frame=mod_list_frame.txt
+    [ "$mode" = floor-scroll ] && frame=full_copy_frame.txt
+    "$build/bench/minimal_quads" "$root/bench/window/$frame" \
         "$root/assets/sprites/ui/panel.png" $((seconds + 60)) &  # ended below
     app=$!
     win=$(find_window "$app" "minimal quads")
@@ -111,7 +116,7 @@ minimal-scroll)
     wait "$app" || true
     ;;
 *)
-    echo "usage: $0 BUILD_DIR app-idle|app-scroll|minimal-scroll SECONDS" >&2
+    echo "usage: $0 BUILD_DIR app-idle|app-scroll|minimal-scroll|floor-scroll SECONDS" >&2
     exit 2
     ;;
 esac

@@ -85,8 +85,8 @@ constexpr OptionSpec kOptions[] = {
     {"--log", "FILE", "log file (default: $XDG_STATE_HOME/vantor-addons/vantor-addons.log)"},
     {"--scene", "FILE", "scene file to load instead of the app's"},
     {"--scale", "S",
-     "window size as a fraction of 1080x1920, in (0, 4] (default: fit the display; headless "
-     "0.5)"},
+     "window size as a fraction of 1080x1920, in (0, 4], fitted to the display (default: fit "
+     "the display; headless 0.5)"},
     {"--safe-area", "X,Y,W,H",
      "safe area in pixels of the --scale screen, y up from the bottom; it scales with the window"},
     {"--help", "", "show this help and exit"},
