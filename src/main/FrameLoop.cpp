@@ -127,6 +127,7 @@ void FrameLoop::Handle(const SDL_Event& e) {
             // Uncovered: what the window showed may be gone, so all of it is shown again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) showWhole = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                shownSurface = nullptr;  // SDL makes the window's surface anew
                 map = MapFor(window);
                 host.ScreenChanged(PixelsOf(window));
                 resized = true;
