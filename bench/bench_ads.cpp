@@ -55,6 +55,7 @@ struct World {
         c.BindInstance<Platform::IAdmobSdk>(&admob);
         c.BindInstance<Platform::IPeloraSdk>(&pelora);
         c.BindInstance<Vantor::Core::AppCore>(&appCore);
+        c.BindInstance<Vantor::Ads::IFirstAdRun>(&appCore);
         auto& scene = runtime->GetScene();
         for (int i = 0; i < 50; ++i) scene.CreateObject("Idle" + std::to_string(i));
         if (withAds) ads = scene.CreateObject("Ads")->AddComponent<Vantor::Ads::AdsManager>();

@@ -81,7 +81,7 @@ void BM_InstallManually(benchmark::State& state) {
                                    false);
     services.BindAll(runtime->GetContainer());
     runtime->Start();
-    MinecraftPlugin* bridge = MinecraftPlugin::Instance();
+    MinecraftPlugin* bridge = MinecraftPlugin::Instance(runtime->GetScene());
     int answers = 0;
     bridge->SetCallbacks([&] { ++answers; }, [&](std::string) { ++answers; });
     rssBeforeKb = MaxRssKb();

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/PeloraAdsManager.h"
-#include "app/AppCore.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
@@ -19,6 +18,7 @@
 namespace Vantor::Ads {
 
 ENGINE_REGISTER_COMPONENT(AdsManager);
+ENGINE_REGISTER_SERVICE(AdsManager);
 
 namespace {
 
@@ -84,7 +84,7 @@ void AdsManager::Fields(Engine::FieldVisitor& v) {
 }
 
 void AdsManager::Inject(Engine::Injector& in) {
-    in.Field("appCore", appCore);
+    in.Field("firstAdRun", firstAdRun);
     in.Field("runtime", runtime);
     in.Field("preferences", preferences);
     in.Field("admob", admob);
@@ -445,11 +445,11 @@ void AdsManager::HandleOnInterstitialAdFailedToShow(std::string error) {
 // ---- start-of-run wait ----
 
 bool AdsManager::FirstAdRun() const {
-    return appCore && appCore->IsFirstAdRun();
+    return firstAdRun && firstAdRun->IsFirstAdRun();
 }
 
 void AdsManager::SetFirstAdRun(bool value) {
-    if (appCore) appCore->SetIsFirstAdRun(value);
+    if (firstAdRun) firstAdRun->SetIsFirstAdRun(value);
 }
 
 void AdsManager::LoadAdmobInterstitial(bool withShow, Engine::Callback<> onFinish) {

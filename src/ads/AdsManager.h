@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ads/AdmobKeysModel.h"
+#include "ads/IFirstAdRun.h"
 #include "ads/LoadRetry.h"
 #include "ads/ShownBanner.h"
 #include "engine/Component.h"
@@ -36,9 +37,6 @@ namespace Platform {
 class IPreferences;
 class IPeloraSdk;
 }  // namespace Platform
-namespace Vantor::Core {
-class AppCore;
-}
 
 namespace Vantor::Ads {
 
@@ -154,7 +152,7 @@ private:
 
     bool isAdmobReady = false;
     ShownBanner currentBanner = ShownBanner::None;
-    Vantor::Core::AppCore* appCore = nullptr;
+    IFirstAdRun* firstAdRun = nullptr;  // the app keeps it
     Engine::Runtime* runtime = nullptr;
     Platform::IPreferences* preferences = nullptr;
     Platform::IAdmobSdk* admob = nullptr;

@@ -10,18 +10,17 @@
 #include "platform/ILocalization.h"
 #include "platform/IPreferences.h"
 #include "platform/SaveFailure.h"
-#include "ui/navigation/WindowsManager.h"
 
 namespace Vantor::Core {
 
 ENGINE_REGISTER_COMPONENT(AppCore);
+ENGINE_REGISTER_SERVICE(AppCore);
 
 void AppCore::Fields(Engine::FieldVisitor& v) {
     v.Field("modDescriptions", modDescriptions);
 }
 
 void AppCore::Inject(Engine::Injector& in) {
-    in.Field("windowsManager", windowsManager);
     in.Field("soundsManager", soundsManager);
     in.Field("preferences", preferences);
     in.Field("localization", localization);
@@ -80,7 +79,7 @@ Engine::Routine AppCore::StartJob() {
 
     co_await Engine::WaitSeconds(0.5f);
 
-    if (auto* plugin = MinecraftPlugin::Instance())
+    if (auto* plugin = MinecraftPlugin::Instance(Object().GetScene()))
         plugin->SetCallbacks([this] { SavingSucceful(); },
                              [this](std::string error) { SavingUnssucceful(std::move(error)); });
 }
@@ -110,7 +109,7 @@ void AppCore::RemoveModFromGame(int id, Engine::Callback<bool> done) {
 void AppCore::SetSavingResult(SavingResult status) {
     // The plugin's reports reach us on the main loop (the bridge routes them through the
     // dispatcher).
-    windowsManager->HideSavingPopup(status != SavingResult::Unsuccessful, savingFailureKey);
+    onSavingEnded.Invoke(status != SavingResult::Unsuccessful, savingFailureKey);
 }
 
 void AppCore::SavingSucceful() {

@@ -4,6 +4,7 @@
 // saving wait.
 #include <string>
 
+#include "ads/IFirstAdRun.h"
 #include "app/SavingResult.h"
 #include "catalogue/ModDescriptionsSO.h"
 #include "engine/Component.h"
@@ -18,13 +19,12 @@ class IAppFiles;
 }  // namespace Platform
 
 namespace Vantor {
-class WindowsManager;
 class SoundsManager;
-}  // namespace Vantor
+}
 
 namespace Vantor::Core {
 
-class AppCore : public Engine::Component {
+class AppCore : public Engine::Component, public Ads::IFirstAdRun {
 public:
     static constexpr const char* LocaleKey = "locale";
 
@@ -34,8 +34,8 @@ public:
     void OnFirstFrame() override;
 
     // True until the first interstitial wait of this run has ended (not stored).
-    bool IsFirstAdRun() const { return isFirstAdRun; }
-    void SetIsFirstAdRun(bool value) { isFirstAdRun = value; }
+    bool IsFirstAdRun() const override { return isFirstAdRun; }
+    void SetIsFirstAdRun(bool value) override { isFirstAdRun = value; }
 
     // Throw std::out_of_range for an id outside the catalogue.
     const ModDescription& GetModDescription(int id);
@@ -50,6 +50,9 @@ public:
     // Takes mod `id`'s packs out of the game; `done(removed)` runs on a later frame.
     void RemoveModFromGame(int id, Engine::Callback<bool> done);
 
+    // The end of a manual install's saving wait, for the screens: saved, else the key of the
+    // message naming why not.
+    Engine::Event<bool, std::string> onSavingEnded;
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
     void SavingUnssucceful(std::string error);
@@ -62,7 +65,6 @@ private:
 
     ModDescriptionsSO catalogue;
     bool catalogueLoaded = false;
-    Vantor::WindowsManager* windowsManager = nullptr;
     Vantor::SoundsManager* soundsManager = nullptr;
     Platform::IPreferences* preferences = nullptr;
     Platform::ILocalization* localization = nullptr;

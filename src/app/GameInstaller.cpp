@@ -1,31 +1,13 @@
 #include "app/GameInstaller.h"
 
-#include "ads/AdsManager.h"
 #include "app/AppCore.h"
-#include "app/SoundsManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
-#include "engine/Log.h"
-#include "ui/navigation/UIPageController.h"
-#include "ui/navigation/WindowsManager.h"
+#include "engine/GameObject.h"
 
 namespace Vantor {
 
 ENGINE_REGISTER_COMPONENT(GameInstaller);
-
-namespace {
-template <class T>
-void BindFrom(Engine::Container& container, Engine::GameObject* object, const char* field) {
-    T* instance = object ? object->GetComponent<T>() : nullptr;
-    if (!instance) {
-        // Left unbound: start-up then names every field that needed it.
-        Engine::Log::Error(std::string("GameInstaller: no ") + std::string(Engine::TypeName<T>()) +
-                           " on " + field);
-        return;
-    }
-    container.BindInstance<T>(instance);
-}
-}  // namespace
 
 void GameInstaller::Fields(Engine::FieldVisitor& v) {
     v.Field("appCore", appCore);
@@ -33,11 +15,14 @@ void GameInstaller::Fields(Engine::FieldVisitor& v) {
 }
 
 void GameInstaller::InstallBindings(Engine::Container& container) {
-    BindFrom<Core::AppCore>(container, appCore, "appCore");
-    BindFrom<WindowsManager>(container, appCore, "appCore");
-    BindFrom<SoundsManager>(container, appCore, "appCore");
-    BindFrom<Ads::AdsManager>(container, adsManager, "adsManager");
-    container.BindSingle<UI::UIPageController>();
+    // The services register themselves (ENGINE_REGISTER_SERVICE); one missing here is named by
+    // the start-up error of every field that needed it.
+    auto& services = Engine::ServiceRegistry::Instance();
+    for (Engine::GameObject* object : {appCore, adsManager})
+        if (object) services.BindFrom(container, *object);
+    services.BindMade(container);
+    if (auto* core = container.TryResolve<Core::AppCore>())
+        container.BindInstance<Ads::IFirstAdRun>(core);
 }
 
 }  // namespace Vantor

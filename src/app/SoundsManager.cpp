@@ -14,6 +14,7 @@
 namespace Vantor {
 
 ENGINE_REGISTER_COMPONENT(SoundsManager);
+ENGINE_REGISTER_SERVICE(SoundsManager);
 
 bool SoundsManager::soundOn = false;
 

@@ -13,6 +13,19 @@ void Container::Clear() {
     while (!owner.empty()) owner.pop_back();  // reverse order of binding
 }
 
+ServiceRegistry& ServiceRegistry::Instance() {
+    static ServiceRegistry registry;
+    return registry;
+}
+
+void ServiceRegistry::BindFrom(Container& container, const GameObject& object) const {
+    for (auto bind : fromObject) bind(container, object);
+}
+
+void ServiceRegistry::BindMade(Container& container) const {
+    for (auto bind : made) bind(container);
+}
+
 Injector::Injector(const Container& container, const Component& component)
     : container(container), component(component) {}
 

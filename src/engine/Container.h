@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/TypeName.h"
 
 namespace Engine {
@@ -93,5 +94,41 @@ class SceneInstaller : public Component {
 public:
     virtual void InstallBindings(Container& container) = 0;
 };
+
+// Services that say so where they live, with one line in their own source file:
+//   ENGINE_REGISTER_SERVICE(WindowsManager);          // a component, bound from the object
+//                                                     // that carries it
+//   ENGINE_REGISTER_MADE_SERVICE(UIPageController);   // made and owned by the container
+// so the composition root binds them without naming them.
+class ServiceRegistry {
+public:
+    static ServiceRegistry& Instance();
+    template <class T>
+    static bool RegisterAtStart() {
+        Instance().fromObject.push_back([](Container& c, const GameObject& o) {
+            if (T* t = o.GetComponent<T>()) c.BindInstance<T>(t);
+        });
+        return true;
+    }
+    template <class T>
+    static bool RegisterMadeAtStart() {
+        Instance().made.push_back([](Container& c) { c.BindSingle<T>(); });
+        return true;
+    }
+    // Binds every registered component service that `object` carries.
+    void BindFrom(Container& container, const GameObject& object) const;
+    void BindMade(Container& container) const;
+
+private:
+    std::vector<void (*)(Container&, const GameObject&)> fromObject;
+    std::vector<void (*)(Container&)> made;
+};
+
+#define ENGINE_REGISTER_SERVICE(Type)                        \
+    [[maybe_unused]] static const bool engineService##Type = \
+        ::Engine::ServiceRegistry::RegisterAtStart<Type>()
+#define ENGINE_REGISTER_MADE_SERVICE(Type)                       \
+    [[maybe_unused]] static const bool engineMadeService##Type = \
+        ::Engine::ServiceRegistry::RegisterMadeAtStart<Type>()
 
 }  // namespace Engine

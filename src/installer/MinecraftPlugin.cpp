@@ -20,9 +20,9 @@ const int MinecraftPlugin::staticsRegistration = Engine::ProcessStatics::Registe
     instance = nullptr;
 });
 
-MinecraftPlugin* MinecraftPlugin::Instance() {
+MinecraftPlugin* MinecraftPlugin::Instance(Engine::Scene& scene) {
     if (!instance && !isDestroying) {
-        Engine::GameObject* object = Engine::Runtime::Current().GetScene().CreateObject(ObjectName);
+        Engine::GameObject* object = scene.CreateObject(ObjectName);
         instance = object->AddComponent<MinecraftPlugin>();
     }
     return instance;
@@ -40,6 +40,7 @@ bool MinecraftPlugin::IsAddonFileName(const std::string& name) {
 
 void MinecraftPlugin::Inject(Engine::Injector& in) {
     Component::Inject(in);
+    in.Field("runtime", runtime);
     in.Field("files", files);
     in.Field("http", http);
     in.Field("javaBridge", javaBridge);
@@ -136,7 +137,7 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, InstallDone onDo
         std::string reason = "Refused to install \"" + modName + "\": not an add-on file name";
         Engine::Log::Error(reason);
         if (onDone)
-            Engine::Runtime::Current().Dispatcher().Enqueue([onDone, reason] {
+            runtime->Dispatcher().Enqueue([onDone, reason] {
                 onDone({Platform::ContentOpenResult::Outcome::Failed, reason});
             });
         return;
@@ -302,5 +303,5 @@ void MinecraftPlugin::ReportManualError(const std::string& reason) {
     if (!onErrorHandler) return;
     auto handler = onErrorHandler;
     // Like the plugin's own answer: on a later frame, never inside the install call.
-    Engine::Runtime::Current().Dispatcher().Enqueue([handler, reason] { handler(reason); });
+    runtime->Dispatcher().Enqueue([handler, reason] { handler(reason); });
 }

@@ -20,8 +20,8 @@
 //   built from it.
 // - Copies stream; the file is never held in memory.
 //
-// One bridge per scene, made by Instance() on an object "AddonInstaller". After the bridge is
-// destroyed, Instance() makes no new one and returns null. Main thread only.
+// One bridge per run, made by Instance(scene) on an object "AddonInstaller" of that scene. After
+// the bridge is destroyed, Instance() makes no new one and returns null. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +34,11 @@
 #include "platform/IHttp.h"
 #include "platform/IJavaBridge.h"
 #include "platform/IPreferences.h"
+
+namespace Engine {
+class Runtime;
+class Scene;
+}  // namespace Engine
 
 class McPluginCallback;
 
@@ -54,7 +59,7 @@ public:
     Engine::Event<float> OnCopyProgress;
 
     // The one bridge, made on first use in the current scene; null once it was destroyed.
-    static MinecraftPlugin* Instance();
+    static MinecraftPlugin* Instance(Engine::Scene& scene);
 
     void SetCallbacks(Engine::Callback<> OnSuccess, Engine::Callback<std::string> OnError);
     bool CheckMcpeInstalled();
@@ -109,6 +114,7 @@ private:
     Platform::IJavaBridge* javaBridge = nullptr;
     Platform::IContentOpener* contentOpener = nullptr;
     Platform::IPreferences* preferences = nullptr;
+    Engine::Runtime* runtime = nullptr;
 
     static bool isDestroying;
     static MinecraftPlugin* instance;

@@ -69,6 +69,7 @@ protected:
         container.BindInstance<Platform::IAdmobSdk>(&admob);
         container.BindInstance<Platform::IPeloraSdk>(&pelora);
         container.BindInstance<Vantor::Core::AppCore>(&appCore);
+        container.BindInstance<Vantor::Ads::IFirstAdRun>(&appCore);
 
         auto& scene = runtime->GetScene();
         canvas = scene.CreateObject("Canvas");

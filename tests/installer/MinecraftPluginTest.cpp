@@ -72,7 +72,7 @@ protected:
         return out;
     }
     MinecraftPlugin* Bridge() {
-        MinecraftPlugin* bridge = MinecraftPlugin::Instance();
+        MinecraftPlugin* bridge = MinecraftPlugin::Instance(runtime->GetScene());
         bridge->SetCallbacks([this] { ++successes; },
                              [this](std::string m) { errors.push_back(m); });
         return bridge;
@@ -88,9 +88,9 @@ protected:
 };
 
 TEST_F(MinecraftPluginTest, InstanceIsMadeOnceAndNeverAgainAfterItIsDestroyed) {
-    MinecraftPlugin* first = MinecraftPlugin::Instance();
+    MinecraftPlugin* first = MinecraftPlugin::Instance(runtime->GetScene());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(MinecraftPlugin::Instance(), first);
+    EXPECT_EQ(MinecraftPlugin::Instance(runtime->GetScene()), first);
     int objects = 0;
     for (auto* root : runtime->GetScene().Roots()) objects += root->Name() == "AddonInstaller";
     EXPECT_EQ(objects, 1);
@@ -100,7 +100,7 @@ TEST_F(MinecraftPluginTest, InstanceIsMadeOnceAndNeverAgainAfterItIsDestroyed) {
     first->Object().Destroy();
     Frames(1);
     size_t before = runtime->GetScene().ObjectCount();
-    EXPECT_EQ(MinecraftPlugin::Instance(), nullptr);
+    EXPECT_EQ(MinecraftPlugin::Instance(runtime->GetScene()), nullptr);
     EXPECT_EQ(runtime->GetScene().ObjectCount(), before);
     EXPECT_EQ(Calls("Init").size(), 1u);
 }

@@ -61,9 +61,9 @@ void FindFrontPage(Engine::GameObject& object, UIPage*& front) {
 }
 }  // namespace
 
-UIPage* UIPage::FrontPage() {
+UIPage* UIPage::FrontPage(const Engine::Scene& scene) {
     UIPage* front = nullptr;
-    for (Engine::GameObject* root : Engine::Runtime::Current().GetScene().Roots())
+    for (Engine::GameObject* root : scene.Roots())
         FindFrontPage(*root, front);
     return front;
 }
@@ -78,7 +78,7 @@ void UIPage::OnFrame() {
     }
     if (!hideIsByEscape || !runtime->GetInput().GetKeyDown(Engine::Key::Escape)) return;
     if (backKeyTaker.frame != runtime->FrameCount())
-        backKeyTaker = BackKeyTaker{runtime->FrameCount(), FrontPage()};
+        backKeyTaker = BackKeyTaker{runtime->FrameCount(), FrontPage(Object().GetScene())};
     if (backKeyTaker.page != this) return;
     if (hide) {
         Back();

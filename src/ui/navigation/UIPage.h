@@ -9,6 +9,10 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/PointerEvent.h"
 
+namespace Engine {
+class Scene;
+}
+
 namespace Vantor::UI {
 
 class UIPageController;
@@ -42,7 +46,7 @@ public:
 
     UIPage* BackTarget() const { return hide; }
     // The active page drawn in front of all others (the last one in hierarchy order), or none.
-    static UIPage* FrontPage();
+    static UIPage* FrontPage(const Engine::Scene& scene);
 
     UIPage* hide = nullptr;
     bool hideIsByEscape = false;

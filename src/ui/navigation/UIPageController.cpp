@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/Container.h"
 #include "engine/ProcessStatics.h"
 
 namespace Vantor::UI {
+
+ENGINE_REGISTER_MADE_SERVICE(UIPageController);
 
 UIPage* UIPageController::activeNow = nullptr;
 

@@ -37,6 +37,7 @@
 namespace Vantor {
 
 ENGINE_REGISTER_COMPONENT(WindowsManager);
+ENGINE_REGISTER_SERVICE(WindowsManager);
 
 void WindowsManager::Inject(Engine::Injector& in) {
     in.Field("appCore", appCore);
@@ -50,6 +51,8 @@ void WindowsManager::Inject(Engine::Injector& in) {
 void WindowsManager::OnCreate() {
     view = GetComponent<UI::WindowsManagerView>();
     if (!view) Engine::Log::Error("WindowsManager: no WindowsManagerView on " + Object().Path());
+    savingEnded = appCore->onSavingEnded.AddListener(
+        [this](bool saved, const std::string& failureKey) { HideSavingPopup(saved, failureKey); });
 }
 
 void WindowsManager::OnFirstFrame() {
@@ -219,9 +222,10 @@ std::string WindowsManager::MessageText(const std::string& localizedKey) {
     constexpr std::string_view placeholder = "{folder}";
     size_t at = text.find(placeholder);
     if (at == std::string::npos) return text;
-    auto* plugin = MinecraftPlugin::Instance();
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
     std::string folder = plugin ? plugin->SaveFolderName() : "";
-    if (folder.empty()) folder = localization->GetLocalizedString("Translations", "downloads_folder");
+    if (folder.empty())
+        folder = localization->GetLocalizedString("Translations", "downloads_folder");
     for (; at != std::string::npos; at = text.find(placeholder, at + folder.size()))
         text.replace(at, placeholder.size(), folder);
     return text;

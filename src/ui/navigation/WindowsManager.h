@@ -127,6 +127,7 @@ private:
     const std::vector<UI::BaseScreenController*>& Screens(bool refresh = false);
 
     UI::WindowsManagerView* view = nullptr;
+    Engine::ScopedConnection savingEnded;  // the app core's end of a saving wait
     std::vector<UI::BaseScreenController*> screens;
     bool screensFound = false;
     Engine::Callback<> onPolicyScreenClose;

@@ -54,7 +54,7 @@ void ConsentScreenController::OnFrame() {
     if (!showToggles && !changing) return;
     if (!runtime->GetInput().GetKeyDown(Engine::Key::Escape)) return;
     auto* page = GetComponent<Vantor::UI::UIPage>();
-    if (page && Vantor::UI::UIPage::FrontPage() != page) return;
+    if (page && Vantor::UI::UIPage::FrontPage(Object().GetScene()) != page) return;
     if (changing)
         CloseChoices();
     else

@@ -118,7 +118,7 @@ void InstallScreenController::Subscribe() {
 
 void InstallScreenController::OnInstallAutoButtonClick() {
     soundsManager->PlayClick();
-    auto* plugin = MinecraftPlugin::Instance();
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
     if (plugin && plugin->CheckMcpeInstalled()) {
         // The result screen comes when the add-on is in the game, not before.
         BeginInstallWait();
@@ -134,7 +134,7 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
     co_await Engine::EndOfFrame();
     ModDescription md =
         withSubPage ? appCore->GetSubModDescription(subModId) : appCore->GetModDescription(modId);
-    auto* plugin = MinecraftPlugin::Instance();
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
     if (!plugin) {
         OnAutoInstallDone({Platform::ContentOpenResult::Outcome::Failed, "no installer"});
         co_return;
@@ -224,7 +224,7 @@ void InstallScreenController::OnInstallManuallyButtonClick() {
 
 Engine::Routine InstallScreenController::InstalModManuallyJob(ModDescription md) {
     co_await Engine::WaitSeconds(0.1f);
-    if (auto* plugin = MinecraftPlugin::Instance())
+    if (auto* plugin = MinecraftPlugin::Instance(Object().GetScene()))
         plugin->AddModFromAppManually(md.fileName, md.GetSaveName());
 }
 
