@@ -21,12 +21,12 @@ void EventToggleGroup::OnCreate() {
 }
 
 void EventToggleGroup::OnEnable() {
-    RemoveListeners();
+    DetachToggles();
     SubscribeListeners();
 }
 
 void EventToggleGroup::OnDisable() {
-    RemoveListeners();
+    DetachToggles();
 }
 
 void EventToggleGroup::AddToggle(Toggle* newToggle) {
@@ -41,16 +41,16 @@ void EventToggleGroup::ClearToggles() {
 }
 
 void EventToggleGroup::RemoveAllToggles() {
-    RemoveListeners();
+    DetachToggles();
     ClearToggles();
 }
 
 void EventToggleGroup::UpdateToggleStates() {
-    RemoveListeners();
+    DetachToggles();
     SubscribeListeners();
 }
 
-void EventToggleGroup::RemoveListeners() {
+void EventToggleGroup::DetachToggles() {
     // Only our own listeners: other code (a label that follows the toggle) keeps its own.
     listeners.Clear();
     for (Toggle* t : toggles)

@@ -36,7 +36,7 @@ public:
 
 private:
     void UpdateToggleStates();
-    void RemoveListeners();  // ours, and the toggles leave the group
+    void DetachToggles();  // ours, and the toggles leave the group
     void SubscribeListeners();
     void HandleToggleValueChanged(bool isOn);
 
