@@ -20,7 +20,7 @@ NAMES = ["English", "Español", "Português (Brasil)", "Русский", "Deutsc
 CODE_KEYS = """
 file_saved file_save_failed file_save_failed_space file_save_failed_readonly
 file_save_failed_folder downloads_folder msg_not_installed msg_no_browser remove_done remove_failed
-result_failed_title result_failed_text result_installed_text result_restart_text
+result_failed_title result_failed_text result_installed_text result_textures_text result_restart_text
 result_packs_off_text result_packs_list_damaged_text result_install_failed_title
 result_install_failed_text result_newer_text
 result_refused_not_addon_text result_refused_no_manifest_text result_refused_newer_game_text

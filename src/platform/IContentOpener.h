@@ -35,6 +35,7 @@ struct ContentOpenResult {
     std::string reason;        // why it failed, for the log
     bool restartGame = false;  // installed while the game runs: it shows after a restart
     ResourcePacks resourcePacks = ResourcePacks::TurnedOn;
+    bool behaviorPacks = false;  // Installed: it has behaviour packs (each world turns them on)
     std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled)
     Refusal refusal = Refusal::None;
 

@@ -174,6 +174,7 @@ struct AutoCase {
     AutoSetup setup;
     const char* titleKey;
     const char* textKey;
+    int modId = 0;  // 0: the two-pack Castle Keep; 1: the texture pack Pastel Blocks
     friend void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -240,7 +241,7 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
         std::filesystem::create_directories(game);
         options.gameDataDir = (root / "game").string();
     }
-    OpenInstallScreen(0);
+    OpenInstallScreen(c.modId);
     Wait(kPastTheWaitPage);
     Press(View()->installModButton);
     Frames(4);
@@ -253,7 +254,7 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
     if (failed) {
         EXPECT_TRUE(Logged(Engine::LogLevel::Error, "")) << "the reason is logged";
     }
-    if (c.setup == AutoSetup::GameFolder) {
+    if (c.setup == AutoSetup::GameFolder && c.modId == 0) {
         EXPECT_TRUE(std::filesystem::exists(pack / "manifest.json"));
         EXPECT_TRUE(std::filesystem::exists(pack / "recipes/castle_banner.json"));
         EXPECT_TRUE(
@@ -279,6 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "result_text"},
                       AutoCase{"InstalledIntoTheGameFolder", AutoSetup::GameFolder, "result_title",
                                "result_installed_text"},
+                      // No behaviour pack advice for a texture pack.
+                      AutoCase{"TexturesOnly", AutoSetup::GameFolder, "result_title",
+                               "result_textures_text", 1},
                       AutoCase{"GlobalListDamaged", AutoSetup::GlobalListDamaged, "result_title",
                                "result_packs_list_damaged_text"},
                       AutoCase{"GlobalListSettingOff", AutoSetup::GlobalListSettingOff,

@@ -221,6 +221,9 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
                 result.reason += (result.reason.empty() ? "" : "; ") + w;
             result.restartGame = GameLocator::ClientRunning();
             result.resourcePacks = ResourcePacksOf(installed.globalList);
+            result.behaviorPacks = std::any_of(
+                installed.packs.begin(), installed.packs.end(),
+                [](const Game::InstalledPack& p) { return p.kind == Game::PackKind::Behavior; });
             break;
         case PackInstallResult::Status::NewerInstalled:
             result.outcome = ContentOpenResult::Outcome::NewerInstalled;

@@ -7,6 +7,7 @@ namespace Vantor::UI::InstallScreen {
 enum class InstallResult {
     Done,              // the scene's own "all done" texts (saved, or handed to the game)
     Installed,         // the packs are in the game
+    InstalledTextures, // in the game, texture packs only: they are on in every world
     InstalledRestart,  // in the game, which runs: restart it to see them
     InstalledPacksOff,       // in the game; texture packs not turned on: the setting is off
     InstalledListUnusable,   // in the game; texture packs not turned on: the game's list is damaged

@@ -27,7 +27,11 @@ InstallResult InstalledResult(const Platform::ContentOpenResult& result) {
     using Packs = Platform::ContentOpenResult::ResourcePacks;
     if (result.resourcePacks == Packs::SettingOff) return InstallResult::InstalledPacksOff;
     if (result.resourcePacks == Packs::ListUnusable) return InstallResult::InstalledListUnusable;
-    return result.restartGame ? InstallResult::InstalledRestart : InstallResult::Installed;
+    if (result.restartGame) return InstallResult::InstalledRestart;
+    // Behaviour pack advice only for an add-on that has some.
+    if (!result.behaviorPacks && result.resourcePacks == Packs::TurnedOn)
+        return InstallResult::InstalledTextures;
+    return InstallResult::Installed;
 }
 }  // namespace
 

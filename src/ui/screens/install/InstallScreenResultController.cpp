@@ -34,6 +34,8 @@ ResultTexts TextsFor(InstallResult result) {
             return {nullptr, nullptr, false};
         case InstallResult::Installed:
             return {nullptr, "result_installed_text", false};
+        case InstallResult::InstalledTextures:
+            return {nullptr, "result_textures_text", false};
         case InstallResult::InstalledRestart:
             return {nullptr, "result_restart_text", false};
         case InstallResult::InstalledPacksOff:
