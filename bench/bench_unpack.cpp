@@ -1,6 +1,8 @@
 // Unpacking a large add-on into a game folder (the automatic install's direct path: read with
-// libzip, written, fsynced and swapped into place) against `unzip` unpacking the same archive,
-// in one run. Prints the best times and their ratio at the end (target: within 1.5x of unzip).
+// libzip, written, fsynced and swapped into place) against `unzip` unpacking the same archive
+// followed by `sync -f`, in one run. Prints the best times and their ratio at the end (target:
+// at most 0.45x on 4 or more cores; the inflate runs on up to 4 threads, each with its own
+// reader).
 //
 //   bench_unpack                       the benchmarks on a ~200 MB archive made here
 //   bench_unpack --make FILE           only write the archive
@@ -90,6 +92,8 @@ void BM_Unzip(benchmark::State& state) {
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         Run({"unzip", "-q", "-o", archive.string(), "-d", (root / "unzip").string()});
+        // Our install flushes what it wrote; so does the yardstick.
+        Run({"sync", "-f", (root / "unzip").string()});
         double took = Seconds(start);
         state.SetIterationTime(took);
         bestUnzip = std::min(bestUnzip, took);
@@ -120,9 +124,9 @@ int main(int argc, char** argv) {
     double mb = double(fileCount * fileBytes) / (1 << 20);
     std::printf(
         "\nunpack of a %.0f MB add-on (%.0f MB archive) into a game folder, best of 5: "
-        "%.1f ms; unzip: %.1f ms\n",
+        "%.1f ms; unzip + sync -f: %.1f ms\n",
         mb, double(fs::file_size(archive)) / (1 << 20), bestInstall * 1e3, bestUnzip * 1e3);
-    std::printf("install time relative to unzip: %.2fx (target <= 1.5x)\n",
+    std::printf("install time relative to unzip + sync -f: %.2fx (target <= 0.45x on 4+ cores)\n",
                 bestInstall / bestUnzip);
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -97,39 +100,73 @@ bool ReadManifestFile(const fs::path& file, PackManifest& out) {
 
 class Unpacker {
 public:
-    Unpacker(uint64_t budget_) : budget(budget_) {}
+    Unpacker(uint64_t budget_) : budget(int64_t(std::min<uint64_t>(budget_, INT64_MAX))) {}
 
-    // Writes the entries of one item (a pack or a world in `folder` of `reader`) into `into`.
-    bool Unpack(ZipReader& reader_, const std::string& folder, const std::vector<size_t>& items,
+    // Writes the entries of one item (a pack or a world in `folder` of `reader`) into `into`:
+    // folders first, then the files, inflated on several threads when there is enough to share
+    // (each with its own reader of the archive), then every file flushed, then the folders.
+    bool Unpack(ZipReader& reader, const std::string& folder, const std::vector<size_t>& items,
                 const fs::path& into, std::string& error) {
-        reader = &reader_;
-        written.clear();
         size_t skip = folder.empty() ? 0 : folder.size() + 1;
         std::set<fs::path> folders{into};
+        struct Job {
+            const ZipReader::Entry* entry;
+            fs::path target;
+        };
+        std::vector<Job> jobs;
+        uint64_t bytes = 0;
         for (size_t index : items) {
-            const ZipReader::Entry& entry = reader->Entries()[index];
+            const ZipReader::Entry& entry = reader.Entries()[index];
             std::string rel = entry.name.substr(skip);
             if (!rel.empty() && rel.back() == '/') rel.pop_back();
             if (rel.empty()) continue;
             fs::path target = into / rel;
-            std::error_code ec;
             if (entry.kind == ZipReader::Kind::Directory) {
                 if (!MakeFolders(into, target, folders, error)) return false;
                 continue;
             }
             if (!MakeFolders(into, target.parent_path(), folders, error)) return false;
-            if (!WriteEntry(entry, target, error)) return false;
-            written.push_back(target);
+            jobs.push_back({&entry, target});
+            bytes += entry.size;
         }
+        // Biggest first, so the threads end together.
+        std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+            return a.entry->size > b.entry->size;
+        });
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        size_t threads = bytes < (8u << 20) ? 1 : std::min<size_t>({cores, 4, jobs.size()});
+        std::vector<std::unique_ptr<ZipReader>> more;
+        for (size_t t = 1; t < threads; ++t) {
+            auto again = reader.Reopen(nullptr);
+            if (!again) break;
+            more.push_back(std::move(again));
+        }
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        std::mutex errorMutex;
+        auto work = [&](ZipReader& mine) {
+            for (size_t k; !failed && (k = next.fetch_add(1)) < jobs.size();) {
+                std::string why;
+                if (!WriteEntry(mine, *jobs[k].entry, jobs[k].target, why)) {
+                    std::lock_guard lock(errorMutex);
+                    if (!failed.exchange(true)) error = why;
+                }
+            }
+        };
+        std::vector<std::thread> workers;
+        for (auto& r : more) workers.emplace_back(work, std::ref(*r));
+        work(reader);
+        for (auto& w : workers) w.join();
+        if (failed) return false;
         // Writeback of every file started as it was written; waiting for it once at the end lets
         // the disk work while the next files are unpacked.
-        for (const auto& file : written) {
-            int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        for (const auto& job : jobs) {
+            int fd = ::open(job.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             bool synced = fd >= 0 && ::fsync(fd) == 0;
             if (fd >= 0) ::close(fd);
             if (!synced) {
                 writeErrno = errno;
-                error = ErrnoText("cannot flush", file);
+                error = ErrnoText("cannot flush", job.target);
                 return false;
             }
         }
@@ -157,7 +194,8 @@ private:
         return true;
     }
 
-    bool WriteEntry(const ZipReader::Entry& entry, const fs::path& target, std::string& error) {
+    bool WriteEntry(ZipReader& reader, const ZipReader::Entry& entry, const fs::path& target,
+                    std::string& error) {
         // Exclusive and without following links: two entries of one name are a damaged archive.
         int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -167,15 +205,14 @@ private:
             return false;
         }
         std::string why;
-        bool ok = reader->Read(
+        bool ok = reader.Read(
             entry,
             [&](std::string_view chunk) {
                 // The bytes really written count, whatever the headers said.
-                if (chunk.size() > budget) {
+                if (budget.fetch_sub(int64_t(chunk.size())) < int64_t(chunk.size())) {
                     tooLarge = true;
                     return false;
                 }
-                budget -= chunk.size();
                 if (WriteAll(fd, chunk)) return true;
                 writeErrno = errno;
                 return false;
@@ -192,13 +229,11 @@ private:
     }
 
 public:
-    bool tooLarge = false;
-    int writeErrno = 0;
+    std::atomic<bool> tooLarge{false};
+    std::atomic<int> writeErrno{0};
 
 private:
-    ZipReader* reader = nullptr;
-    uint64_t budget;
-    std::vector<fs::path> written;
+    std::atomic<int64_t> budget;
 };
 
 // One move of an install: `temp` (unpacked, flushed) goes to `target`; a pack it replaces steps
