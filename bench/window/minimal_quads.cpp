@@ -13,11 +13,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Each handle freed with SDL's own function when it goes.
+struct Free {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, Free>;
+
+// The textures a frame draws with, by name.
+std::map<std::string, Owned<SDL_Texture>> textures;
 
 struct Quad {
     SDL_Texture* texture = nullptr;  // null: a flat colour
@@ -33,20 +47,17 @@ struct Frame {
 };
 
 // Every texture is the sprite scaled to the size the app's texture has.
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* sprite, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+Owned<SDL_Texture> MakeTexture(SDL_Renderer* r, SDL_Surface* sprite, int w, int h) {
+    Owned<SDL_Surface> s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_NONE);
-    SDL_BlitScaled(sprite, nullptr, s, nullptr);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    return t;
+    SDL_BlitScaled(sprite, nullptr, s.get(), nullptr);
+    return Owned<SDL_Texture>(SDL_CreateTextureFromSurface(r, s.get()));
 }
 
 bool Load(const char* file, SDL_Renderer* r, SDL_Surface* sprite, Frame& frame) {
     std::ifstream in(file);
     if (!in) return false;
-    std::map<std::string, SDL_Texture*> textures;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -68,10 +79,10 @@ bool Load(const char* file, SDL_Renderer* r, SDL_Surface* sprite, Frame& frame) 
             words >> name >> size >> blend;
             int w = 0, h = 0;
             if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2) return false;
-            SDL_Texture*& t = textures[name];
+            Owned<SDL_Texture>& t = textures[name];
             if (!t) t = MakeTexture(r, sprite, w, h);
             if (!t) return false;
-            q.texture = t;
+            q.texture = t.get();
             q.blend = blend != 0;
         } else if (kind == "fill") {
             std::string rgba;
@@ -131,7 +142,7 @@ int main(int argc, char** argv) {
     Uint32 until = Uint32(std::atof(argv[3]) * 1000);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth scaling, as the app asks
-    SDL_Surface* sprite = IMG_Load(argv[2]);
+    Owned<SDL_Surface> sprite(IMG_Load(argv[2]));
     if (!sprite) return 1;
     // The window's size first: textures need the renderer, the renderer the window.
     std::ifstream probe(argv[1]);
@@ -142,13 +153,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "minimal_quads: no window size in %s\n", argv[1]);
         return 2;
     }
-    SDL_Window* window = SDL_CreateWindow("minimal quads", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
-    SDL_Renderer* r =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    Owned<SDL_Window> window(SDL_CreateWindow("minimal quads", SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN));
+    Owned<SDL_Renderer> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    SDL_Renderer* r = renderer.get();
     Frame frame;
-    if (!window || !r || !Load(argv[1], r, sprite, frame)) {
+    if (!window || !r || !Load(argv[1], r, sprite.get(), frame)) {
         std::fprintf(stderr, "minimal_quads: cannot set up: %s\n", SDL_GetError());
         return 1;
     }
@@ -187,9 +199,9 @@ int main(int argc, char** argv) {
         if (spent < 16) SDL_Delay(16 - spent);
     }
     std::printf("minimal_quads: %lu pictures of %zu quads\n", pictures, frame.quads.size());
-    SDL_FreeSurface(sprite);
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(window);
+    textures.clear();
+    renderer.reset();
+    window.reset();
     SDL_Quit();
     return 0;
 }
