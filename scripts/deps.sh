@@ -12,6 +12,7 @@ packages=(build-essential cmake pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core shared-mime-info xdg-utils python3
           scdoc desktop-file-utils appstream lintian
+          libdbus-1-dev dbus-daemon at-spi2-core python3-dbus  # the screen reader bridge and its test
           nginx minisign)  # the catalogue tests serve a signed catalogue with nginx
 content=0
 for arg in "$@"; do

@@ -66,6 +66,7 @@ FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Wi
       firstPicture(std::move(firstPicture_)),
       runtime(host_.Runtime()),
       map(MapFor(window_)),
+      reader(host_.Runtime(), SDL_GetWindowTitle(window_)),
       lastFrame(SDL_GetTicks()) {
     if (renderer) {
         draw = std::make_unique<Engine::Render::Renderer>(renderer, fonts);
@@ -232,6 +233,7 @@ void FrameLoop::Step() {
     lastFrame = frameStart;
     bool drawable = runtime.FrameCount() >= kFirstDrawnFrame;
     if (drawable) host.UpdateLayout();
+    if (drawable) reader.AfterFrame();
     FramePolicy::Frame frame;
     frame.input = sawEvent;
     frame.animating =

@@ -6,6 +6,7 @@
 
 #include "main/AppHost.h"
 #include "main/FramePolicy.h"
+#include "main/ScreenReaderView.h"
 #include "platform/desktop/SdlScreen.h"
 #include "render/Renderer.h"
 
@@ -71,6 +72,7 @@ private:
     Engine::Runtime& runtime;
     PointerMap map;
     FramePolicy policy;
+    ScreenReaderView reader;
     bool pressed = false;
     bool running = true;
     bool resized = false;

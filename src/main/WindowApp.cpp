@@ -116,7 +116,7 @@ Engine::Render::WindowHandle OpenWindow(const Options& options) {
     }
     SDL_Rect place = InitialPlacement(options);
     Engine::Render::WindowHandle window =
-        CreateAppWindow("Vantor Add-ons", place.x, place.y, place.w, place.h,
+        CreateAppWindow("Vantor Add-ons " VANTOR_VERSION, place.x, place.y, place.w, place.h,
                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::cerr << "vantor-addons: cannot open a window: " << SDL_GetError() << "\n";

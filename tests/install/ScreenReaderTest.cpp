@@ -1,0 +1,170 @@
+// The app seen by a screen reader: a private D-Bus session with the AT-SPI bus launcher (the
+// accessibility bus and its registry start from it), the real bridge publishing the main menu,
+// and a reader (tests/install/atspi_tree.py) walking the accessible tree over D-Bus.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "engine/Dispatcher.h"
+#include "engine/GameObject.h"
+#include "engine/ui/AccessibleTree.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Focus.h"
+#include "platform/desktop/AtspiBridge.h"
+#include "ui/navigation/UIPage.h"
+
+namespace InstallTests {
+namespace {
+
+const char* const kLauncher = "/usr/libexec/at-spi-bus-launcher";
+const char* const kReader = "/usr/bin/python3";
+
+pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1, bool systemData = false) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (stdoutFd >= 0) dup2(stdoutFd, 1);
+        // The launcher reads its settings schemas from the system's data folders (the app under
+        // test has private ones).
+        if (systemData) setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+class ScreenReader : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (access(kLauncher, X_OK) != 0 || access(kReader, X_OK) != 0)
+            GTEST_SKIP() << "at-spi2-core or python3 missing (scripts/deps.sh installs them)";
+        // The session bus, our own: its address comes back on a pipe.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        session = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         "--print-address=" + std::to_string(fds[1])});
+        close(fds[1]);
+        std::string address;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+        close(fds[0]);
+        ASSERT_FALSE(address.empty());
+        env.Set("DBUS_SESSION_BUS_ADDRESS", address);
+        env.Set("AT_SPI_BUS_ADDRESS", std::nullopt);
+        env.Set("DISPLAY", std::nullopt);
+        launcher = Spawn({kLauncher, "--launch-immediately"}, -1, true);
+    }
+    void TearDown() override {
+        bridge.reset();
+        Stop(launcher);
+        Stop(session);
+        AppFixture::TearDown();
+    }
+
+    // The bridge, once the launcher has its bus up (it takes a moment after starting).
+    void StartBridge() {
+        for (int i = 0; i < 50 && !(bridge && bridge->Connected()); ++i) {
+            if (i > 0) usleep(100 * 1000);
+            bridge = std::make_unique<Platform::Desktop::AtspiBridge>(
+                "vantor-addons", [this](std::function<void()> f) {
+                    Runtime().Dispatcher().Enqueue(std::move(f));
+                });
+            bridge->WaitUntilSettled(2000);
+        }
+        ASSERT_TRUE(bridge->Connected());
+        bridge->activate = [this](int id) {
+            if (auto* o = builder.ObjectOf(id))
+                if (auto* b = o->GetComponent<Engine::UI::Button>()) b->Press();
+        };
+    }
+    void PublishFront() {
+        Engine::GameObject* front = &Vantor::UI::UIPage::FrontPage()->Object();
+        bridge->Publish(builder.Build("vantor-addons", front,
+                                      Engine::UI::FocusNavigator::Current().Focused()));
+    }
+    // The reader's lines; it runs while this process keeps serving it.
+    std::vector<std::string> Read(const std::vector<std::string>& extra = {}) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        std::vector<std::string> argv = {kReader,
+                                         (std::filesystem::path(VANTOR_TEST_DATA).parent_path() /
+                                          "install" / "atspi_tree.py")
+                                             .string(),
+                                         "vantor-addons"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        pid_t reader = Spawn(argv, fds[1]);
+        close(fds[1]);
+        std::string out;
+        std::array<char, 4096> buf;
+        ssize_t n;
+        while ((n = read(fds[0], buf.data(), buf.size())) > 0) out.append(buf.data(), size_t(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(reader, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        std::vector<std::string> lines;
+        size_t at = 0;
+        for (size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+            lines.push_back(out.substr(at, nl - at));
+        return lines;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& role,
+                    const std::string& name, const std::string& state = "") {
+        for (const auto& l : lines) {
+            auto j = nlohmann::json::parse(l);
+            if (j.value("role", "") != role || j.value("name", "") != name) continue;
+            if (state.empty()) return true;
+            for (const auto& s : j["states"])
+                if (s == state) return true;
+        }
+        return false;
+    }
+
+    pid_t session = -1, launcher = -1;
+    Engine::UI::AccessibleTreeBuilder builder;
+    std::unique_ptr<Platform::Desktop::AtspiBridge> bridge;
+};
+
+TEST_F(ScreenReader, TheTreeListsTheMainMenusButtonsByNameAndAReaderCanPressThem) {
+    Launch();
+    FinishLoading();
+    Wait(1);
+    StartBridge();
+    PublishFront();
+    std::vector<std::string> lines = Read();
+    for (const char* key : {"menu_mods", "menu_instructions", "menu_privacy", "menu_language"})
+        EXPECT_TRUE(Has(lines, "push button", Localized(key))) << key;
+    EXPECT_TRUE(Has(lines, "push button", Localized("menu_mods"), "focused"));
+    EXPECT_TRUE(Has(lines, "toggle button", Localized("menu_sound"), "checked"));
+    EXPECT_TRUE(Has(lines, "label", Localized("menu_title")));
+    EXPECT_TRUE(Has(lines, "frame", "vantor-addons", "active"));
+
+    // "Click" on Mods, as a reader's action: the list opens on the main thread.
+    Read({"--press", Localized("menu_mods")});
+    Wait(1);
+    EXPECT_TRUE(Visible("ModList"));
+    PublishFront();
+    lines = Read();
+    EXPECT_FALSE(Has(lines, "push button", Localized("menu_mods")));  // only the page in front
+    EXPECT_TRUE(Has(lines, "list", ""));
+}
+
+}  // namespace
+}  // namespace InstallTests
