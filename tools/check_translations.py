@@ -27,6 +27,9 @@ result_refused_not_addon_text result_refused_no_manifest_text result_refused_new
 result_refused_compression_text result_refused_too_large_text result_refused_disk_full_text
 result_refused_read_only_text
 ad_test_interstitial ad_test_rewarded ad_close ad_banner
+settings_title settings_text_size settings_text_size_1 settings_text_size_2 settings_text_size_3
+settings_reduced_motion settings_reduced_motion_hint about_title about_version about_license about_project
+a11y_close
 """.split()
 
 # Texts that name the download folder: "{folder}" in every language.

@@ -39,6 +39,7 @@ OK_GREEN = "#2A753D"
 LINK_BLUE = "#1363D0"
 PALE_BLUE = "#E6F0FC"
 SHADE = [0.06, 0.09, 0.12, 0.82]
+PROJECT_URL = "https://vantor-addons.example.org/"   # as in packaging/com.vantor.addons.metainfo.xml
 TOGGLE_OFF = "#7E8A91"   # the off track: 3:1 against the card and against its white knob
 SCROLLBAR = [0.10, 0.13, 0.17, 0.62]
 
@@ -201,14 +202,21 @@ def bar(rect):
         obj("Fill", [rt((0, 0.5), (0, 0.5), (20, 0), (20, 40), (0, 0.5)), image(BAR_FILL, OK_GREEN, sliced=True)])])
 
 
+def labelled(o, key):
+    """An icon button's spoken name for screen readers."""
+    o["components"].append({"type": "AccessibleLabel", "key": key})
+    return o
+
+
 def header(title_key, settings=True):
     children = [
         obj("Shadow", [rt((0, 0), (1, 0), (0, -12), (0, 24), (0.5, 0.5)), image(color=[0, 0, 0, 0.08])]),
-        round_button("CloseButton", "close", at(LEFT, (100, 0), (128, 128)), RED),
+        labelled(round_button("CloseButton", "close", at(LEFT, (100, 0), (128, 128)), RED), "a11y_close"),
         label("Title", title_key, stretch(left=190, right=190), 54, DARK, bold=True),
     ]
     if settings:
-        children.append(round_button("SettingsButton", "settings", at(RIGHT, (-100, 0), (128, 128)), SLATE))
+        children.append(labelled(round_button("SettingsButton", "settings", at(RIGHT, (-100, 0), (128, 128)), SLATE),
+                                 "menu_language"))
     return obj("Header", [rt((0, 1), (1, 1), (0, 0), (0, HEADER_H), (0.5, 1)), image(color=[1, 1, 1, 0.94], raycast=True)],
                children)
 
@@ -285,6 +293,8 @@ MAIN_ACTIONS = {
     "AgeSelectorPage": "ContinueButton",
     "InstallScreen": "Buttons/InstallAutoButton",
     "InstallResultScreen": "Buttons/BackToModsButton",
+    "SettingsScreen": "Card/TextSizes",
+    "AboutScreen": "Header/CloseButton",
 }
 
 
@@ -318,8 +328,13 @@ def main_menu():
             glyph("Logo", "logo", stretch(left=340, bottom=255, right=340, top=80), preserve=True),
             label("Title", "menu_title", at(BOTTOM, (0, 170), (960, 130)), 84, DARK, bold=True),
         ]),
-        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)), c, icon, ref=field)
-                                     for n, k, c, icon, y, field in buttons]),
+        # The last row shares its line with the settings gear.
+        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)) if y > 490 else
+                                            at(BOTTOM, (-85, y), (670, 150)), c, icon, ref=field)
+                                     for n, k, c, icon, y, field in buttons] + [
+            obj("GearButton", [at(BOTTOM, (345, 490), (150, 150)), image(BUTTON, "#455A64", raycast=True, sliced=True)]
+                + clicks("SettingsScreen") + [{"type": "AccessibleLabel", "key": "settings_title"}],
+                [glyph("Icon", "settings", at(CENTER, (0, 0), (84, 84)), preserve=True)], ref="gearButton")]),
         obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
             obj("Icon", [at(LEFT, (80, 0), (76, 76)), image(ui("sound_on"), SLATE, preserve=True), speaker]),
             label("Label", "menu_sound", stretch(left=150, right=230), 44, DARK, "MiddleLeft", bold=True),
@@ -481,6 +496,75 @@ def addon_preview_screen():
             button("InstallButton", "addon_preview_install", at(BOTTOM, (0, 262), (840, 150)), GREEN,
                    "check", ref="installButton")]),
         header("addon_preview_title", settings=False),
+    ])
+
+
+def size_option(name, key, x, on, size):
+    """One of the three text sizes: an "A" at that size (its name is for screen readers), outlined
+    while off, filled while chosen."""
+    return obj(name, [at(TOP, (x, 0), (250, 130), (0.5, 1)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
+                      {"type": "Toggle", "isOn": on, "graphic": "On", "group": ".."},
+                      {"type": "AccessibleLabel", "key": key}], [
+        obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]),
+        obj("Label", [FILL, text(size, LINK_BLUE, bold=True, literal="A")]),
+        obj("On", [FILL, image(BUTTON, LINK_BLUE, sliced=True)], [
+            obj("Label", [FILL, text(size, WHITE, bold=True, literal="A")])]),
+    ], ref="textSize%d" % int(name[-1]))
+
+
+def settings_screen():
+    rows = [
+        label("TextSizeLabel", "settings_text_size", at(TOP, (0, -90), (860, 90)), 46, DARK, "MiddleLeft", bold=True),
+        obj("TextSizes", [at(TOP, (0, -160), (860, 120), (0.5, 1)), {"type": "ToggleGroup", "allowSwitchOff": False}],
+            [size_option("Size0", "settings_text_size_1", -290, True, 44),
+             size_option("Size1", "settings_text_size_2", 0, False, 54),
+             size_option("Size2", "settings_text_size_3", 290, False, 64)]),
+        obj("MotionRow", [at(TOP, (0, -340), (860, 200), (0.5, 1))], [
+            label("Label", "settings_reduced_motion", at(TOP_LEFT, (0, -60), (640, 120), (0, 0.5)), 46, DARK,
+                  "MiddleLeft", bold=True),
+            obj("Toggle", [at(TOP_RIGHT, (-80, -60), (160, 88)), image(ui("toggle_bg"), TOGGLE_OFF, raycast=True),
+                           {"type": "Toggle", "isOn": False, "graphic": "On"}], [
+                glyph("Knob", "toggle_knob", at(LEFT, (44, 0), (72, 72))),
+                obj("On", [FILL, image(ui("toggle_bg"), OK_GREEN)], [
+                    glyph("Knob", "toggle_knob", at(RIGHT, (-44, 0), (72, 72)))])], ref="reducedMotionToggle"),
+            label("Hint", "settings_reduced_motion_hint", at(TOP_LEFT, (0, -130), (860, 140), (0, 1)), 36, BODY,
+                  "UpperLeft"),
+        ]),
+        obj("Links", [at(TOP, (0, -660), (860, 320), (0.5, 1))], [
+            flow_button("PrivacyButton", "privacy_choices", at(TOP, (0, 0), (860, 140), (0.5, 1)), PALE_BLUE,
+                        "shield", LINK_BLUE, font=42),
+            flow_button("AboutButton", "about_title", at(TOP, (0, -170), (860, 140), (0.5, 1)), PALE_BLUE,
+                        "help", LINK_BLUE, font=42, opens="AboutScreen"),
+        ]),
+    ]
+    links = rows[-1]["children"]
+    links[0][REF] = "privacyChoicesButton"
+    return screen("SettingsScreen", [
+        {"type": "SettingsScreenView", "withBanner": True, "closeButton": "Header/CloseButton"},
+        {"type": "SettingsScreenController"}], [
+        background(),
+        card(stretch(left=40, right=40, bottom=BANNER_FREE + 40, top=HEADER_H + 30), rows),
+        header("settings_title", settings=False),
+    ])
+
+
+def about_screen():
+    lines = [
+        label("Name", "menu_title", at(TOP, (0, -300), (860, 110)), 64, DARK, bold=True),
+        obj("Version", [at(TOP, (0, -420), (860, 80)), text(44, BODY)], ref="versionText"),
+        label("License", "about_license", at(TOP, (0, -520), (860, 80)), 44, BODY),
+        flow_button("ProjectButton", "about_project", at(TOP, (0, -640), (860, 140), (0.5, 1)), PALE_BLUE,
+                    "globe", LINK_BLUE, font=46),
+    ]
+    lines[-1][REF] = "projectButton"
+    return screen("AboutScreen", [
+        {"type": "AboutScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "projectUrl": PROJECT_URL},
+        {"type": "AboutScreenController"}], [
+        background(),
+        card(stretch(left=40, right=40, bottom=BANNER_FREE + 40, top=HEADER_H + 30), [
+            glyph("Logo", "logo", at(TOP, (0, -40), (220, 220), (0.5, 1)), preserve=True)] + lines),
+        header("about_title", settings=False),
     ])
 
 
@@ -905,6 +989,7 @@ def scene_files():
         "screens/addon_preview.json": {"objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},
         "screens/privacy.json": {"objects": [privacy_screen()]},
+        "screens/settings.json": {"objects": [settings_screen(), about_screen()]},
         "screens/language_popup.json": {"objects": [language_popup()]},
         "screens/onboarding.json": {"objects": [loading_screen(), consent_screen(), age_selector_page()]},
         "screens/universal_message.json": {"objects": [universal_message()]},

@@ -1,5 +1,6 @@
 #include "app/AppCore.h"
 
+#include "app/DisplaySettings.h"
 #include "app/SoundsManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
@@ -29,6 +30,7 @@ void AppCore::Inject(Engine::Injector& in) {
 }
 
 void AppCore::OnCreate() {
+    if (preferences) DisplaySettings::Apply(*preferences);
     Catalogue();
 }
 

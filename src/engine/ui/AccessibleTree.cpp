@@ -31,6 +31,14 @@ std::string PlainOf(const Text& t) {
     return plain;
 }
 
+// An icon's spoken name wins over words (there are none); else the words it shows.
+std::string LabelOr(GameObject* o, std::string words) {
+    for (auto& c : o->Components())
+        if (auto* l = dynamic_cast<IAccessibleLabel*>(c.get()); l && c->IsActiveAndEnabled())
+            return l->SpokenName();
+    return words;
+}
+
 Rect ScreenRectOf(GameObject* o) {
     auto* rt = o->GetComponent<RectTransform>();
     return rt ? Canvas::CanvasToScreenRect(rt->WorldRect()) : Rect{};
@@ -118,7 +126,7 @@ void AccessibleTreeBuilder::Walk(GameObject* o, int parent, AccessibleTree& tree
             for (GameObject* sibling : row->Children())
                 if (sibling != o && !sibling->GetComponent<Selectable>())
                     Append(name, ShownWords(sibling));
-        int id = Add(tree, parent, AccessibleRole::Toggle, o, name);
+        int id = Add(tree, parent, AccessibleRole::Toggle, o, LabelOr(o, name));
         AccessibleNode& n = tree.nodes.back();
         n.focusable = true;
         n.focused = o == focused;
@@ -130,7 +138,7 @@ void AccessibleTreeBuilder::Walk(GameObject* o, int parent, AccessibleTree& tree
     if (auto* button = o->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
         bool inList = o->Parent() && o->Parent()->GetComponent<VirtualList>();
         Add(tree, parent, inList ? AccessibleRole::ListItem : AccessibleRole::Button, o,
-            ShownWords(o));
+            LabelOr(o, ShownWords(o)));
         AccessibleNode& n = tree.nodes.back();
         n.focusable = true;
         n.focused = o == focused;

@@ -16,6 +16,13 @@ class GameObject;
 
 namespace Engine::UI {
 
+// The spoken name of a widget that shows no words (an icon button), on the widget's object.
+class IAccessibleLabel {
+public:
+    virtual ~IAccessibleLabel() = default;
+    virtual std::string SpokenName() const = 0;
+};
+
 enum class AccessibleRole { Window, Page, Button, Toggle, Text, List, ListItem, ScrollView };
 
 struct AccessibleNode {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/ProcessStatics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -11,9 +12,12 @@
 namespace Engine::UI {
 
 namespace {
+float sizeFactor = 1;
+const int resetSizeFactor = ProcessStatics::Register([] { sizeFactor = 1; });
+
 TextLayoutParams ParamsOf(const Text& t) {
     TextLayoutParams p;
-    p.fontSize = t.fontSize;
+    p.fontSize = t.fontSize * sizeFactor;
     p.bold = t.bold;
     p.color = t.color;
     p.wrap = t.wrap;
@@ -21,6 +25,16 @@ TextLayoutParams ParamsOf(const Text& t) {
     return p;
 }
 }  // namespace
+
+float Text::SizeFactor() {
+    return sizeFactor;
+}
+
+void Text::SetSizeFactor(float factor) {
+    if (factor <= 0 || factor == sizeFactor) return;
+    sizeFactor = factor;
+    LayoutSystem::MarkDirty();
+}
 
 void Text::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
@@ -55,7 +69,7 @@ const TextLayoutResult& Text::Layout() const {
     // widths are measured at the drawn pixel size, so the canvas scale too.
     char key[160];
     std::snprintf(key, sizeof key, "%g|%g|%g|%g|%g|%d|%d|%d|%g|%g|%g|%g|%g|%p", box.x, box.y,
-                  box.width, box.height, fontSize, int(alignment), wrap, bold, color.r, color.g,
+                  box.width, box.height, fontSize * sizeFactor, int(alignment), wrap, bold, color.r, color.g,
                   color.b, color.a, Canvas::Scale(), static_cast<void*>(&TextMeasurer::Get()));
     const RichText& rich = Parsed();
     if (layoutKey != key || layoutText != text) {

@@ -21,6 +21,10 @@ public:
     bool bold = false;
 
     Text() { raycastTarget = false; }  // labels do not catch taps unless asked to
+    // The user's text size for every text (1 = as authored); layouts that depend on texts'
+    // sizes follow on the next layout pass.
+    static float SizeFactor();
+    static void SetSizeFactor(float factor);
     void Fields(FieldVisitor& v) override;
 
     const std::string& GetText() const { return text; }

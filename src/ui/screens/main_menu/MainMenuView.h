@@ -1,5 +1,6 @@
 #pragma once
-// The main menu's widgets: four buttons and the sound toggle.
+// The main menu's widgets: four buttons, the settings gear (it opens its screen by itself) and
+// the sound toggle.
 #include "engine/ui/Toggle.h"
 #include "ui/navigation/BaseScreenView.h"
 
@@ -11,6 +12,7 @@ public:
     Widget<Engine::UI::Button> instructionsButton{this, "instructionsButton"};
     Widget<Engine::UI::Button> privacyButton{this, "privacyButton"};
     Widget<Engine::UI::Button> settingsButton{this, "settingsButton"};
+    Widget<Engine::UI::Button> gearButton{this, "gearButton"};
     Widget<Engine::UI::Toggle> soundButton{this, "soundButton"};
 };
 
