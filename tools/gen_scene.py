@@ -505,8 +505,9 @@ def size_option(name, key, x, on, size):
     return obj(name, [at(TOP, (x, 0), (250, 130), (0.5, 1)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
                       {"type": "Toggle", "isOn": on, "graphic": "On", "group": ".."},
                       {"type": "AccessibleLabel", "key": key}], [
-        obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]),
-        obj("Label", [FILL, text(size, LINK_BLUE, bold=True, literal="A")]),
+        # The screen's code shows "Off" while the option is not chosen.
+        obj("Off", [FILL], [obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]),
+                            obj("Label", [FILL, text(size, LINK_BLUE, bold=True, literal="A")])], active=not on),
         obj("On", [FILL, image(BUTTON, LINK_BLUE, sliced=True)], [
             obj("Label", [FILL, text(size, WHITE, bold=True, literal="A")])]),
     ], ref="textSize%d" % int(name[-1]))

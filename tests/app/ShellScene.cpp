@@ -36,7 +36,7 @@ const char* const kShellScene = R"json({
     {"name": "MainMenu", "components": [{"type": "RectTransform"},
        {"type": "UIPage", "deactivateIsStart": false, "hideIsByEscape": false},
        {"type": "MainMenuView", "modsButton": "Mods", "instructionsButton": "Instructions", "privacyButton": "Privacy",
-        "settingsButton": "Settings", "soundButton": "Sound"},
+        "settingsButton": "Settings", "gearButton": null, "soundButton": "Sound"},
        {"type": "MainMenuController"}],
      "children": [{"template": "Btn", "params": {"name": "Mods"}}, {"template": "Btn", "params": {"name": "Instructions"}},
        {"template": "Btn", "params": {"name": "Privacy"}}, {"template": "Btn", "params": {"name": "Settings"}},

@@ -4,6 +4,7 @@
 #include "app/SoundsManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
+#include "engine/GameObject.h"
 #include "ui/navigation/BaseScreenControllerWithClose.h"
 #include "ui/navigation/ScreenController.h"
 #include "ui/navigation/WindowsManager.h"
@@ -26,7 +27,8 @@ protected:
         ShowStored(*v);
         Engine::UI::Toggle* sizes[] = {v->textSize0, v->textSize1, v->textSize2};
         for (int step = 0; step < DisplaySettings::kTextSizeSteps; ++step)
-            OnValueChanged(sizes[step], [this, step](bool on) {
+            OnValueChanged(sizes[step], [this, v, step](bool on) {
+                ShowChosen(*v);
                 if (!on) return;
                 soundsManager->PlayClick();
                 DisplaySettings::SetTextSizeStep(*preferences, step);
@@ -47,8 +49,16 @@ private:
         Engine::UI::Toggle* sizes[] = {v.textSize0, v.textSize1, v.textSize2};
         for (int i = 0; i < DisplaySettings::kTextSizeSteps; ++i)
             if (sizes[i]) sizes[i]->SetIsOnWithoutNotify(i == step);
+        ShowChosen(v);
         if (v.reducedMotionToggle)
             v.reducedMotionToggle->SetIsOnWithoutNotify(DisplaySettings::ReducedMotion(*preferences));
+    }
+
+    // The chosen size shows filled; the others their outlined "Off" look.
+    static void ShowChosen(SettingsScreenView& v) {
+        for (Engine::UI::Toggle* t : {v.textSize0.get(), v.textSize1.get(), v.textSize2.get()})
+            if (t)
+                if (Engine::GameObject* off = t->Object().Find("Off")) off->SetActive(!t->IsOn());
     }
 
     Platform::IPreferences* preferences = nullptr;
