@@ -109,3 +109,31 @@ TEST_F(TextLinks, FindIntersectingLinkUsesTheLaidOutRunsInScreenPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A larger text size grows every text, but a word too long for its box at that size (a button's
+// label) stays whole: the size gives way as far as the word fits, never below the authored one.
+TEST_F(TextLinks, ALargerTextSizeKeepsLongWordsWhole) {
+    auto text = [&](const char* name, const char* words, float width) {
+        auto* rt = Box(name, nullptr, 0, 0, width, 400);
+        auto* t = rt->Object().AddComponent<Engine::UI::Text>();
+        t->text = words;
+        t->fontSize = 40;
+        return t;
+    };
+    Engine::UI::Text* label = text("Label", "Versions", 200);  // 160 wide at 40, 216 at 54
+    Engine::UI::Text* body = text("Body", "a b c d e f g h i j k l m n o p", 200);
+    Start();
+    Engine::UI::Text::SetSizeFactor(1.35f);
+    Frames(1);
+    ASSERT_EQ(label->Layout().lineCount, 1);
+    EXPECT_NEAR(label->Layout().runs[0].size, 40 * 1.35f * 200 / 216, 0.5f);
+    EXPECT_FLOAT_EQ(body->Layout().runs[0].size, 54);
+    EXPECT_GT(body->PreferredHeight(200), 0);
+    Engine::UI::Text::SetSizeFactor(1.f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(label->Layout().runs[0].size, 40);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +15,28 @@ namespace Engine::UI {
 namespace {
 float sizeFactor = 1;
 const int resetSizeFactor = ProcessStatics::Register([] { sizeFactor = 1; });
+
+// The size drawn in a box `width` wide: the user's text size, as far as the longest word still
+// fits on a line (a larger size would break words apart); never below the authored size.
+float FittedSize(const Text& t, const RichText& rich, float width) {
+    float size = t.fontSize * sizeFactor;
+    if (sizeFactor <= 1 || width <= 0 || !t.wrap) return size;
+    std::string plain = rich.PlainText();
+    // Bold words are the wider: measured so when any part is bold.
+    bool bold = t.bold || (t.richText && t.text.find("<b>") != std::string::npos);
+    float longest = 0;
+    size_t at = 0;
+    while (at < plain.size()) {
+        size_t end = plain.find_first_of(" \n", at);
+        if (end == std::string::npos) end = plain.size();
+        if (end > at)
+            longest = std::max(longest, TextMeasurer::Get().Width(std::string_view(plain).substr(at, end - at),
+                                                                  size, bold));
+        at = end + 1;
+    }
+    if (longest <= width) return size;
+    return std::max(t.fontSize, size * width / longest);
+}
 
 TextLayoutParams ParamsOf(const Text& t) {
     TextLayoutParams p;
@@ -73,7 +96,9 @@ const TextLayoutResult& Text::Layout() const {
                   color.b, color.a, Canvas::Scale(), static_cast<void*>(&TextMeasurer::Get()));
     const RichText& rich = Parsed();
     if (layoutKey != key || layoutText != text) {
-        layout = LayoutText(rich, ParamsOf(*this), box, TextMeasurer::Get());
+        TextLayoutParams p = ParamsOf(*this);
+        p.fontSize = FittedSize(*this, rich, box.width);
+        layout = LayoutText(rich, p, box, TextMeasurer::Get());
         layoutKey = key;
         layoutText = text;
     }
@@ -87,7 +112,9 @@ float Text::PreferredWidth() const {
 }
 
 float Text::PreferredHeight(float width) const {
-    return LayoutText(Parsed(), ParamsOf(*this), {0, 0, width, 0}, TextMeasurer::Get()).height;
+    TextLayoutParams p = ParamsOf(*this);
+    p.fontSize = FittedSize(*this, Parsed(), width);
+    return LayoutText(Parsed(), p, {0, 0, width, 0}, TextMeasurer::Get()).height;
 }
 
 int Text::FindIntersectingLink(Vec2 screenPoint) const {
