@@ -29,7 +29,7 @@ void ScreenReaderView::AfterFrame() {
     uint64_t version = Engine::UI::LayoutSystem::Version();
     Engine::GameObject* focus = Engine::UI::FocusNavigator::Current().Focused();
     if (published && version == publishedVersion && focus == publishedFocus) return;
-    UI::UIPage* front = UI::UIPage::FrontPage();
+    UI::UIPage* front = UI::UIPage::FrontPage(runtime.GetScene());
     bridge->Publish(builder.Build(title, front ? &front->Object() : nullptr, focus));
     publishedVersion = version;
     publishedFocus = focus;

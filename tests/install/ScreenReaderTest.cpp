@@ -95,7 +95,7 @@ protected:
         };
     }
     void PublishFront() {
-        Engine::GameObject* front = &Vantor::UI::UIPage::FrontPage()->Object();
+        Engine::GameObject* front = &Vantor::UI::UIPage::FrontPage(Runtime().GetScene())->Object();
         bridge->Publish(builder.Build("vantor-addons", front,
                                       Engine::UI::FocusNavigator::Current().Focused()));
     }
