@@ -2,12 +2,16 @@
 
 #include "app/DisplaySettings.h"
 #include "app/SoundsManager.h"
+#include "catalogue/RemoteCatalogue.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Runtime.h"
 #include "engine/Container.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "installer/MinecraftPlugin.h"
+#include "platform/CatalogueSource.h"
 #include "platform/IAppFiles.h"
+#include "platform/IHttp.h"
 #include "platform/ILocalization.h"
 #include "platform/IPreferences.h"
 #include "platform/SaveFailure.h"
@@ -27,11 +31,86 @@ void AppCore::Inject(Engine::Injector& in) {
     in.Field("localization", localization);
     in.Field("files", files);
     in.OptionalField("gamePacks", gamePacks);  // only where the game folder can be seen
+    in.OptionalField("catalogueSource", catalogueSource);
+    in.OptionalField("http", http);
 }
 
 void AppCore::OnCreate() {
     if (preferences) DisplaySettings::Apply(*preferences);
     Catalogue();
+    StartRemote();
+}
+
+AppCore::AppCore() = default;
+AppCore::~AppCore() = default;
+
+void AppCore::OnDestroyed() {
+    remote.reset();
+    if (localization) localization->SetResolver(ModDescriptionsSO::RemoteKeyPrefix, {});
+}
+
+void AppCore::StartRemote() {
+    if (!catalogueSource || catalogueSource->url.empty() || !http || !files) return;
+    Vantor::Catalogue::FetchSettings settings;
+    settings.entryUrl = catalogueSource->url;
+    settings.allowPlainHttp = catalogueSource->allowPlainHttp;
+    settings.cacheDir = catalogueSource->cacheDir.empty()
+                            ? files->PersistentDataPath() + "/catalogue"
+                            : catalogueSource->cacheDir;
+    for (const std::string& text : catalogueSource->publicKeys) {
+        std::string why;
+        if (auto key = Vantor::Catalogue::ParsePublicKey(text, &why))
+            settings.trustedKeys.push_back(*key);
+        else
+            Engine::Log::Error("Catalogue key not used: " + why);
+    }
+    if (localization)
+        localization->SetResolver(ModDescriptionsSO::RemoteKeyPrefix,
+                                  [this](std::string_view key, std::string_view locale) {
+                                      return catalogue.ResolveRemoteKey(
+                                          key, Vantor::Catalogue::LanguageIndex(locale));
+                                  });
+    lastRefresh = std::chrono::steady_clock::now();
+    remote = std::make_unique<Vantor::Catalogue::RemoteCatalogue>(
+        *http, settings, Engine::Runtime::Current().Dispatcher(),
+        [this](const Vantor::Catalogue::RemoteCatalogue::Update& u) {
+            if (!u.detail.empty()) Engine::Log::Warning("Remote catalogue: " + u.detail);
+            if (!u.fromStore) {
+                lastRefreshFailed = u.notice != Vantor::Catalogue::Notice::None &&
+                                    u.notice != Vantor::Catalogue::Notice::Updated;
+                lastRefresh = std::chrono::steady_clock::now();
+            }
+            // "Updated" needs no word: the list shows it.
+            if (u.notice != Vantor::Catalogue::Notice::Updated || !u.fromStore)
+                catalogueNotice = u.notice == Vantor::Catalogue::Notice::Updated
+                                      ? ""
+                                      : Vantor::Catalogue::NoticeKey(u.notice);
+            if (u.index) catalogue.MergeRemote(u.index, remote->IndexFile());
+            onCatalogueChanged.Invoke();
+        });
+}
+
+void AppCore::RefreshCatalogueIfStale() {
+    if (!remote || remote->Refreshing()) return;
+    auto age = std::chrono::steady_clock::now() - lastRefresh;
+    if (lastRefreshFailed || age > std::chrono::minutes(15)) {
+        lastRefresh = std::chrono::steady_clock::now();
+        remote->Refresh();
+    }
+}
+
+std::string AppCore::PictureOf(int id) {
+    const auto& mods = Catalogue().data;
+    if (id < 0 || id >= static_cast<int>(mods.size())) return "";
+    const auto* entry = catalogue.Remote(id);
+    if (!entry) return mods[size_t(id)].picture;
+    static const std::string placeholder = "sprites/ui/grid.png";
+    if (!entry->pictureSize || !remote) return placeholder;
+    Vantor::Catalogue::RemoteCatalogue::Picture p{
+        Vantor::Catalogue::ResolveUrl(catalogueSource->url, std::string(catalogue.remote->Get(entry->pictureUrl))),
+        entry->pictureSize, catalogue.remote->Sha256Hex(entry->pictureSha)};
+    std::string cached = remote->CachedPicture(p);
+    return cached.empty() ? placeholder : cached;
 }
 
 void AppCore::OnFirstFrame() {
@@ -86,11 +165,21 @@ Engine::Routine AppCore::StartJob() {
                              [this](std::string error) { SavingUnssucceful(std::move(error)); });
 }
 
-Platform::AddonInGame AppCore::ModInGame(int id) {
+std::string AppCore::ArchiveOf(int id) {
     const auto& mods = Catalogue().data;
-    if (!gamePacks || !files || id < 0 || id >= static_cast<int>(mods.size()))
-        return Platform::AddonInGame::Unknown;
-    return gamePacks->StateOf(files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName);
+    if (!files || id < 0 || id >= static_cast<int>(mods.size())) return "";
+    // A remote add-on is known by its downloaded copy in the cache.
+    if (id >= static_cast<int>(catalogue.bundledCount))
+        return files->PersistentDataPath() + "/addons/" + mods[size_t(id)].fileName;
+    return files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName;
+}
+
+Platform::AddonInGame AppCore::ModInGame(int id) {
+    std::string archive = ArchiveOf(id);
+    if (!gamePacks || archive.empty()) return Platform::AddonInGame::Unknown;
+    if (id >= static_cast<int>(catalogue.bundledCount) && !files->FileExists(archive))
+        return Platform::AddonInGame::Missing;
+    return gamePacks->StateOf(archive);
 }
 
 Engine::Connection AppCore::OnGameChanged(Engine::Callback<> listener) {
@@ -99,13 +188,12 @@ Engine::Connection AppCore::OnGameChanged(Engine::Callback<> listener) {
 }
 
 void AppCore::RemoveModFromGame(int id, Engine::Callback<bool> done) {
-    const auto& mods = Catalogue().data;
-    if (!gamePacks || !files || id < 0 || id >= static_cast<int>(mods.size())) {
+    std::string archive = ArchiveOf(id);
+    if (!gamePacks || archive.empty()) {
         if (done) done(false);
         return;
     }
-    gamePacks->Remove(files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName,
-                      std::move(done));
+    gamePacks->Remove(archive, std::move(done));
 }
 
 void AppCore::SetSavingResult(SavingResult status) {

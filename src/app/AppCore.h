@@ -2,6 +2,8 @@
 // The app core: the start routine (restore the sound level and the language, then register for
 // the installer plugin's reports), access to the mod catalogue, and the end of a manual install's
 // saving wait.
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "ads/IFirstAdRun.h"
@@ -12,7 +14,13 @@
 #include "engine/Routine.h"
 #include "platform/IGamePacks.h"
 
+namespace Vantor::Catalogue {
+class RemoteCatalogue;
+}
+
 namespace Platform {
+struct CatalogueSource;
+class IHttp;
 class IPreferences;
 class ILocalization;
 class IAppFiles;
@@ -32,6 +40,9 @@ public:
     void Inject(Engine::Injector& in) override;
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnDestroyed() override;
+    AppCore();
+    ~AppCore() override;
 
     // True until the first interstitial wait of this run has ended (not stored).
     bool IsFirstAdRun() const override { return isFirstAdRun; }
@@ -42,6 +53,18 @@ public:
     const ModDescription& GetSubModDescription(int id);
     // The catalogue, loaded on first use.
     const ModDescriptionsSO& Catalogue();
+
+    // The remote catalogue, when one is set: its entries join the list as they arrive (the
+    // stored copy first, then what the refresh brings); onCatalogueChanged says so.
+    Engine::Event<> onCatalogueChanged;
+    // The translation key of what the player should know about the remote catalogue ("" for
+    // nothing): offline, refused, server error...
+    const std::string& CatalogueNotice() const { return catalogueNotice; }
+    // Asks the server again unless the last refresh is recent and went well.
+    void RefreshCatalogueIfStale();
+    Vantor::Catalogue::RemoteCatalogue* Remote() { return remote.get(); }
+    // The list picture of mod `id`: the bundled sprite, a downloaded picture, or a placeholder.
+    std::string PictureOf(int id);
 
     // What of mod `id` is in the game (Unknown where the platform cannot see the game's folder).
     Platform::AddonInGame ModInGame(int id);
@@ -62,6 +85,9 @@ public:
 
 private:
     Engine::Routine StartJob();
+    void StartRemote();
+    // The add-on file whose packs tell what of mod `id` is in the game.
+    std::string ArchiveOf(int id);
 
     ModDescriptionsSO catalogue;
     bool catalogueLoaded = false;
@@ -70,6 +96,12 @@ private:
     Platform::ILocalization* localization = nullptr;
     Platform::IAppFiles* files = nullptr;
     Platform::IGamePacks* gamePacks = nullptr;
+    Platform::CatalogueSource* catalogueSource = nullptr;
+    Platform::IHttp* http = nullptr;
+    std::unique_ptr<Vantor::Catalogue::RemoteCatalogue> remote;
+    std::string catalogueNotice;
+    bool lastRefreshFailed = false;
+    std::chrono::steady_clock::time_point lastRefresh;
     bool isFirstAdRun = true;
     std::string savingFailureKey = "file_save_failed";  // the message for the last failed save
 };

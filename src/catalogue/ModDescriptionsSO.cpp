@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <simdjson.h>
@@ -188,5 +189,70 @@ ModDescriptionsSO ModDescriptionsSO::Read(const simdjson::padded_string& text,
     }
     so.data = ReadList(data, "data", file, addonsFolder, &so.offered);
     so.subMods = ReadList(subMods, "subMods", file, addonsFolder, nullptr);
+    so.bundledCount = so.data.size();
     return so;
+}
+
+namespace {
+uint64_t IdHash(std::string_view id) {
+    // FNV-1a: stable across runs and builds, unlike std::hash.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index,
+                                    std::string file) {
+    std::unordered_map<uint64_t, int32_t> slots;
+    slots.reserve(remoteIdHash.size());
+    for (size_t k = 0; k < remoteIdHash.size(); ++k) slots.emplace(remoteIdHash[k], int32_t(k));
+    std::fill(remoteEntry.begin(), remoteEntry.end(), -1);
+    for (size_t k = 0; k < remoteIdHash.size(); ++k) offered[bundledCount + k] = false;
+    data.reserve(bundledCount + index->entries.size());
+    for (size_t e = 0; e < index->entries.size(); ++e) {
+        const auto& entry = index->entries[e];
+        uint64_t h = IdHash(index->Get(entry.id));
+        auto [it, isNew] = slots.emplace(h, int32_t(remoteIdHash.size()));
+        size_t id = bundledCount + size_t(it->second);
+        if (isNew) {
+            remoteIdHash.push_back(h);
+            remoteEntry.push_back(-1);
+            ModDescription md;
+            md.title = RemoteKeyPrefix + std::to_string(id);
+            data.push_back(std::move(md));
+            offered.push_back(false);
+        }
+        if (remoteEntry[size_t(it->second)] >= 0) continue;  // a hash shared by two ids: the first keeps it
+        remoteEntry[size_t(it->second)] = int32_t(e);
+        data[id].fileName.assign(index->Get(entry.fileName));
+        offered[id] = true;
+    }
+    remote = std::move(index);
+    remoteFile = std::move(file);
+    cachedDescriptionId = -1;
+}
+
+const Vantor::Catalogue::RemoteIndex::Entry* ModDescriptionsSO::Remote(int id) const {
+    if (!remote || id < int(bundledCount) || id - bundledCount >= remoteEntry.size()) return nullptr;
+    int32_t e = remoteEntry[size_t(id) - bundledCount];
+    return e < 0 ? nullptr : &remote->entries[size_t(e)];
+}
+
+std::optional<std::string> ModDescriptionsSO::ResolveRemoteKey(std::string_view key,
+                                                               int language) const {
+    std::string_view rest = key.substr(std::string_view(RemoteKeyPrefix).size());
+    size_t dot = rest.find('.');
+    int id = std::atoi(std::string(rest.substr(0, dot)).c_str());
+    const auto* entry = Remote(id);
+    if (!entry) return std::string();
+    if (dot == std::string_view::npos) return std::string(remote->Title(*entry, language));
+    size_t paragraph = size_t(std::atoi(std::string(rest.substr(dot + 1)).c_str()));
+    if (cachedDescriptionId != id || cachedDescriptionLanguage != language) {
+        cachedDescription = Vantor::Catalogue::RemoteIndex::ReadDescription(remoteFile, *entry, language);
+        cachedDescriptionId = id;
+        cachedDescriptionLanguage = language;
+    }
+    return paragraph >= 1 && paragraph <= cachedDescription.size() ? cachedDescription[paragraph - 1]
+                                                                   : std::string();
 }

@@ -4,10 +4,13 @@
 // "subMods": [...]}). An entry that cannot be offered (a file name that is not a plain
 // prefix_name.ext name, or a file missing from the add-on folder) keeps its place, so the other
 // ids stay as they are, but is reported and marked as not offered.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/ModDescription.h"
+#include "catalogue/RemoteIndex.h"
 
 namespace simdjson {
 struct padded_string;
@@ -17,6 +20,21 @@ struct ModDescriptionsSO {
     std::vector<ModDescription> data;
     std::vector<ModDescription> subMods;
     std::vector<bool> offered;  // per entry of `data`
+
+    // The remote catalogue's entries follow the bundled ones in `data`: their titles and
+    // paragraphs are keys with RemoteKeyPrefix, resolved from `remote` (Title, Paragraphs), and
+    // their pictures come with the list. An add-on keeps its id for the whole run, found again
+    // by its catalogue id; one a newer index no longer lists stops being offered.
+    static constexpr const char* RemoteKeyPrefix = "@r";
+    size_t bundledCount = 0;
+    std::shared_ptr<const Vantor::Catalogue::RemoteIndex> remote;
+    std::string remoteFile;  // the stored index file `remote` was read from
+
+    void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file);
+    // The remote entry of id `id`, null for a bundled or withdrawn one.
+    const Vantor::Catalogue::RemoteIndex::Entry* Remote(int id) const;
+    // What a remote key (RemoteKeyPrefix + id, then "." + paragraph number) says in `language`.
+    std::optional<std::string> ResolveRemoteKey(std::string_view key, int language) const;
 
     // Throw std::out_of_range for an id outside the list.
     const ModDescription& GetByID(int id) const;
@@ -37,6 +55,11 @@ struct ModDescriptionsSO {
     static std::string CheckFileName(const std::string& fileName);
 
 private:
+    std::vector<int32_t> remoteEntry;   // per id from bundledCount: its entry in `remote`, or -1
+    std::vector<uint64_t> remoteIdHash;  // per id from bundledCount: a hash of its catalogue id
+    mutable int cachedDescriptionId = -1, cachedDescriptionLanguage = -1;
+    mutable std::vector<std::string> cachedDescription;
+
     static ModDescriptionsSO Read(const simdjson::padded_string& text, const std::string& file,
                                   const std::string& addonsFolder);
 };

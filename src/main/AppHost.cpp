@@ -2,8 +2,10 @@
 
 #include <SDL_thread.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/ComponentRegistry.h"
@@ -78,6 +80,30 @@ AppHost::~AppHost() {
         Engine::UI::TextMeasurer::Set(nullptr);
 }
 
+// The shipped keys (<assets>/catalogue-keys/*.pub), then those of --catalogue-key.
+Platform::CatalogueSource AppHost::CatalogueSourceFor(const Options& o) {
+    Platform::CatalogueSource source;
+    source.url = o.catalogueUrl;
+    source.allowPlainHttp = o.catalogueAllowHttp;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(o.assetsDir) / "catalogue-keys", ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".pub") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : o.catalogueKeys) files.emplace_back(f);
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (!in && text.empty()) {
+            Engine::Log::Error("Catalogue key " + f.string() + ": cannot be read");
+            continue;
+        }
+        source.publicKeys.push_back(std::move(text));
+    }
+    return source;
+}
+
 void AppHost::MakeServices() {
     services = std::make_unique<Platform::Services>();
     Platform::Services& s = *services;
@@ -89,6 +115,7 @@ void AppHost::MakeServices() {
     desktop.gameDataDir = options.gameDataDir;
     MakeHostServices(s, desktop, !window);
     s.appInfo = std::make_unique<Platform::FixedAppInfo>(VANTOR_VERSION);
+    s.catalogue = CatalogueSourceFor(options);
     if (window) {
         s.audio = RecordedAudio(std::make_unique<Platform::Desktop::SdlAudio>(options.assetsDir),
                                 s.records);

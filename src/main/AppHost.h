@@ -10,6 +10,7 @@
 #include <string>
 
 #include "main/Options.h"
+#include "platform/CatalogueSource.h"
 
 namespace Engine {
 class Runtime;
@@ -70,6 +71,7 @@ public:
 
 private:
     void MakeServices();
+    static Platform::CatalogueSource CatalogueSourceFor(const Options& o);
     void ConfigureToolkit();
 
     Options options;

@@ -89,6 +89,9 @@ constexpr OptionSpec kOptions[] = {
      "the display; headless 0.5)"},
     {"--safe-area", "X,Y,W,H",
      "safe area in pixels of the --scale screen, y up from the bottom; it scales with the window"},
+    {"--catalogue", "URL", "the remote catalogue's entry.json (https; http only on this machine)"},
+    {"--catalogue-key", "FILE", "also trust this minisign public key for the catalogue"},
+    {"--catalogue-allow-http", "", "let --catalogue use plain http to other machines"},
     {"--help", "", "show this help and exit"},
     {"--version", "", "show the version and exit"},
 };
@@ -171,6 +174,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.gameDataDir)) return result;
         } else if (a == "--log") {
             if (!value(o.logFile)) return result;
+        } else if (a == "--catalogue") {
+            if (!value(o.catalogueUrl)) return result;
+        } else if (a == "--catalogue-key") {
+            if (!value(text)) return result;
+            o.catalogueKeys.push_back(text);
+        } else if (a == "--catalogue-allow-http") {
+            o.catalogueAllowHttp = true;
         } else if (a == "--scene") {
             if (!value(o.sceneFile)) return result;
         } else if (a == "--scale") {

@@ -23,6 +23,9 @@ struct Options {
     // of another size scales it.
     std::optional<Engine::Rect> safeArea;
     std::vector<std::string> openFiles;  // files (or file URIs) to show on the preview page
+    std::string catalogueUrl;                // the remote catalogue's entry file; empty = none
+    std::vector<std::string> catalogueKeys;  // public key files trusted beside the shipped ones
+    bool catalogueAllowHttp = false;
 
     int ScreenWidth() const;
     int ScreenHeight() const;

@@ -2,7 +2,10 @@
 // Localised strings from string tables, one column per locale.
 // Locales are owned by the service and live as long as it does; compare them by pointer.
 // Main thread only.
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -29,6 +32,30 @@ public:
     virtual std::string GetLocalizedString(const std::string& table, const std::string& key) = 0;
 
     Engine::Event<> onLocaleChanged;
+
+    // Strings that live outside the tables (a remote catalogue's texts): keys starting with
+    // `prefix` are asked of `resolve`, with the selected locale's code, before any table. One
+    // resolver per prefix; an empty function removes it.
+    using Resolver =
+        std::function<std::optional<std::string>(std::string_view key, std::string_view locale)>;
+    void SetResolver(const std::string& prefix, Resolver resolve) {
+        for (auto it = resolvers.begin(); it != resolvers.end(); ++it)
+            if (it->first == prefix) {
+                resolvers.erase(it);
+                break;
+            }
+        if (resolve) resolvers.emplace_back(prefix, std::move(resolve));
+    }
+
+protected:
+    std::optional<std::string> Resolve(std::string_view key, std::string_view locale) const {
+        for (const auto& [prefix, resolve] : resolvers)
+            if (key.substr(0, prefix.size()) == prefix) return resolve(key, locale);
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<std::string, Resolver>> resolvers;
 };
 
 }  // namespace Platform

@@ -37,6 +37,7 @@ void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, urlOpener);
     BindIfSet(c, http);
     BindIfSet(c, contentOpener);
+    c.BindInstance<CatalogueSource>(&catalogue);
     if (gamePacks) c.BindInstance<IGamePacks>(gamePacks);
     BindIfSet(c, javaBridge);
     BindIfSet(c, review);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/CatalogueSource.h"
 #include "platform/IAppFiles.h"
 #include "platform/IAppInfo.h"
 #include "platform/IAudio.h"
@@ -56,6 +57,7 @@ struct Services {
     std::unique_ptr<IUrlOpener> urlOpener;
     std::unique_ptr<IHttp> http;
     std::unique_ptr<IContentOpener> contentOpener;
+    CatalogueSource catalogue;
     IGamePacks* gamePacks = nullptr;  // owned by another service (the desktop content opener)
     std::unique_ptr<IJavaBridge> javaBridge;
     std::unique_ptr<IReviewService> review;

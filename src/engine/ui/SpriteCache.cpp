@@ -71,6 +71,7 @@ const std::string& SpriteCache::Root() {
 }
 
 std::string SpriteCache::FullPath(std::string_view file) {
+    if (!file.empty() && file[0] == '/') return std::string(file);  // a downloaded picture
     std::string root = RootRef();
     if (!root.empty() && root.back() != '/') root += '/';
     return root + std::string(file);

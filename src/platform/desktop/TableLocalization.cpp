@@ -145,6 +145,8 @@ const ILocalization::Locale* TableLocalization::GetLocale(const std::string& cod
 
 std::string TableLocalization::GetLocalizedString(const std::string& tableName,
                                                   const std::string& key) {
+    if (auto resolved = Resolve(key, selected ? std::string_view(selected->code) : "en"))
+        return *resolved;
     auto t = tables.find(tableName);
     if (t == tables.end()) {
         if (reportedMissing.insert(tableName + "\n").second)
