@@ -382,12 +382,16 @@ def mod_list():
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
                         {"type": "VirtualList", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
                          "paddingBottom": 14, "spacing": 16, "rowHeight": 172, "scrollRect": ".."},
-                        {"type": "ModListItems", "itemTemplate": "ModListItem", "list": "."}])])
+                        {"type": "ModListItems", "itemTemplate": "ModListItem", "list": ".",
+                         "notice": "../../Notice"}])])
+    # What the remote catalogue's last refresh left the player with (offline, refused...).
+    notice = obj("Notice", [at(BOTTOM, (0, BANNER_FREE + 70), (960, 90)), image(BUTTON, DARK, sliced=True)], [
+        obj("Label", [stretch(left=24, right=24), text(32, WHITE), loc("catalogue_offline")])], active=False)
     return screen("ModList", [
         {"type": "BaseScreenViewWithHeader", "withBanner": True,
          "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton"},
         {"type": "BaseScreenControllerWithHeader"}],
-        [background(), list_view, header("mods_title")])
+        [background(), list_view, notice, header("mods_title")])
 
 
 def mod_description_template():

@@ -99,6 +99,43 @@ void AppCore::RefreshCatalogueIfStale() {
     }
 }
 
+namespace {
+Vantor::Catalogue::RemoteCatalogue::Picture PictureRef(const ModDescriptionsSO& catalogue,
+                                                       const Vantor::Catalogue::RemoteIndex::Entry& e,
+                                                       const std::string& entryUrl) {
+    const auto& index = *catalogue.remote;
+    return {Vantor::Catalogue::ResolveUrl(entryUrl, std::string(index.Get(e.pictureUrl))),
+            e.pictureSize, index.Sha256Hex(e.pictureSha)};
+}
+}  // namespace
+
+void AppCore::FetchPicture(int id, std::function<void(const std::string&)> done) {
+    const auto* entry = catalogue.Remote(id);
+    if (!entry || !entry->pictureSize || !remote) return;
+    remote->FetchPicture(PictureRef(catalogue, *entry, catalogueSource->url),
+                         [done = std::move(done)](std::string path) { done(path); });
+}
+
+std::optional<Platform::VerifiedDownload> AppCore::RemoteArchive(int id) {
+    const auto* e = catalogue.Remote(id);
+    if (!e || !catalogueSource) return std::nullopt;
+    const auto& index = *catalogue.remote;
+    Platform::VerifiedDownload d;
+    std::vector<std::string> candidates{std::string(index.Get(e->archiveUrl))};
+    for (std::string& m : index.Mirrors(*e)) candidates.push_back(std::move(m));
+    for (const std::string& c : candidates) {
+        std::string url = Vantor::Catalogue::ResolveUrl(catalogueSource->url, c);
+        if (std::string why = Vantor::Catalogue::CheckUrl(url, catalogueSource->allowPlainHttp);
+            url.empty() || !why.empty())
+            Engine::Log::Warning("Catalogue " + std::string(index.Get(e->id)) + ": address not used: " + c);
+        else
+            d.urls.push_back(url);
+    }
+    d.size = e->archiveSize;
+    d.sha256 = index.Sha256Hex(e->archiveSha);
+    return d;
+}
+
 std::string AppCore::PictureOf(int id) {
     const auto& mods = Catalogue().data;
     if (id < 0 || id >= static_cast<int>(mods.size())) return "";
@@ -106,10 +143,7 @@ std::string AppCore::PictureOf(int id) {
     if (!entry) return mods[size_t(id)].picture;
     static const std::string placeholder = "sprites/ui/grid.png";
     if (!entry->pictureSize || !remote) return placeholder;
-    Vantor::Catalogue::RemoteCatalogue::Picture p{
-        Vantor::Catalogue::ResolveUrl(catalogueSource->url, std::string(catalogue.remote->Get(entry->pictureUrl))),
-        entry->pictureSize, catalogue.remote->Sha256Hex(entry->pictureSha)};
-    std::string cached = remote->CachedPicture(p);
+    std::string cached = remote->CachedPicture(PictureRef(catalogue, *entry, catalogueSource->url));
     return cached.empty() ? placeholder : cached;
 }
 

@@ -3,7 +3,9 @@
 // the installer plugin's reports), access to the mod catalogue, and the end of a manual install's
 // saving wait.
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/IFirstAdRun.h"
@@ -13,6 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "platform/IGamePacks.h"
+#include "platform/IHttp.h"
 
 namespace Vantor::Catalogue {
 class RemoteCatalogue;
@@ -65,6 +68,12 @@ public:
     Vantor::Catalogue::RemoteCatalogue* Remote() { return remote.get(); }
     // The list picture of mod `id`: the bundled sprite, a downloaded picture, or a placeholder.
     std::string PictureOf(int id);
+    // Fetches the remote picture of mod `id`; `done(path)` on a later frame ("" on failure).
+    void FetchPicture(int id, std::function<void(const std::string&)> done);
+
+    // Where a remote add-on's archive is fetched from, and what it must be; nothing for a
+    // bundled one.
+    std::optional<Platform::VerifiedDownload> RemoteArchive(int id);
 
     // What of mod `id` is in the game (Unknown where the platform cannot see the game's folder).
     Platform::AddonInGame ModInGame(int id);

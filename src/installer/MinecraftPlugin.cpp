@@ -181,6 +181,63 @@ Engine::Routine MinecraftPlugin::AddModFromAppManuallyJob(std::string modName,
         ReportManualError("The installer plugin could not take " + modName);
 }
 
+void MinecraftPlugin::AddModFromCatalogue(const Platform::VerifiedDownload& download,
+                                          const std::string& modName, InstallDone onDone) {
+    if (!IsAddonFileName(modName) || !http) {
+        std::string reason = "Refused to download \"" + modName + "\": not an add-on file name";
+        Engine::Log::Error(reason);
+        if (onDone)
+            Engine::Runtime::Current().Dispatcher().Enqueue([onDone, reason] {
+                onDone({Platform::ContentOpenResult::Outcome::Failed, reason});
+            });
+        return;
+    }
+    Engine::Job::Make(AddModFromCatalogueJob(download, modName, std::move(onDone), "", false)).Start();
+}
+
+void MinecraftPlugin::AddModFromCatalogueManually(const Platform::VerifiedDownload& download,
+                                                  const std::string& modName,
+                                                  const std::string& saveFileName) {
+    if (!IsAddonFileName(modName) || !http) {
+        ReportManualError("Refused to download \"" + modName + "\": not an add-on file name");
+        return;
+    }
+    Engine::Job::Make(AddModFromCatalogueJob(download, modName, {}, saveFileName, true)).Start();
+}
+
+Engine::Routine MinecraftPlugin::AddModFromCatalogueJob(Platform::VerifiedDownload download,
+                                                        std::string modName, InstallDone onDone,
+                                                        std::string saveFileName, bool manual) {
+    CheckDirectory();
+    download.path = addonsPath + modName;
+    // The cached copy may be an older version of the add-on: the download replaces it only
+    // once the new one is whole and checked.
+    auto request = http->Download(download);
+    while (!request->IsDone()) {
+        OnCopyProgress.Invoke(request->Progress());
+        co_await Engine::NextFrame();
+    }
+    if (request->GetResult() != Platform::IHttpRequest::Success) {
+        std::string error = "Cannot download the add-on " + modName + ": " + request->Error();
+        Engine::Log::Error(error);
+        if (manual) ReportManualError(error);
+        if (onDone) onDone({Platform::ContentOpenResult::Outcome::Failed, error});
+        co_return;
+    }
+    OnCopyProgress.Invoke(1.f);
+    if (manual) {
+        if (!CallAddModNative(modName, saveFileName))
+            ReportManualError("The installer plugin could not take " + modName);
+        co_return;
+    }
+    if (!contentOpener) {
+        Engine::Log::Error("MinecraftPlugin: no content opener");
+        if (onDone) onDone({Platform::ContentOpenResult::Outcome::Failed, "no content opener"});
+        co_return;
+    }
+    contentOpener->Open(addonsPath + modName, std::move(onDone));
+}
+
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName) {
     if (!IsAddonFileName(modName)) {
         Engine::Log::Error("Refused to download \"" + modName + "\": not an add-on file name");

@@ -66,6 +66,13 @@ public:
     // `onDone` runs once, on a later frame, when the add-on is in the game or could not be.
     void AddModFromApp(const std::string& modName, InstallDone onDone = {});
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName);
+    // A remote catalogue's add-on: downloaded into the cache (checked against its size and
+    // SHA-256, resumed after a broken connection, mirrors in turn) instead of copied from the
+    // packaged files, then installed as above. OnCopyProgress follows the download.
+    void AddModFromCatalogue(const Platform::VerifiedDownload& download, const std::string& modName,
+                             InstallDone onDone = {});
+    void AddModFromCatalogueManually(const Platform::VerifiedDownload& download,
+                                     const std::string& modName, const std::string& saveFileName);
     void AddModFromNetwork(const std::string& url, const std::string& modName);
     bool CheckAppInstalled(const std::string& packageName);
     // The folder manual installs are saved to, as the user knows it ("~/Downloads"); "" when
@@ -86,6 +93,9 @@ private:
     bool CallAddModNative(const std::string& modName, const std::string& saveFileName);
     Engine::Routine AddModFromAppJob(std::string modName, InstallDone onDone);
     Engine::Routine AddModFromAppManuallyJob(std::string modName, std::string saveFileName);
+    Engine::Routine AddModFromCatalogueJob(Platform::VerifiedDownload download, std::string modName,
+                                           InstallDone onDone, std::string saveFileName,
+                                           bool manual);
     // Copies the packaged add-on over the cached one; `error` stays empty when it worked.
     Engine::Routine MoveModToPersistFolder(std::string modName, std::string* error);
     // Arms the answer timeout for the "ApplyMod" just made.

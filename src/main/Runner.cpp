@@ -1,11 +1,13 @@
 #include "main/Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -156,6 +158,13 @@ bool Runner::Execute(const ScriptLine& line) {
             err << "vantor-addons: line " << line.number << ": " << line.text
                 << ": scaled time does not advance (time scale 0?)\n";
             return false;
+        }
+    } else if (c == "sleep") {
+        // Real time, frames still running: what workers (downloads) hand back is taken in.
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScriptFloat(a[0]));
+        while (std::chrono::steady_clock::now() < end) {
+            host->RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     } else if (c == "tap") {
         Tap(a[0]);

@@ -6,11 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VirtualList.h"
 #include "main/RunnerHooks.h"
 #include "main/RunnerInput.h"
 #include "main/Sha256.h"
 #include "main/TargetFinder.h"
 #include "platform/Services.h"
+#include "ui/screens/mod_list/ModListItems.h"
 
 namespace fs = std::filesystem;
 
@@ -46,9 +49,28 @@ nlohmann::json CacheKey(RunnerContext& c) {
     }
     return cache;
 }
+// The mod list while it shows: how many entries it holds, the titles of those in view (by mod
+// id) and the notice about the remote catalogue, if one shows.
+nlohmann::json ModListKey(RunnerContext& c) {
+    Engine::GameObject* screen = c.runtime.GetScene().FindByName("ModList");
+    if (!screen || !screen->ActiveInHierarchy()) return nullptr;
+    auto* items = screen->GetComponentInChildren<Vantor::UI::Items::ModListItems>(true);
+    if (!items) return nullptr;
+    nlohmann::json titles = nlohmann::json::object();
+    for (int id : items->ModIds())
+        if (Engine::GameObject* row = items->EntryOf(id))
+            if (Engine::GameObject* title = row->Find("Title"))
+                if (auto* text = title->GetComponent<Engine::UI::Text>())
+                    titles[std::to_string(id)] = text->GetText();
+    nlohmann::json notice = nullptr;
+    if (Engine::GameObject* n = screen->Find("Notice"); n && n->ActiveInHierarchy())
+        if (auto* text = n->GetComponentInChildren<Engine::UI::Text>()) notice = text->GetText();
+    return {{"count", items->ModIds().size()}, {"titles", titles}, {"notice", notice}};
+}
 }  // namespace
 
 void RegisterBuiltInDumpKeys() {
+    RegisterDumpKey("modList", ModListKey);
     RegisterDumpKey("screens", ScreensKey);
     RegisterDumpKey("activeNow", [](RunnerContext&) { return nlohmann::json(); });
     RegisterDumpKey("register", [](RunnerContext&) { return nlohmann::json(); });

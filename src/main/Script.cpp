@@ -175,7 +175,7 @@ float ScriptFloat(const std::string& word) {
 }
 
 bool RunsFrames(const std::string& c) {
-    return c == "frames" || c == "wait" || c == "tap" || c == "key" || c == "swipe" ||
+    return c == "frames" || c == "wait" || c == "sleep" || c == "tap" || c == "key" || c == "swipe" ||
            c == "scroll" || c == "dump" || c == "shot" || c == "expect" || c == "expect-log";
 }
 
@@ -255,6 +255,13 @@ const CommandSpec kCommands[] = {
          double s;
          if (!IsNumber(l.args[0], s) || s < 0 || s > kMaxWaitSeconds)
              return "wait: S must be a number of seconds from 0 to 16666666";
+         return {};
+     }},
+    {"sleep", "sleep S", 1,
+     [](ScriptLine& l, bool) -> std::string {
+         double s;
+         if (!IsNumber(l.args[0], s) || s < 0 || s > 600)
+             return "sleep: S must be a number of seconds from 0 to 600";
          return {};
      }},
     {"tap", "tap TARGET", 1,

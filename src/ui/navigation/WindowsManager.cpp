@@ -129,10 +129,14 @@ UI::AppDescriptionScreen::AppDescriptionScreenController* WindowsManager::Descri
     if (id >= static_cast<int>(catalogue.data.size())) return nullptr;
     const ModDescription& mod = catalogue.data[id];
     std::map<std::string, std::string> params{
-        {"k", std::to_string(id)}, {"title", mod.title}, {"picture", mod.picture}};
-    // p1, p2, ...: the template uses as many as it shows; missing paragraphs are empty.
+        {"k", std::to_string(id)}, {"title", mod.title}, {"picture", appCore->PictureOf(id)}};
+    // p1, p2, ...: the template uses as many as it shows; missing paragraphs are empty. A
+    // remote add-on's are keys its catalogue answers.
+    bool remote = catalogue.Remote(id) != nullptr;
     for (size_t i = 0; i < std::max<size_t>(mod.paragraphs.size(), kTemplateParagraphs); ++i)
-        params["p" + std::to_string(i + 1)] = i < mod.paragraphs.size() ? mod.paragraphs[i] : "";
+        params["p" + std::to_string(i + 1)] =
+            remote ? mod.title + "." + std::to_string(i + 1)
+                   : i < mod.paragraphs.size() ? mod.paragraphs[i] : "";
     Engine::GameObject* made = nullptr;
     try {
         made = Engine::InstantiateTemplate(Object().GetScene(), view->appDescriptionTemplate,

@@ -145,9 +145,11 @@ Engine::Routine InstallScreenController::InstallAutoJob() {
     }
     copyProgress =
         plugin->OnCopyProgress.AddListener(this, &InstallScreenController::OnCopyProgress);
-    plugin->AddModFromApp(md.fileName, [this](const Platform::ContentOpenResult& result) {
-        OnAutoInstallDone(result);
-    });
+    auto done = [this](const Platform::ContentOpenResult& result) { OnAutoInstallDone(result); };
+    if (auto download = withSubPage ? std::nullopt : appCore->RemoteArchive(modId))
+        plugin->AddModFromCatalogue(*download, md.fileName, done);
+    else
+        plugin->AddModFromApp(md.fileName, done);
 }
 
 void InstallScreenController::BeginInstallWait() {
@@ -228,7 +230,11 @@ void InstallScreenController::OnInstallManuallyButtonClick() {
 
 Engine::Routine InstallScreenController::InstalModManuallyJob(ModDescription md) {
     co_await Engine::WaitSeconds(0.1f);
-    if (auto* plugin = MinecraftPlugin::Instance(Object().GetScene()))
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
+    if (!plugin) co_return;
+    if (auto download = withSubPage ? std::nullopt : appCore->RemoteArchive(modId))
+        plugin->AddModFromCatalogueManually(*download, md.fileName, md.GetSaveName());
+    else
         plugin->AddModFromAppManually(md.fileName, md.GetSaveName());
 }
 
