@@ -103,9 +103,10 @@ dump
     EXPECT_NE(nginx.AccessLog().find("/addons/2_Pastel_Blocks.mcpack 200"), std::string::npos) << nginx.AccessLog();
 
     nginx.Stop();
+    // Three tries with their backoff before the app calls it offline.
     out = app.Run(nginx.Url("entry.json"), key, R"(frames 2
 wait 7
-sleep 1
+sleep 4
 tap MainMenu.modsButton
 sleep 0.5
 scroll ModListScroll 0 0
@@ -115,5 +116,5 @@ dump
     dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 1u) << out;
     EXPECT_EQ(dumps[0]["modList"]["titles"]["9"], "Glow Remote") << dumps[0]["modList"];
-    EXPECT_EQ(dumps[0]["modList"]["notice"], "Offline: showing the add-ons we already have");
+    EXPECT_EQ(dumps[0]["modList"]["notice"], "Offline: showing the add-ons we already have") << dumps[0]["log"] << dumps[0]["modList"];
 }
