@@ -78,9 +78,17 @@ http {
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
     }
+    // nginx writes a request's line after the answer went out, so a client can be done first:
+    // the log is read once it has not grown for a moment.
     std::string AccessLog() const {
-        std::error_code ec;
-        return std::filesystem::exists(dir / "access.log", ec) ? TestSupport::ReadFile(dir / "access.log") : "";
+        std::string log = ReadLog();
+        for (int quiet = 0; quiet < 3;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::string now = ReadLog();
+            quiet = now == log ? quiet + 1 : 0;
+            log = std::move(now);
+        }
+        return log;
     }
     int Requests() const {
         std::string log = AccessLog();
@@ -91,6 +99,10 @@ http {
     int port = 0;
 
 private:
+    std::string ReadLog() const {
+        std::error_code ec;
+        return std::filesystem::exists(dir / "access.log", ec) ? TestSupport::ReadFile(dir / "access.log") : "";
+    }
     static int FreePort() {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
