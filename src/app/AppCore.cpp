@@ -33,6 +33,7 @@ void AppCore::Inject(Engine::Injector& in) {
     in.OptionalField("gamePacks", gamePacks);  // only where the game folder can be seen
     in.OptionalField("catalogueSource", catalogueSource);
     in.OptionalField("http", http);
+    in.Field("runtime", runtime);
 }
 
 void AppCore::OnCreate() {
@@ -50,7 +51,7 @@ void AppCore::OnDestroyed() {
 }
 
 void AppCore::StartRemote() {
-    if (!catalogueSource || catalogueSource->url.empty() || !http || !files) return;
+    if (!catalogueSource || catalogueSource->url.empty() || !http || !files || !runtime) return;
     Vantor::Catalogue::FetchSettings settings;
     settings.entryUrl = catalogueSource->url;
     settings.allowPlainHttp = catalogueSource->allowPlainHttp;
@@ -72,7 +73,7 @@ void AppCore::StartRemote() {
                                   });
     lastRefresh = std::chrono::steady_clock::now();
     remote = std::make_unique<Vantor::Catalogue::RemoteCatalogue>(
-        *http, settings, Engine::Runtime::Current().Dispatcher(),
+        *http, settings, runtime->Dispatcher(),
         [this](const Vantor::Catalogue::RemoteCatalogue::Update& u) {
             if (!u.detail.empty()) Engine::Log::Warning("Remote catalogue: " + u.detail);
             if (!u.fromStore) {

@@ -17,6 +17,9 @@
 #include "platform/IGamePacks.h"
 #include "platform/IHttp.h"
 
+namespace Engine {
+class Runtime;
+}
 namespace Vantor::Catalogue {
 class RemoteCatalogue;
 }
@@ -107,6 +110,7 @@ private:
     Platform::IGamePacks* gamePacks = nullptr;
     Platform::CatalogueSource* catalogueSource = nullptr;
     Platform::IHttp* http = nullptr;
+    Engine::Runtime* runtime = nullptr;
     std::unique_ptr<Vantor::Catalogue::RemoteCatalogue> remote;
     std::string catalogueNotice;
     bool lastRefreshFailed = false;

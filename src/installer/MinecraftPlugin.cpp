@@ -187,7 +187,7 @@ void MinecraftPlugin::AddModFromCatalogue(const Platform::VerifiedDownload& down
         std::string reason = "Refused to download \"" + modName + "\": not an add-on file name";
         Engine::Log::Error(reason);
         if (onDone)
-            Engine::Runtime::Current().Dispatcher().Enqueue([onDone, reason] {
+            runtime->Dispatcher().Enqueue([onDone, reason] {
                 onDone({Platform::ContentOpenResult::Outcome::Failed, reason});
             });
         return;
