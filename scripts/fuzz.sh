@@ -66,7 +66,7 @@ PY
 
 dict_for() {
     case "$1" in
-        fuzz_scene|fuzz_prefs|fuzz_catalogue|fuzz_manifest) echo fuzz/json.dict ;;
+        fuzz_scene|fuzz_prefs|fuzz_catalogue|fuzz_manifest|fuzz_game_index) echo fuzz/json.dict ;;
         fuzz_script) echo fuzz/script.dict ;;
         fuzz_richtext) echo fuzz/richtext.dict ;;
     esac
