@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
 
@@ -20,6 +24,53 @@ public:
     explicit Nginx(std::filesystem::path root_) : root(std::move(root_)) {
         port = FreePort();
         std::filesystem::create_directories(dir.path / "tmp");
+        Start();
+    }
+    ~Nginx() { Stop(); }
+
+    // Tests run side by side: the free port picked may be taken by another test's server before
+    // ours binds it. Ours then exits, and it is started again on another port.
+    void Start() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (Launch()) return;
+            port = FreePort();
+        }
+        ADD_FAILURE() << "nginx did not start: " << TestSupport::ReadFile(dir / "error.log");
+    }
+    // Fast shutdown: open connections are cut.
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        std::filesystem::remove(dir / "nginx.pid");
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
+    }
+    // nginx writes a request's line just after sending its last byte, so a client may read the
+    // log before it is there: wait until the log stops growing.
+    std::string AccessLog() const {
+        std::string log = ReadLog();
+        for (int still = 0, waited = 0; still < 10 && waited < 500; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::string again = ReadLog();
+            still = again == log ? still + 1 : 0;
+            log = std::move(again);
+        }
+        return log;
+    }
+    int Requests() const {
+        std::string log = AccessLog();
+        return int(std::count(log.begin(), log.end(), '\n'));
+    }
+
+    std::filesystem::path root;
+    int port = 0;
+
+private:
+    void WriteConfig() {
         std::string prefix = dir.str();
         // Workers of a master started as root would otherwise drop to "nobody", who cannot
         // read a test's private folders.
@@ -52,11 +103,12 @@ http {
   }
 }
 )");
-        Start();
     }
-    ~Nginx() { Stop(); }
-
-    void Start() {
+    // Started when nginx has written its pid file (after binding) and takes connections; false
+    // when it exited first (the port was taken).
+    bool Launch() {
+        WriteConfig();
+        std::filesystem::remove(dir / "nginx.pid");
         pid = fork();
         if (pid == 0) {
             std::string conf = (dir / "nginx.conf").string();
@@ -65,40 +117,15 @@ http {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        TestSupport::WaitUntil([&] { return Accepts(); }, 10);
+        bool exited = false;
+        TestSupport::WaitUntil([&] {
+            int status = 0;
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+            return exited || (std::filesystem::exists(dir / "nginx.pid") && Accepts());
+        }, 10);
+        if (exited) pid = -1;
+        return !exited;
     }
-    // Fast shutdown: open connections are cut.
-    void Stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
-    }
-    // nginx writes a request's line after the answer went out, so a client can be done first:
-    // the log is read once it has not grown for a moment.
-    std::string AccessLog() const {
-        std::string log = ReadLog();
-        for (int quiet = 0; quiet < 3;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::string now = ReadLog();
-            quiet = now == log ? quiet + 1 : 0;
-            log = std::move(now);
-        }
-        return log;
-    }
-    int Requests() const {
-        std::string log = AccessLog();
-        return int(std::count(log.begin(), log.end(), '\n'));
-    }
-
-    std::filesystem::path root;
-    int port = 0;
-
-private:
     std::string ReadLog() const {
         std::error_code ec;
         return std::filesystem::exists(dir / "access.log", ec) ? TestSupport::ReadFile(dir / "access.log") : "";
