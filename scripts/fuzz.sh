@@ -46,6 +46,7 @@ seed() {
                            split -l 1 - "$dir"/tsv- ;;
         fuzz_script) cp tests/scenarios/*.scn scripts/*.scn "$dir"/ ;;
         fuzz_catalogue) cp assets/catalogue.json "$dir"/ ;;
+        fuzz_remote_catalogue) cp fuzz/seeds/remote/* "$dir"/ ;;
         fuzz_manifest) cp assets/addons/* "$dir"/
                        # the manifests inside them, and a global pack list as the game writes it
                        python3 - "$dir" assets/addons/* <<'PY'
@@ -66,7 +67,7 @@ PY
 
 dict_for() {
     case "$1" in
-        fuzz_scene|fuzz_prefs|fuzz_catalogue|fuzz_manifest|fuzz_game_index) echo fuzz/json.dict ;;
+        fuzz_scene|fuzz_prefs|fuzz_catalogue|fuzz_manifest|fuzz_game_index|fuzz_remote_catalogue) echo fuzz/json.dict ;;
         fuzz_script) echo fuzz/script.dict ;;
         fuzz_richtext) echo fuzz/richtext.dict ;;
     esac
