@@ -487,12 +487,14 @@ def help_screen():
 
 def addon_preview_screen():
     # A file opened with the app: what it holds, then Install or Cancel (the header's close).
-    # The file's contents are names from the file: shown as they are, never translated.
+    # The file's contents are names from the file: shown as they are, never translated. Its
+    # packs and worlds are rows made from the AddonPreviewItem template below the contents text.
     contents = obj("Contents", [rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)),
                                 text(40, BODY, "UpperLeft")], ref="contentsText")
     content = [paragraph("Heading", "addon_preview_text", size=42, bold=True), contents]
     return screen("AddonPreviewScreen", [
-        {"type": "AddonPreviewScreenView", "withBanner": False, "closeButton": "Header/CloseButton"},
+        {"type": "AddonPreviewScreenView", "withBanner": False, "closeButton": "Header/CloseButton",
+         "itemTemplate": "AddonPreviewItem"},
         {"type": "AddonPreviewScreenController"}], [
         background(),
         scroll("Scroll", 360, HEADER_H, content, spacing=34),
@@ -500,6 +502,19 @@ def addon_preview_screen():
             button("InstallButton", "addon_preview_install", at(BOTTOM, (0, 262), (840, 150)), GREEN,
                    "check", ref="installButton")]),
         header("addon_preview_title", settings=False),
+    ])
+
+
+def addon_preview_item_template():
+    """One pack or world of an opened file: its picture (the code sets it; a grey square shows
+    while there is none or it cannot be read) and its line of text."""
+    return obj("Item[${k}]", [
+        rt((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)),
+        {"type": "LayoutElement", "preferredHeight": 150},
+    ], [
+        obj("Frame", [at(LEFT, (70, 0), (140, 140)), image(None, "#D5DDE1")], [
+            obj("Picture", [FILL, image(None, WHITE, preserve=True)], active=False)]),
+        obj("Line", [stretch(left=170), text(38, BODY, "MiddleLeft")]),
     ])
 
 
@@ -991,7 +1006,8 @@ def scene_files():
         "screens/versions_popup.json": {"objects": [versions_popup()]},
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
-        "screens/addon_preview.json": {"objects": [addon_preview_screen()]},
+        "screens/addon_preview.json": {"templates": {"AddonPreviewItem": addon_preview_item_template()},
+                                       "objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},
         "screens/privacy.json": {"objects": [privacy_screen()]},
         "screens/settings.json": {"objects": [settings_screen(), about_screen()]},

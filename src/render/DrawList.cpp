@@ -160,7 +160,7 @@ Prepared PrepareScene(Engine::Scene& scene, FontLibrary& fonts) {
         std::string path = Engine::UI::SpriteCache::FullPath(sprite->file);
         // Problems are left for the draw to report, once.
         if (!Engine::UI::SpriteCache::PictureProblem(path).empty()) return;
-        if (SurfaceHandle surface{IMG_Load(path.c_str())})
+        if (SurfaceHandle surface = LoadPicture(path))
             ready.sprites[sprite->file] = std::move(surface);
     };
     auto text = [&](const Engine::UI::Text& t) {

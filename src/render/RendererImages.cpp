@@ -164,7 +164,7 @@ SurfaceHandle Renderer::Decoded(const std::string& file, const std::string& path
         ++stats.prepared;
         return surface;
     }
-    return SurfaceHandle(IMG_Load(path.c_str()));
+    return LoadPicture(path);
 }
 
 SpriteEntry* Renderer::SpriteTexture(const std::string& file) {

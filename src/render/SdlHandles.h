@@ -2,6 +2,7 @@
 // Owners for SDL's handles: each frees its handle with SDL's own function when it goes, so no
 // code frees one by hand. Declared without SDL's headers; the deleters live in SdlHandles.cpp.
 #include <memory>
+#include <string>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -24,5 +25,9 @@ using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
 using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter>;
+
+// A picture decoded with SDL_image: a file, or the bytes behind a sprite's "memory:" name. Null
+// (with IMG_GetError) when it does not decode.
+SurfaceHandle LoadPicture(const std::string& path);
 
 }  // namespace Engine::Render

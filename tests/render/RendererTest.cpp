@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteCache.h"
 #include "main/AppHost.h"
 #include "main/Options.h"
 #include "render/FontLibrary.h"
@@ -131,6 +134,53 @@ TEST_F(RendererTest, DrawsImagesTextAndClipsAtKnownPixels) {
     std::string error;
     EXPECT_TRUE(target.SavePng((folder / "frame.png").string(), error)) << error;
     EXPECT_GT(fs::file_size(folder / "frame.png"), 100u);
+}
+
+// Pictures held in memory (an add-on's icon, a world's picture) are decoded like files, PNG and
+// JPEG; bytes that are no picture, or a PNG whose data is cut off, leave the plain colour (a cut
+// JPEG may draw what libjpeg could read of it; it only must not crash).
+TEST_F(RendererTest, PicturesFromBytesAreDrawnAndBadBytesLeaveThePlainColour) {
+    auto encoded = [&](bool jpeg) {
+        Engine::Render::SurfaceHandle green(
+            SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(green.get(), nullptr, SDL_MapRGB(green->format, 0, 200, 0));
+        fs::path file = folder / (jpeg ? "g.jpeg" : "g.png");
+        EXPECT_EQ(jpeg ? IMG_SaveJPG(green.get(), file.c_str(), 95)
+                       : IMG_SavePNG(green.get(), file.c_str()), 0) << IMG_GetError();
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string png = encoded(false), jpeg = encoded(true);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        enum { Picture, Plain, Either } drawn;
+    } cases[] = {
+        {"png", png, Case::Picture},
+        {"jpeg", jpeg, Case::Picture},
+        {"not a picture", "hello", Case::Plain},
+        {"png cut after its header", png.substr(0, 40), Case::Plain},
+        {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), Case::Either},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Scene& scene = StartScene();
+        auto* box = scene.FindByName("Box")->GetComponent<Engine::UI::Image>();
+        box->color = {1, 1, 1, 1};
+        box->SetSprite(Engine::UI::SpriteCache::FromBytes(c.bytes));
+        Engine::Render::OffscreenTarget target(540, 960);
+        ASSERT_TRUE(target.Ok());
+        Engine::Render::Renderer renderer(target.Surface(), fonts);
+        renderer.Draw(scene);
+        uint32_t pixel = target.PixelAt(100, 835);
+        uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
+        if (c.drawn == Case::Picture)
+            EXPECT_TRUE(r < 20 && g > 180 && g < 220 && b < 20) << std::hex << pixel;
+        else if (c.drawn == Case::Plain)
+            EXPECT_EQ(pixel, 0xFFFFFFFFu) << std::hex << pixel;
+    }
+    // The same bytes are one picture.
+    EXPECT_EQ(Engine::UI::SpriteCache::FromBytes(png), Engine::UI::SpriteCache::FromBytes(png));
 }
 
 // Pictures and lines made ahead on another thread draw exactly what the renderer would have made

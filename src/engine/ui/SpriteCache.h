@@ -3,6 +3,7 @@
 // process (so pointers stay valid across restarts). Reads only the PNG header for the pixel size; a
 // missing or damaged file gives an invalid sprite (logged once), never an error.
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ public:
 
     // Width and height from a PNG's IHDR chunk; false when the file is not a readable PNG.
     static bool ReadPngSize(const std::string& path, int& width, int& height);
+
+    // A picture held in memory (an add-on's icon): PNG or JPEG bytes kept under a made-up file
+    // name ("memory:N", the same name for the same bytes) that the renderer decodes like a
+    // file. Bytes that are neither give an invalid sprite, drawn as a plain colour.
+    static Sprite* FromBytes(std::string bytes);
+    // The bytes behind a "memory:" name; null for any other name. Any thread.
+    static std::shared_ptr<const std::string> BytesOf(std::string_view file);
+    // Width and height from a PNG or JPEG header in memory.
+    static bool ReadPictureSize(std::string_view bytes, int& width, int& height);
 
     // Larger pictures are refused before decoding: 20000x20000 would need gigabytes.
     static constexpr long long MaxPixels = 4096LL * 4096;

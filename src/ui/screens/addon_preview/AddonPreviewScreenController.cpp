@@ -7,6 +7,9 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
 #include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteCache.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResult.h"
 
@@ -28,6 +31,7 @@ void AddonPreviewScreenController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
     in.OptionalField("gamePacks", gamePacks);
     in.OptionalField("contentOpener", contentOpener);
+    in.OptionalField("localization", localization);
 }
 
 void AddonPreviewScreenController::Subscribe() {
@@ -52,28 +56,77 @@ void AddonPreviewScreenController::Open(const std::vector<std::string>& opened) 
     if (!Object().ActiveInHierarchy()) ShowThis(true);
 }
 
+// The kind of a pack in the chosen language ("addon_kind_resource"...); unknown kinds as read.
+std::string AddonPreviewScreenController::Kind(const std::string& kind) {
+    if (!localization || kind.empty()) return kind;
+    std::string word = localization->GetLocalizedString("Translations", "addon_kind_" + kind);
+    return word.empty() || word == "addon_kind_" + kind ? kind : word;
+}
+
+void AddonPreviewScreenController::ClearRows() {
+    for (Engine::GameObject* row : rows) row->Destroy();
+    rows.clear();
+}
+
+// A row under the contents text: the line, and the picture decoded from `pictureBytes` (the
+// frame's grey square stays when there are none or they are not a picture).
+void AddonPreviewScreenController::AddRow(const std::string& line, const std::string& pictureBytes) {
+    auto* v = ScreenView();
+    Engine::GameObject* contents = v && v->contentsText ? &v->contentsText->Object() : nullptr;
+    Engine::GameObject* parent = contents ? contents->Parent() : nullptr;
+    if (!parent || v->itemTemplate.empty()) return;
+    Engine::GameObject* row = nullptr;
+    try {
+        row = Engine::InstantiateTemplate(Object().GetScene(), v->itemTemplate,
+                                          {{"k", std::to_string(rows.size())}}, parent);
+    } catch (const Engine::SceneLoadError& e) {
+        if (rows.empty()) Engine::Log::Error("Preview row not made: " + std::string(e.what()));
+        return;
+    }
+    if (!row) return;
+    rows.push_back(row);
+    if (auto* t = row->Find("Line") ? row->Find("Line")->GetComponent<Engine::UI::Text>() : nullptr)
+        t->SetText(line);
+    Engine::GameObject* picture = row->Find("Frame/Picture");
+    auto* image = picture ? picture->GetComponent<Engine::UI::Image>() : nullptr;
+    if (!image || pictureBytes.empty()) return;
+    const Engine::UI::Sprite* sprite = Engine::UI::SpriteCache::FromBytes(pictureBytes);
+    if (!sprite || !sprite->valid) return;
+    image->SetSprite(sprite);
+    picture->SetActive(true);
+}
+
 void AddonPreviewScreenController::ShowContents() {
+    ClearRows();
     std::string text;
     bool any = false;
+    auto flush = [&] {
+        if (text.empty()) return;
+        AddRow(text, {});
+        text.clear();
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         const auto& c = contents[i];
-        text += "<b>" + Plain(std::filesystem::path(files[i]).filename().string()) + "</b>\n";
+        text += "<b>" + Plain(std::filesystem::path(files[i]).filename().string()) + "</b>";
         if (!c.readable) {
-            text += "  " + Plain(c.error.empty() ? "cannot be read" : c.error) + "\n\n";
+            text += "\n  " + Plain(c.error.empty() ? "cannot be read" : c.error);
+            flush();
             continue;
         }
         any = true;
+        flush();
         for (const auto& p : c.packs) {
-            text += "  " + Plain(p.name.empty() ? "(no name)" : p.name) + "  " + p.kind + " " +
-                    p.version;
-            if (!p.minGameVersion.empty()) text += "  (game " + p.minGameVersion + "+)";
-            text += "\n";
+            std::string line = Plain(p.name.empty() ? "(no name)" : p.name) + "\n" +
+                               Plain(Kind(p.kind)) + " " + Plain(p.version);
+            if (!p.minGameVersion.empty())
+                line += "  (" + Kind("game") + " " + Plain(p.minGameVersion) + "+)";
+            AddRow(line, p.iconPng);
         }
-        for (const auto& w : c.worlds) text += "  " + Plain(w.name) + "  world\n";
-        text += "\n";
+        for (const auto& w : c.worlds) AddRow(Plain(w.name) + "\n" + Kind("world"), w.iconJpeg);
     }
     if (auto* v = ScreenView()) {
-        if (v->contentsText) v->contentsText->SetText(text);
+        // Every line is a row now.
+        if (v->contentsText) v->contentsText->SetText("");
         if (v->installButton) v->installButton->SetInteractable(any);
     }
 }
@@ -88,6 +141,7 @@ void AddonPreviewScreenController::OnCloseEvent() {
     soundsManager->PlayClick();
     files.clear();
     contents.clear();
+    ClearRows();
     HideThis();
 }
 
@@ -134,6 +188,7 @@ void AddonPreviewScreenController::InstallNext() {
     }
     files.clear();
     contents.clear();
+    ClearRows();
     HideThis();
     windowsManager->ShowInstallModResultScreen(shown);
 }

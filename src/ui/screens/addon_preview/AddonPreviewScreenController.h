@@ -1,13 +1,14 @@
 #pragma once
 // Files opened with the app (from the file manager, dropped on the window, handed over by a
-// second start): the page lists what each holds (packs with their kind, version and the lowest
-// game version they need; worlds by name) before anything is written. Install puts them into
+// second start): the page lists what each holds (packs with their icon, kind, version and the
+// lowest game version they need; worlds by name and picture) before anything is written. Install puts them into
 // the game one after another and shows the usual result screen; Cancel goes back.
 #include <string>
 #include <vector>
 
 #include "platform/IContentOpener.h"
 #include "platform/IGamePacks.h"
+#include "platform/ILocalization.h"
 #include "ui/navigation/BaseScreenControllerWithClose.h"
 #include "ui/screens/addon_preview/AddonPreviewScreenView.h"
 
@@ -35,7 +36,13 @@ private:
     void OnInstallClick();
     void InstallNext();
 
+    void ClearRows();
+    void AddRow(const std::string& line, const std::string& pictureBytes);
+    std::string Kind(const std::string& kind);
+
     Platform::IGamePacks* gamePacks = nullptr;
+    Platform::ILocalization* localization = nullptr;
+    std::vector<Engine::GameObject*> rows;  // made from the view's item template
     Platform::IContentOpener* contentOpener = nullptr;
     std::vector<std::string> files;
     std::vector<Platform::AddonContents> contents;
