@@ -174,10 +174,11 @@ TEST_F(RendererTest, PicturesFromBytesAreDrawnAndBadBytesLeaveThePlainColour) {
         renderer.Draw(scene);
         uint32_t pixel = target.PixelAt(100, 835);
         uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
-        if (c.drawn == Case::Picture)
+        if (c.drawn == Case::Picture) {
             EXPECT_TRUE(r < 20 && g > 180 && g < 220 && b < 20) << std::hex << pixel;
-        else if (c.drawn == Case::Plain)
+        } else if (c.drawn == Case::Plain) {
             EXPECT_EQ(pixel, 0xFFFFFFFFu) << std::hex << pixel;
+        }
     }
     // The same bytes are one picture.
     EXPECT_EQ(Engine::UI::SpriteCache::FromBytes(png), Engine::UI::SpriteCache::FromBytes(png));

@@ -68,9 +68,10 @@ void AddonPreviewScreenController::ClearRows() {
     rows.clear();
 }
 
-// A row under the contents text: the line, and the picture decoded from `pictureBytes` (the
-// frame's grey square stays when there are none or they are not a picture).
-void AddonPreviewScreenController::AddRow(const std::string& line, const std::string& pictureBytes) {
+// A row under the contents text: the line, and for a pack or world the picture decoded from
+// `pictureBytes` (the frame's grey square stays when there are none or they are not a picture).
+void AddonPreviewScreenController::AddRow(const std::string& line, bool item,
+                                          const std::string& pictureBytes) {
     auto* v = ScreenView();
     Engine::GameObject* contents = v && v->contentsText ? &v->contentsText->Object() : nullptr;
     Engine::GameObject* parent = contents ? contents->Parent() : nullptr;
@@ -87,6 +88,10 @@ void AddonPreviewScreenController::AddRow(const std::string& line, const std::st
     rows.push_back(row);
     if (auto* t = row->Find("Line") ? row->Find("Line")->GetComponent<Engine::UI::Text>() : nullptr)
         t->SetText(line);
+    if (!item) {
+        if (Engine::GameObject* frame = row->Find("Frame")) frame->SetActive(false);
+        return;
+    }
     Engine::GameObject* picture = row->Find("Frame/Picture");
     auto* image = picture ? picture->GetComponent<Engine::UI::Image>() : nullptr;
     if (!image || pictureBytes.empty()) return;
@@ -102,7 +107,7 @@ void AddonPreviewScreenController::ShowContents() {
     bool any = false;
     auto flush = [&] {
         if (text.empty()) return;
-        AddRow(text, {});
+        AddRow(text, false, {});
         text.clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -120,9 +125,9 @@ void AddonPreviewScreenController::ShowContents() {
                                Plain(Kind(p.kind)) + " " + Plain(p.version);
             if (!p.minGameVersion.empty())
                 line += "  (" + Kind("game") + " " + Plain(p.minGameVersion) + "+)";
-            AddRow(line, p.iconPng);
+            AddRow(line, true, p.iconPng);
         }
-        for (const auto& w : c.worlds) AddRow(Plain(w.name) + "\n" + Kind("world"), w.iconJpeg);
+        for (const auto& w : c.worlds) AddRow(Plain(w.name) + "\n" + Kind("world"), true, w.iconJpeg);
     }
     if (auto* v = ScreenView()) {
         // Every line is a row now.

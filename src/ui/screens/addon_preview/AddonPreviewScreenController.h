@@ -37,7 +37,7 @@ private:
     void InstallNext();
 
     void ClearRows();
-    void AddRow(const std::string& line, const std::string& pictureBytes);
+    void AddRow(const std::string& line, bool item, const std::string& pictureBytes);
     std::string Kind(const std::string& kind);
 
     Platform::IGamePacks* gamePacks = nullptr;
