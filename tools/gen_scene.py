@@ -808,18 +808,27 @@ def install_screen():
 
 
 def install_result_screen():
-    # Both badges sit in the same place; the controller shows the one for the outcome.
+    # Both badges sit in the same place; the controller shows the one for the outcome. After an
+    # automatic install the card's foot names the game folder, with the game and it to open.
     return screen("InstallResultScreen", [
         {"type": "InstallResultScreenView", "withBanner": True, "backButton": "Buttons/BackButton",
          "rateUsButton": "Buttons/RateUsButton", "backToModsButton": "Buttons/BackToModsButton",
-         "titleText": "Title", "resultText": "Card/Text", "badge": "Card/Badge", "failedBadge": "Card/FailedBadge"},
+         "titleText": "Title", "resultText": "Card/Text", "badge": "Card/Badge", "failedBadge": "Card/FailedBadge",
+         "folderText": "Card/FolderText", "openGameButton": "Card/OpenGameButton",
+         "showFolderButton": "Card/ShowFolderButton"},
         {"type": "InstallScreenResultController"}], [
         background(),
         screen_title("result_title"),
-        install_card([
-            badge("Badge", "check", at(TOP, (0, -210), (300, 300)), OK_GREEN, (180, 180)),
-            badge("FailedBadge", "close", at(TOP, (0, -210), (300, 300)), "#D9534F", (150, 150), active=False),
-        ], "result_text"),
+        card(on_line(CARD_LINE, 0, 0, (940, 720)), [
+            badge("Badge", "check", at(TOP, (0, -130), (200, 200)), OK_GREEN, (120, 120)),
+            badge("FailedBadge", "close", at(TOP, (0, -130), (200, 200)), "#D9534F", (100, 100), active=False),
+            label("Text", "result_text", at(BOTTOM, (0, 320), (860, 300)), 40, TEXT_GREY),
+            obj("FolderText", [at(BOTTOM, (0, 140), (860, 70)), text(32, DARK)], active=False),
+            flow_button("OpenGameButton", "result_open_game", at(BOTTOM, (-220, 60), (420, 100)), OK_GREEN,
+                        "play", font=36, small=True),
+            flow_button("ShowFolderButton", "result_show_folder", at(BOTTOM, (220, 60), (420, 100)), LINK_BLUE,
+                        "grid", font=36, small=True),
+        ], raycast=False),
         obj("Buttons", [FILL], [
             flow_button("BackToModsButton", "result_back_to_mods", on_line(BUTTON_LINE, 0, 435, (800, 150)),
                         OK_GREEN, "grid"),

@@ -123,6 +123,45 @@ std::string MinecraftPlugin::SaveFolderName() {
     }
 }
 
+std::string MinecraftPlugin::SavedFileName() {
+    if (!minecraftPlugin) return "";
+    try {
+        return javaBridge->CallStaticString(*minecraftPlugin, "GetSavedFileName");
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return "";
+    }
+}
+
+bool MinecraftPlugin::CanOpenGame() {
+    if (!minecraftPlugin) return false;
+    try {
+        return javaBridge->CallStaticBool(*minecraftPlugin, "CanOpenGame");
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return false;
+    }
+}
+
+void MinecraftPlugin::OpenGame() {
+    if (!minecraftPlugin) return;
+    try {
+        javaBridge->CallStaticVoid(*minecraftPlugin, "OpenGame");
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+    }
+}
+
+bool MinecraftPlugin::ShowFolder(const std::string& folder) {
+    if (!minecraftPlugin) return false;
+    try {
+        return javaBridge->CallStaticBool(*minecraftPlugin, "ShowFolder", {folder});
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(e);
+        return false;
+    }
+}
+
 void MinecraftPlugin::OpenApp(const std::string& packageName) {
     if (!minecraftPlugin) return;
     try {

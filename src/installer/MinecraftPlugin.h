@@ -79,6 +79,13 @@ public:
     // the plugin cannot say.
     std::string SaveFolderName();
     void OpenApp(const std::string& packageName);
+    // The file name the last manual save got; "" when the plugin cannot say.
+    std::string SavedFileName();
+    // Whether a launcher for the game is there, and starting it.
+    bool CanOpenGame();
+    void OpenGame();
+    // Opens `folder` (a full path) in the file manager; false when it could not.
+    bool ShowFolder(const std::string& folder);
 
     const std::string& AddonsPath() const { return addonsPath; }
     // "prefix_name.ext": not empty, no separator, not "." or "..", "_" after the first character

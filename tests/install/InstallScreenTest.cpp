@@ -175,11 +175,13 @@ struct AutoCase {
     const char* titleKey;
     const char* textKey;
     int modId = 0;  // 0: the two-pack Castle Keep; 1: the texture pack Pastel Blocks
+    bool launcher = false;  // a launcher on PATH: "Open the game" shows
     friend void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutoInstallTest : public InstallScreenTest, public ::testing::WithParamInterface<AutoCase> {
 protected:
+    static bool failed_(const AutoCase& c) { return std::string(c.titleKey) != "result_title"; }
     std::filesystem::path game = root / "game/games/com.mojang";
     std::filesystem::path pack = game / "behavior_packs/Castle Keep Behaviour";
 };
@@ -241,11 +243,36 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
         std::filesystem::create_directories(game);
         options.gameDataDir = (root / "game").string();
     }
+    if (c.launcher) {
+        TestSupport::WriteFile(root / "bin/mcpelauncher-ui-qt", "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(root / "bin/mcpelauncher-ui-qt",
+                                     std::filesystem::perms::owner_all);
+    }
     OpenInstallScreen(c.modId);
     Wait(kPastTheWaitPage);
     Press(View()->installModButton);
     Frames(4);
     ASSERT_TRUE(Visible("InstallResultScreen")) << c.name;
+    // Installed into a folder: the page names it and offers it (and the game, if a launcher is
+    // there) to open.
+    bool inFolder = !failed_(c) && c.setup != AutoSetup::SimulatedGame;
+    EXPECT_EQ(ResultView()->folderText->Object().ActiveInHierarchy(), inFolder);
+    EXPECT_EQ(ResultView()->showFolderButton->Object().ActiveInHierarchy(), inFolder);
+    EXPECT_EQ(ResultView()->openGameButton->Object().ActiveInHierarchy(), inFolder && c.launcher);
+    if (inFolder) {
+        std::string text = Localized("result_game_folder");
+        text.replace(text.find("{folder}"), 8, game.string());
+        EXPECT_EQ(ResultView()->folderText->GetText(), text);
+        Press(ResultView()->showFolderButton);
+        if (c.launcher) Press(ResultView()->openGameButton);
+        nlohmann::json calls = nlohmann::json::array();
+        for (const auto& call : Services().records.pluginCalls)
+            if (call["call"] == "ShowFolder" || call["call"] == "OpenGame") calls.push_back(call);
+        nlohmann::json expected = {{{"call", "ShowFolder"}, {"args", {game.string()}}}};
+        if (c.launcher) expected.push_back({{"call", "OpenGame"}, {"args", nlohmann::json::array()}});
+        EXPECT_EQ(calls, expected);
+        EXPECT_FALSE(Visible("UniversalMessage")) << "the folder opened";
+    }
     EXPECT_EQ(ResultTitle(), Localized(c.titleKey));
     EXPECT_EQ(ResultText(), Localized(c.textKey));
     bool failed = std::string(c.titleKey) != "result_title";
@@ -281,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoCase{"InstalledIntoTheGameFolder", AutoSetup::GameFolder, "result_title",
                                "result_installed_text"},
                       // No behaviour pack advice for a texture pack.
+                      AutoCase{"InstalledWithALauncher", AutoSetup::GameFolder, "result_title",
+                               "result_installed_text", 0, true},
                       AutoCase{"TexturesOnly", AutoSetup::GameFolder, "result_title",
                                "result_textures_text", 1},
                       AutoCase{"GlobalListDamaged", AutoSetup::GlobalListDamaged, "result_title",
@@ -321,6 +350,7 @@ struct ManualCase {
     bool saveFailed;         // the result screen must not claim success
     bool downloadsIsAFile = false;
     const char* downloadsInHome = nullptr;  // --downloads under the home folder: named with ~
+    bool takenName = false;  // a file of that name is there already
     friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -338,6 +368,9 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     }
     OpenInstallScreen(0);
     if (c.breakCache) std::ofstream(std::filesystem::path(options.dataDir) / "addons") << "x";
+    if (c.takenName)
+        TestSupport::WriteFile(std::filesystem::path(options.downloadsDir) / "Castle_Keep .mcaddon",
+                               "another file");
     if (c.downloadsIsAFile) {
         std::filesystem::remove_all(options.downloadsDir);
         std::ofstream(options.downloadsDir) << "x";
@@ -353,6 +386,9 @@ TEST_P(ManualInstallTest, SavingPopupWaitsForTheAnswerThenTheResultAndItsMessage
     std::string message = Localized(c.messageKey);
     if (size_t at = message.find("{folder}"); at != std::string::npos)
         message.replace(at, 8, folderName);
+    // The file as saved; a taken name gets " (2)".
+    if (size_t at = message.find("{file}"); at != std::string::npos)
+        message.replace(at, 6, c.takenName ? "Castle_Keep  (2).mcaddon" : "Castle_Keep .mcaddon");
     EXPECT_EQ(MessageText(), message);
     EXPECT_EQ(ResultTitle(), Localized(c.saveFailed ? "result_failed_title" : "result_title"));
     EXPECT_EQ(ResultText(), Localized(c.saveFailed ? "result_failed_text" : "result_text"));
@@ -378,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"PluginError", "plugin error Disk full", false, "file_save_failed", true},
         ManualCase{"CopyFails", nullptr, true, "file_save_failed", true},
         ManualCase{"DownloadsIsAFile", nullptr, false, "file_save_failed_folder", true, true},
-        ManualCase{"SavedUnderHome", nullptr, false, "file_saved", false, false, "Saved add-ons"}),
+        ManualCase{"SavedUnderHome", nullptr, false, "file_saved", false, false, "Saved add-ons"},
+        ManualCase{"NameTaken", nullptr, false, "file_saved", false, false, nullptr, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallScreenTest, FailedSaveSaysSoInAnyLanguageAndTheNextAutoInstallShowsTheUsualResult) {

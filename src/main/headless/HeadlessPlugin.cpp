@@ -1,5 +1,7 @@
 #include "main/headless/HeadlessPlugin.h"
 
+#include <filesystem>
+
 namespace Vantor::Host {
 
 void HeadlessPlugin::SetApplyMode(ApplyMode mode, std::string text) {
@@ -13,6 +15,9 @@ void HeadlessPlugin::ApplyMod(const std::string& path, const std::string& saveNa
             PluginMinecraft::ApplyMod(path, saveName);
             break;
         case ApplyMode::Succeed:
+            // A scripted success names the file as asked.
+            savedFileName = saveName.empty() ? std::filesystem::path(path).filename().string()
+                                             : saveName;
             Report(true, "");
             break;
         case ApplyMode::Fail:

@@ -118,6 +118,13 @@ std::string GameLocator::MimeTypeFor(const std::string& path) {
     return "";
 }
 
+std::vector<std::string> GameLocator::LauncherCommand() {
+    if (!FindOnPath(Launcher).empty()) return {Launcher};
+    if (!FindOnPath("flatpak").empty() && FlatpakInstalled())
+        return {"flatpak", "run", std::string("--command=") + Launcher, FlatpakApp};
+    return {};
+}
+
 std::vector<std::vector<std::string>> GameLocator::OpenCommands(const std::string& file,
                                                                 bool withFlatpak) {
     std::vector<std::vector<std::string>> commands;

@@ -50,6 +50,9 @@ public:
     // Whether the game's client program runs now (it reads packs only when it starts).
     static bool ClientRunning();
 
+    // How to start the game's launcher (the one on PATH, else its Flatpak); empty when neither
+    // is there.
+    static std::vector<std::string> LauncherCommand();
     // The MIME type we registered for an add-on file name, or "" for other files.
     static std::string MimeTypeFor(const std::string& path);
     // How to hand `file` to the game, best first: the registered handler for its type, the

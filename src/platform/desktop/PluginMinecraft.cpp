@@ -127,6 +127,40 @@ JavaValue PluginMinecraft::CallStatic(const std::string& method,
         ExpectArgs(args, 0, "GetSaveFolderName");
         return DownloadsDirName();
     }
+    if (method == "GetSavedFileName") {
+        ExpectArgs(args, 0, "GetSavedFileName");
+        return savedFileName;
+    }
+    if (method == "CanOpenGame") {
+        ExpectArgs(args, 0, "CanOpenGame");
+        return !GameLocator::LauncherCommand().empty();
+    }
+    if (method == "OpenGame") {
+        ExpectArgs(args, 0, "OpenGame");
+        std::vector<std::string> argv = GameLocator::LauncherCommand();
+        std::string error;
+        if (argv.empty())
+            Engine::Log::Warning("No game launcher to start");
+        else if (!StartApp(argv, &error))
+            Engine::Log::Error("Cannot start the game: " + error);
+        return {};
+    }
+    if (method == "ShowFolder") {
+        ExpectArgs(args, 1, "ShowFolder");
+        const std::string& folder = StringArg(args, 0, "ShowFolder");
+        std::error_code ec;
+        // Only a real folder by its full path: anything else would reach xdg-open as a link.
+        if (folder.empty() || folder[0] != '/' || !fs::is_directory(folder, ec)) {
+            Engine::Log::Warning("Not a folder to show: " + folder);
+            return false;
+        }
+        std::string error;
+        if (!StartApp({"xdg-open", folder}, &error)) {
+            Engine::Log::Error("Cannot show " + folder + ": " + error);
+            return false;
+        }
+        return true;
+    }
     if (method == "OpenAppByName") {
         ExpectArgs(args, 1, "OpenAppByName");
         const std::string& name = StringArg(args, 0, "OpenAppByName");
@@ -188,6 +222,7 @@ void PluginMinecraft::ApplyMod(const std::string& path, const std::string& saveN
         std::string cause = ok ? "" : std::string(SaveFailureCause(LastFileErrno()));
         poster.Post([=] {
             if (!ok) Engine::Log::Error("ApplyMod: " + error);
+            if (ok) self->savedFileName = saved.filename().string();
             if (ok && self->onSaved) self->onSaved(saved.string());
             if (!proxy) {
                 Engine::Log::Warning("ApplyMod finished but no callbacks are set");

@@ -10,7 +10,9 @@
 // "IsMcpeInstalled" looks for the game (GameLocator, with the user's game folder).
 // "IsAppInstalled" / "OpenAppByName" use desktop entries (file name or X-Package).
 // "GetSaveFolderName" is the download folder as the user knows it (the home folder as "~"), for
-// the messages that name it.
+// the messages that name it; "GetSavedFileName" the name the last save got (after " (2)"...).
+// "CanOpenGame" / "OpenGame" find and start the game's launcher; "ShowFolder"(path) opens an
+// existing folder in the file manager (`xdg-open`).
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +66,8 @@ protected:
     virtual void RunWork(std::function<void()> work);
     // Answers the last "ApplyMod" on a later frame, never inside the call.
     void Report(bool ok, std::string message);
+    // The name the last save got, for "GetSavedFileName".
+    std::string savedFileName;
 
 private:
     std::string downloadsDir;

@@ -190,10 +190,11 @@ void WindowsManager::ShowInstallModResultScreen() {
     ShowInstallModResultScreen(UI::InstallScreen::InstallResult::Done);
 }
 
-void WindowsManager::ShowInstallModResultScreen(UI::InstallScreen::InstallResult result) {
+void WindowsManager::ShowInstallModResultScreen(UI::InstallScreen::InstallResult result,
+                                                const std::string& gameFolder) {
     auto* s = Screen<UI::InstallScreen::InstallScreenResultController>();
     if (!s) return;
-    s->SetResult(result);
+    s->SetResult(result, gameFolder);
     s->ShowThis(false);
 }
 
@@ -220,13 +221,19 @@ void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
     s->ShowDirectly();
 }
 
-// "{folder}" in a message is the folder manual installs go to, named as the user knows it.
+// "{folder}" in a message is the folder manual installs go to, named as the user knows it;
+// "{file}" the name the last save got.
 std::string WindowsManager::MessageText(const std::string& localizedKey) {
     std::string text = localization->GetLocalizedString("Translations", localizedKey);
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
+    constexpr std::string_view filePlaceholder = "{file}";
+    if (size_t at = text.find(filePlaceholder); at != std::string::npos) {
+        std::string file = plugin ? plugin->SavedFileName() : "";
+        text.replace(at, filePlaceholder.size(), file);
+    }
     constexpr std::string_view placeholder = "{folder}";
     size_t at = text.find(placeholder);
     if (at == std::string::npos) return text;
-    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
     std::string folder = plugin ? plugin->SaveFolderName() : "";
     if (folder.empty())
         folder = localization->GetLocalizedString("Translations", "downloads_folder");

@@ -75,7 +75,8 @@ public:
     void ShowInstallModScreen(int id);
     void HideInstallModScreen();
     void ShowInstallModResultScreen();
-    void ShowInstallModResultScreen(UI::InstallScreen::InstallResult result);
+    void ShowInstallModResultScreen(UI::InstallScreen::InstallResult result,
+                                    const std::string& gameFolder = "");
     void HideInstallModResultScreen();
     void ShowUniversalMessage(const std::string& localizedKey);
     void HideUniversalMessage();

@@ -181,8 +181,10 @@ void AddonPreviewScreenController::InstallNext() {
     using Outcome = Platform::ContentOpenResult::Outcome;
     using InstallScreen::InstallResult;
     InstallResult shown = InstallResult::Installed;
+    std::string gameFolder;
     for (const auto& r : results) {
         if (r.Ok()) {
+            if (gameFolder.empty()) gameFolder = r.gameFolder;
             if (shown == InstallResult::Installed && r.restartGame)
                 shown = InstallResult::InstalledRestart;
             continue;
@@ -195,7 +197,7 @@ void AddonPreviewScreenController::InstallNext() {
     contents.clear();
     ClearRows();
     HideThis();
-    windowsManager->ShowInstallModResultScreen(shown);
+    windowsManager->ShowInstallModResultScreen(shown, gameFolder);
 }
 
 }  // namespace Vantor::UI::AddonPreviewScreen

@@ -13,6 +13,10 @@ public:
     // The tick badge, and the cross that stands in for it after a failed save.
     Widget<Engine::GameObject> badge{this, "badge"};
     Widget<Engine::GameObject> failedBadge{this, "failedBadge"};
+    // After an automatic install: where the packs went, and the game and that folder to open.
+    Widget<Engine::UI::Text> folderText{this, "folderText"};
+    Widget<Engine::UI::Button> openGameButton{this, "openGameButton"};
+    Widget<Engine::UI::Button> showFolderButton{this, "showFolderButton"};
 };
 
 }  // namespace Vantor::UI::InstallScreen

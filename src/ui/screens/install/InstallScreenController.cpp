@@ -214,7 +214,7 @@ void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResul
             shown = FailedResult(result.refusal);
             break;
     }
-    windowsManager->ShowInstallModResultScreen(shown);
+    windowsManager->ShowInstallModResultScreen(shown, result.gameFolder);
 }
 
 void InstallScreenController::OnInstallManuallyButtonClick() {

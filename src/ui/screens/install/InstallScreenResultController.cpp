@@ -2,10 +2,15 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
+#include <cstdlib>
+
 #include "engine/ComponentRegistry.h"
+#include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "installer/MinecraftPlugin.h"
+#include "platform/ILocalization.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/widgets/LocalizedText.h"
 
@@ -20,6 +25,24 @@ void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* ke
     if (!localized) return;
     if (authoredKey.empty()) authoredKey = localized->Key();
     localized->SetKey(key ? key : authoredKey);
+}
+
+// The folder as the user knows it: the home folder written "~".
+std::string FolderName(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    std::string h = home ? home : "";
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h.size() > 1 && folder.size() > h.size() && folder.compare(0, h.size(), h) == 0 &&
+        folder[h.size()] == '/')
+        return "~" + folder.substr(h.size());
+    return folder;
+}
+
+bool IsInstalled(InstallResult result) {
+    return result == InstallResult::Installed || result == InstallResult::InstalledTextures ||
+           result == InstallResult::InstalledRestart ||
+           result == InstallResult::InstalledPacksOff ||
+           result == InstallResult::InstalledListUnusable;
 }
 
 struct ResultTexts {
@@ -67,9 +90,26 @@ ResultTexts TextsFor(InstallResult result) {
 }
 }  // namespace
 
-void InstallScreenResultController::SetResult(InstallResult result) {
+void InstallScreenResultController::SetResult(InstallResult result,
+                                              const std::string& folder) {
     auto* v = ScreenView();
     if (!v) return;
+    bool installed = IsInstalled(result) && !folder.empty();
+    gameFolder = installed ? folder : "";
+    if (v->folderText) {
+        v->folderText->Object().SetActive(installed);
+        if (installed && localization) {
+            std::string text = localization->GetLocalizedString("Translations", "result_game_folder");
+            constexpr std::string_view placeholder = "{folder}";
+            if (size_t at = text.find(placeholder); at != std::string::npos)
+                text.replace(at, placeholder.size(), FolderName(folder));
+            v->folderText->SetText(text);
+        }
+    }
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
+    if (v->openGameButton)
+        v->openGameButton->Object().SetActive(installed && plugin && plugin->CanOpenGame());
+    if (v->showFolderButton) v->showFolderButton->Object().SetActive(installed);
     ResultTexts texts = TextsFor(result);
     SwitchKey(v->titleText, titleKey, texts.title);
     SwitchKey(v->resultText, textKey, texts.text);
@@ -77,10 +117,30 @@ void InstallScreenResultController::SetResult(InstallResult result) {
     if (v->failedBadge) v->failedBadge->SetActive(texts.failed);
 }
 
+void InstallScreenResultController::Inject(Engine::Injector& in) {
+    ScreenController::Inject(in);
+    in.Field("localization", localization);
+}
+
 void InstallScreenResultController::Subscribe() {
     ScreenController::Subscribe();
-    if (auto* v = ScreenView())
+    if (auto* v = ScreenView()) {
         OnClick(v->backToModsButton, &InstallScreenResultController::OnBackToModsButtonClick);
+        OnClick(v->openGameButton, &InstallScreenResultController::OnOpenGameButtonClick);
+        OnClick(v->showFolderButton, &InstallScreenResultController::OnShowFolderButtonClick);
+    }
+}
+
+void InstallScreenResultController::OnOpenGameButtonClick() {
+    soundsManager->PlayClick();
+    if (auto* plugin = MinecraftPlugin::Instance(Object().GetScene())) plugin->OpenGame();
+}
+
+void InstallScreenResultController::OnShowFolderButtonClick() {
+    soundsManager->PlayClick();
+    auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
+    if (!plugin || gameFolder.empty() || !plugin->ShowFolder(gameFolder))
+        windowsManager->ShowUniversalMessage("msg_no_file_manager");
 }
 
 void InstallScreenResultController::OnBackToModsButtonClick() {

@@ -7,17 +7,24 @@
 #include "ui/screens/install/InstallResultScreenView.h"
 #include "ui/screens/install/InstallScreenBaseController.h"
 
+namespace Platform {
+class ILocalization;
+}
+
 namespace Vantor::UI::InstallScreen {
 
 class InstallScreenResultController
     : public Vantor::UI::ScreenController<InstallResultScreenView, InstallScreenBaseController> {
 public:
     // Title, text and badge for how the install ended.
-    void SetResult(InstallResult result);
+    // `gameFolder`: where the packs went (named on the page, and "Show the folder" opens it).
+    void SetResult(InstallResult result, const std::string& gameFolder = "");
     // SetResult(NotSaved) or SetResult(Done).
     void SetSaveFailed(bool failed) {
         SetResult(failed ? InstallResult::NotSaved : InstallResult::Done);
     }
+
+    void Inject(Engine::Injector& in) override;
 
 protected:
     void Subscribe() override;
@@ -25,10 +32,14 @@ protected:
 
 private:
     void OnBackToModsButtonClick();
+    void OnOpenGameButtonClick();
+    void OnShowFolderButtonClick();
 
     // The scene's own keys, for going back from the failure texts.
     std::string titleKey;
     std::string textKey;
+    std::string gameFolder;
+    Platform::ILocalization* localization = nullptr;
 };
 
 }  // namespace Vantor::UI::InstallScreen
