@@ -822,11 +822,11 @@ def install_result_screen():
         card(on_line(CARD_LINE, 0, 0, (940, 720)), [
             badge("Badge", "check", at(TOP, (0, -130), (200, 200)), OK_GREEN, (120, 120)),
             badge("FailedBadge", "close", at(TOP, (0, -130), (200, 200)), "#D9534F", (100, 100), active=False),
-            label("Text", "result_text", at(BOTTOM, (0, 320), (860, 300)), 40, TEXT_GREY),
-            obj("FolderText", [at(BOTTOM, (0, 140), (860, 70)), text(32, DARK)], active=False),
-            flow_button("OpenGameButton", "result_open_game", at(BOTTOM, (-220, 60), (420, 100)), OK_GREEN,
+            label("Text", "result_text", at(BOTTOM, (0, 355), (860, 250)), 40, TEXT_GREY),
+            obj("FolderText", [at(BOTTOM, (0, 182), (860, 90)), text(32, DARK)], active=False),
+            flow_button("OpenGameButton", "result_open_game", at(BOTTOM, (-220, 78), (420, 96)), OK_GREEN,
                         "play", font=36, small=True),
-            flow_button("ShowFolderButton", "result_show_folder", at(BOTTOM, (220, 60), (420, 100)), LINK_BLUE,
+            flow_button("ShowFolderButton", "result_show_folder", at(BOTTOM, (220, 78), (420, 96)), LINK_BLUE,
                         "grid", font=36, small=True),
         ], raycast=False),
         obj("Buttons", [FILL], [
