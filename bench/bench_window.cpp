@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
     {
         Engine::Render::FontLibrary fonts;
         // As the app starts.
-        auto start = Vantor::Host::StartWindow(
-            options, fonts, window.get(), [&](Vantor::Host::AppHost& host) {
-                if (mode == "scroll") {  // consent given, so the loading screen leads to the menu
-                    host.Services().preferences->SetString("IsAdmobNpa", "1");
-                    host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
-                }
-            });
+        auto consentGiven = [](Vantor::Host::AppHost& host) {
+            host.Services().preferences->SetString("IsAdmobNpa", "1");
+            host.Services().preferences->SetString("IsPeloraAdsConsent", "false");
+        };
+        // Consent given when scrolling, so the loading screen leads to the menu.
+        auto start = Vantor::Host::StartWindow(options, fonts, window.get(),
+                                               mode == "scroll" ? +consentGiven : nullptr);
         renderer = std::move(start.target.renderer);
         bool onSurface = start.target.onSurface;
         if (phases)

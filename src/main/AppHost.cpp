@@ -210,7 +210,7 @@ Platform::Services& AppHost::Services() {
     return *services;
 }
 
-std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::FontLibrary& fonts,
+std::unique_ptr<AppHost> StartJoin::Run(const Options& options, Engine::Render::FontLibrary& fonts,
                                         WindowPixels window, const std::function<void()>& meanwhile,
                                         const std::function<void(AppHost&)>& beforeStart,
                                         const std::function<void(AppHost&)>& afterStart) {
@@ -219,8 +219,8 @@ std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::
     std::thread starter([&] {
         try {
             host = std::make_unique<AppHost>(options, fonts, window);
-            if (beforeStart) beforeStart(*host);
-            if (host->Start() && afterStart) afterStart(*host);
+            beforeStart(*host);
+            if (host->Start()) afterStart(*host);
         } catch (...) {
             failed = std::current_exception();
         }

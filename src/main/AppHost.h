@@ -4,10 +4,13 @@
 //
 // Two steps so the runner can set the simulated services up between them: the constructor
 // makes the runtime and the services; Start() binds them, loads the scene and starts it.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "main/Options.h"
 #include "platform/CatalogueSource.h"
@@ -88,14 +91,66 @@ private:
     std::string error;
 };
 
-// Makes and starts a host on a second thread while `meanwhile` runs on this one: the window's
-// renderer, whose GL driver takes longer to load than the app takes to start, and needs nothing
-// of it. On the second thread, `beforeStart` runs between the host's making and its start, and
-// `afterStart` after a successful start. An exception from either side is thrown here, once
-// both are done. The host may have failed to start (see Error()).
-std::unique_ptr<AppHost> StartAlongside(const Options& options, Engine::Render::FontLibrary& fonts,
+// A side of a start holds nothing of its own (a lambda without captures): what it needs is passed
+// to it and what it makes it returns, so the two sides share no state while both run.
+template <class F>
+concept StartSide = std::is_empty_v<F> && std::is_trivially_copyable_v<F>;
+
+// What the two sides of a start made. Only the start makes one, once both sides are done, so
+// nothing made on one side reaches the other before then.
+template <class Made, class Started>
+class StartHandover {
+public:
+    StartHandover(StartHandover&&) noexcept = default;
+    StartHandover& operator=(StartHandover&&) noexcept = default;
+
+    std::unique_ptr<AppHost> host;   // may have failed to start (see its Error())
+    Made made;                       // what this thread made meanwhile
+    std::optional<Started> started;  // what the second thread made after a successful start
+
+private:
+    friend class StartJoin;
+    StartHandover(std::unique_ptr<AppHost> host, Made made, std::optional<Started> started)
+        : host(std::move(host)), made(std::move(made)), started(std::move(started)) {}
+};
+
+class StartJoin {
+public:
+    // Makes and starts a host on a second thread while `meanwhile(madeIn)` runs on this one: the
+    // window's renderer, whose GL driver takes longer to load than the app takes to start. On the
+    // second thread, `beforeStart(host, startedIn)` runs between the host's making and its start,
+    // and `afterStart(host, startedIn)` after a successful start. An exception from either side is
+    // thrown here, once both are done.
+    template <class MadeIn, class StartedIn, StartSide Meanwhile, StartSide AfterStart,
+              StartSide BeforeStart>
+    requires std::invocable<Meanwhile, MadeIn&&> &&
+        std::invocable<AfterStart, AppHost&, StartedIn&&> &&
+        std::invocable<BeforeStart, AppHost&, StartedIn&>
+    static auto Alongside(const Options& options, Engine::Render::FontLibrary& fonts,
+                          WindowPixels window, Meanwhile meanwhile, MadeIn madeIn,
+                          BeforeStart beforeStart, AfterStart afterStart, StartedIn startedIn)
+        -> StartHandover<std::invoke_result_t<Meanwhile, MadeIn&&>,
+                         std::invoke_result_t<AfterStart, AppHost&, StartedIn&&>> {
+        std::optional<std::invoke_result_t<Meanwhile, MadeIn&&>> made;
+        std::optional<std::invoke_result_t<AfterStart, AppHost&, StartedIn&&>> started;
+        std::unique_ptr<AppHost> host = Run(
+            options, fonts, window, [&] { made.emplace(meanwhile(std::move(madeIn))); },
+            [&](AppHost& h) { beforeStart(h, startedIn); },
+            [&](AppHost& h) { started.emplace(afterStart(h, std::move(startedIn))); });
+        return {std::move(host), std::move(*made), std::move(started)};
+    }
+
+private:
+    static std::unique_ptr<AppHost> Run(const Options& options, Engine::Render::FontLibrary& fonts,
                                         WindowPixels window, const std::function<void()>& meanwhile,
-                                        const std::function<void(AppHost&)>& beforeStart = {},
-                                        const std::function<void(AppHost&)>& afterStart = {});
+                                        const std::function<void(AppHost&)>& beforeStart,
+                                        const std::function<void(AppHost&)>& afterStart);
+};
+
+// Nothing to do before the start.
+struct NoStartStep {
+    template <class In>
+    void operator()(AppHost&, In&) const {}
+};
 
 }  // namespace Vantor::Host

@@ -198,28 +198,60 @@ Engine::Render::WindowHandle CreateAppWindow(const char* title, int x, int y, in
     return window;
 }
 
+namespace {
+double MsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+}  // namespace
+
 WindowStart StartWindow(const Options& options, Engine::Render::FontLibrary& fonts,
-                        SDL_Window* window, const std::function<void(AppHost&)>& beforeStart) {
+                        SDL_Window* window, void (*beforeStart)(AppHost&)) {
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point since) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+    struct RendererSide {
+        SDL_Window* window;
+        Clock::time_point began;
     };
-    WindowStart start;
+    struct AppSide {
+        Engine::Render::FontLibrary* fonts;
+        void (*beforeStart)(AppHost&);
+        Clock::time_point began;
+    };
+    struct Made {
+        WindowTarget target;
+        double ms;
+    };
+    struct Started {
+        Engine::Render::Prepared firstPicture;
+        double ms;
+    };
     auto began = Clock::now();
-    start.host = StartAlongside(
+    auto handover = StartJoin::Alongside(
         options, fonts, PixelsOf(window),
-        [&] {
-            start.target = MakeTarget(window);
-            start.rendererMs = ms(began);
+        [](RendererSide in) {
+            WindowTarget target = MakeTarget(in.window);
+            return Made{std::move(target), MsSince(in.began)};
         },
-        beforeStart,
-        [&](AppHost& started) {
+        RendererSide{window, began},
+        [](AppHost& host, AppSide& in) {
+            if (in.beforeStart) in.beforeStart(host);
+        },
+        [](AppHost& started, AppSide in) {
             while (started.Runtime().FrameCount() < kFirstDrawnFrame) started.RunFrame();
             started.UpdateLayout();
-            start.firstPicture =
-                Engine::Render::Renderer::Prepare(started.Runtime().GetScene(), fonts);
-            start.appMs = ms(began);
-        });
+            auto picture =
+                Engine::Render::Renderer::Prepare(started.Runtime().GetScene(), *in.fonts);
+            return Started{std::move(picture), MsSince(in.began)};
+        },
+        AppSide{&fonts, beforeStart, began});
+    WindowStart start;
+    start.host = std::move(handover.host);
+    start.target = std::move(handover.made.target);
+    start.rendererMs = handover.made.ms;
+    if (handover.started) {
+        start.firstPicture = std::move(handover.started->firstPicture);
+        start.appMs = handover.started->ms;
+    }
     return start;
 }
 

@@ -41,10 +41,10 @@ struct WindowStart {
 };
 
 // Makes what the window is drawn with, which loads the GL driver, while on a second thread the app
-// starts (after `beforeStart`), runs the frames before its first picture and prepares that
-// picture's pixels.
+// starts (after `beforeStart`, a plain function so that it brings no state along), runs the frames
+// before its first picture and prepares that picture's pixels.
 WindowStart StartWindow(const Options& options, Engine::Render::FontLibrary& fonts,
-                        SDL_Window* window, const std::function<void(AppHost&)>& beforeStart = {});
+                        SDL_Window* window, void (*beforeStart)(AppHost&) = nullptr);
 
 class WindowApp {
 public:

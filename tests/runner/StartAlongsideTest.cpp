@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include "engine/Runtime.h"
 #include "main/AppHost.h"
@@ -38,18 +40,54 @@ protected:
     Engine::Render::FontLibrary fonts;
 };
 
+using Vantor::Host::AppHost;
+using Vantor::Host::NoStartStep;
+using Vantor::Host::StartJoin;
+
+// The two sides share nothing while both run: a side that brings state along (a capture) is not a
+// side, and only the start makes the hand-over.
+struct RunTwoFrames {
+    int operator()(AppHost& host, int frames) const {
+        while (host.Runtime().FrameCount() < frames) host.RunFrame();
+        return frames;
+    }
+};
+template <class Meanwhile>
+concept StartsWith = requires(const Vantor::Host::Options& o, Engine::Render::FontLibrary& f,
+                              Meanwhile m) {
+    StartJoin::Alongside(o, f, Vantor::Host::WindowPixels{}, m, 0, NoStartStep{}, RunTwoFrames{},
+                         0);
+};
+struct Stateless {
+    int operator()(int in) const { return in; }
+};
+struct Stateful {
+    int* shared;
+    int operator()(int in) const { return *shared = in; }
+};
+static_assert(StartsWith<Stateless>);
+static_assert(!StartsWith<Stateful>);
+static_assert(!StartsWith<int (*)(int)>);  // a function may keep state of its own
+using Handover = Vantor::Host::StartHandover<int, int>;
+static_assert(!std::is_copy_constructible_v<Handover>);
+static_assert(
+    !std::is_constructible_v<Handover, std::unique_ptr<AppHost>, int, std::optional<int>>);
+
 TEST_F(StartAlongsideTest, BothSidesRunAndTheHostComesBackStarted) {
     auto caller = std::this_thread::get_id();
-    std::thread::id meanwhileOn, afterOn;
-    auto host = Vantor::Host::StartAlongside(
-        OptionsWith(), fonts, {540, 960}, [&] { meanwhileOn = std::this_thread::get_id(); }, {},
-        [&](Vantor::Host::AppHost& started) {
-            afterOn = std::this_thread::get_id();
-            while (started.Runtime().FrameCount() < 2) started.RunFrame();
-        });
+    auto start = StartJoin::Alongside(
+        OptionsWith(), fonts, {540, 960}, [](int) { return std::this_thread::get_id(); }, 0,
+        NoStartStep{},
+        [](AppHost& started, int frames) {
+            while (started.Runtime().FrameCount() < frames) started.RunFrame();
+            return std::this_thread::get_id();
+        },
+        2);
+    auto& host = start.host;
     ASSERT_TRUE(host && host->Started()) << (host ? host->Error() : "");
-    EXPECT_EQ(meanwhileOn, caller);
-    EXPECT_NE(afterOn, caller);
+    EXPECT_EQ(start.made, caller);
+    ASSERT_TRUE(start.started);
+    EXPECT_NE(*start.started, caller);
     EXPECT_EQ(host->Runtime().FrameCount(), 2u);
     EXPECT_EQ(host->ScreenWidth(), 540);
     host->RunFrame();  // and it goes on here
@@ -59,29 +97,30 @@ TEST_F(StartAlongsideTest, FailuresOnEitherSideComeOutAfterBothAreDone) {
     // A scene that cannot load: the host comes back not started, with the reason; nothing more
     // runs on it.
     {
-        bool after = false, meanwhile = false;
-        auto host = Vantor::Host::StartAlongside(
+        auto start = StartJoin::Alongside(
             OptionsWith({"--scene", (folder / "missing.json").string()}), fonts, {540, 960},
-            [&] { meanwhile = true; }, {}, [&](Vantor::Host::AppHost&) { after = true; });
-        ASSERT_TRUE(host);
-        EXPECT_FALSE(host->Started());
-        EXPECT_FALSE(host->Error().empty());
-        EXPECT_TRUE(meanwhile);
-        EXPECT_FALSE(after);
+            [](int) { return true; }, 0, NoStartStep{}, [](AppHost&, int) { return true; }, 0);
+        ASSERT_TRUE(start.host);
+        EXPECT_FALSE(start.host->Started());
+        EXPECT_FALSE(start.host->Error().empty());
+        EXPECT_TRUE(start.made);
+        EXPECT_FALSE(start.started);
     }
 
     // This side throws: the start still finishes first, then the exception comes out.
     std::atomic<bool> started{false};
-    EXPECT_THROW(Vantor::Host::StartAlongside(
-                     OptionsWith(), fonts, {540, 960}, [] { throw std::runtime_error("no GL"); },
-                     {}, [&](Vantor::Host::AppHost&) { started = true; }),
+    EXPECT_THROW(StartJoin::Alongside(
+                     OptionsWith(), fonts, {540, 960},
+                     [](int) -> int { throw std::runtime_error("no GL"); }, 0, NoStartStep{},
+                     [](AppHost&, std::atomic<bool>* done) { return *done = true; }, &started),
                  std::runtime_error);
     EXPECT_TRUE(started);
 
     // The other side throws: it comes out here.
-    EXPECT_THROW(Vantor::Host::StartAlongside(
-                     OptionsWith(), fonts, {540, 960}, [] {},
-                     [](Vantor::Host::AppHost&) { throw std::runtime_error("bad prefs"); }),
+    EXPECT_THROW(StartJoin::Alongside(
+                     OptionsWith(), fonts, {540, 960}, [](int) { return 0; }, 0,
+                     [](AppHost&, int&) { throw std::runtime_error("bad prefs"); },
+                     [](AppHost&, int) { return 0; }, 0),
                  std::runtime_error);
 }
 
