@@ -177,16 +177,28 @@ void AddonPreviewScreenController::InstallNext() {
         return;
     }
     installing = false;
-    // The result of the first file that did not go in, else of the last one.
+    // The result of the first file that did not go in; else, of those that went in, the one the
+    // player must know first (packs left off, a restart), and "handed on" only when all were.
     using Outcome = Platform::ContentOpenResult::Outcome;
     using InstallScreen::InstallResult;
-    InstallResult shown = InstallResult::Installed;
+    auto weight = [](InstallResult r) {
+        switch (r) {
+            case InstallResult::InstalledListUnusable: return 5;
+            case InstallResult::InstalledPacksOff: return 4;
+            case InstallResult::InstalledRestart: return 3;
+            case InstallResult::Installed: return 2;
+            case InstallResult::InstalledTextures: return 1;
+            default: return 0;
+        }
+    };
+    InstallResult shown = InstallResult::Done;
     std::string gameFolder;
     for (const auto& r : results) {
         if (r.Ok()) {
             if (gameFolder.empty()) gameFolder = r.gameFolder;
-            if (shown == InstallResult::Installed && r.restartGame)
-                shown = InstallResult::InstalledRestart;
+            InstallResult one = r.outcome == Outcome::Installed ? InstallScreen::InstalledResult(r)
+                                                                : InstallResult::Done;
+            if (weight(one) > weight(shown)) shown = one;
             continue;
         }
         shown = r.outcome == Outcome::NewerInstalled ? InstallResult::NewerInstalled

@@ -23,6 +23,10 @@ enum class InstallResult {
     NotSaved,          // the manual save failed
 };
 
+// An add-on that went in: packs left off say so before anything else ("turned on" is never
+// claimed for them), then a running game, then texture-only advice.
+InstallResult InstalledResult(const Platform::ContentOpenResult& result);
+
 // A failed automatic install: the refusal's own result, or NotInstalled (try again).
 InstallResult FailedResult(Platform::ContentOpenResult::Refusal refusal);
 

@@ -21,8 +21,6 @@ namespace Vantor::UI::InstallScreen {
 
 ENGINE_REGISTER_COMPONENT(InstallScreenController);
 
-namespace {
-// Packs left off say so before anything else: "turned on" must never be claimed for them.
 InstallResult InstalledResult(const Platform::ContentOpenResult& result) {
     using Packs = Platform::ContentOpenResult::ResourcePacks;
     if (result.resourcePacks == Packs::SettingOff) return InstallResult::InstalledPacksOff;
@@ -33,7 +31,6 @@ InstallResult InstalledResult(const Platform::ContentOpenResult& result) {
         return InstallResult::InstalledTextures;
     return InstallResult::Installed;
 }
-}  // namespace
 
 void InstallScreenController::Fields(Engine::FieldVisitor& v) {
     ScreenController::Fields(v);
