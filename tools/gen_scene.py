@@ -295,6 +295,7 @@ MAIN_ACTIONS = {
     "InstallResultScreen": "Buttons/BackToModsButton",
     "SettingsScreen": "Card/TextSizes",
     "AboutScreen": "Header/CloseButton",
+    "WorldsScreen": "Header/CloseButton",
 }
 
 
@@ -829,6 +830,11 @@ def install_result_screen():
             flow_button("ShowFolderButton", "result_show_folder", at(BOTTOM, (220, 78), (420, 96)), LINK_BLUE,
                         "grid", font=36, small=True),
         ], raycast=False),
+        # In the badge's place (the controller hides the badge), only after an install with
+        # behaviour packs: the text below it stays whole.
+        obj("Worlds", [FILL], [
+            dict(button("WorldsButton", "result_worlds", on_line(CARD_LINE, 0, 230, (760, 130)), LINK_BLUE,
+                        font=44, ref="worldsButton"), active=False)]),
         obj("Buttons", [FILL], [
             flow_button("BackToModsButton", "result_back_to_mods", on_line(BUTTON_LINE, 0, 435, (800, 150)),
                         OK_GREEN, "grid"),
@@ -837,6 +843,36 @@ def install_result_screen():
             flow_button("BackButton", "result_back", on_line(BUTTON_LINE, 0, 75, (500, 130)), PALE_BLUE, "back",
                         LINK_BLUE, font=44),
         ]),
+    ])
+
+
+WORLD_ROWS = 4
+
+
+def world_row(i):
+    return obj("Row%d" % i, [at(TOP, (0, -80 - i * 200), (900, 180)), image(PANEL, WHITE, sliced=True)], [
+        obj("Name", [stretch(left=50, right=260, top=20, bottom=80), text(48, DARK, "MiddleLeft", bold=True)],
+            ref="name%d" % i),
+        obj("Date", [stretch(left=50, right=260, top=100, bottom=10), text(38, TEXT_GREY, "MiddleLeft")],
+            ref="date%d" % i),
+        obj("Switch", [at(RIGHT, (-130, 0), (210, 110))], [
+            toggle("Toggle", FILL, False, "#C9D3DC", OK_GREEN)]),
+    ], ref="row%d" % i)
+
+
+def worlds_screen():
+    rows = [world_row(i) for i in range(WORLD_ROWS)]
+    # The toggles are the view's fields too (the scenario runner taps them by name).
+    for i, row in enumerate(rows):
+        row["children"][2]["children"][0][REF] = "toggle%d" % i
+    return screen("WorldsScreen", [
+        {"type": "WorldsScreenView", "withBanner": True, "closeButton": "Header/CloseButton"},
+        {"type": "WorldsScreenController"}], [
+        background(),
+        obj("List", [stretch(top=HEADER_H + 20, bottom=120)], rows),
+        obj("Message", [at(BOTTOM, (0, 300), (900, 220)), text(42, TEXT_GREY), loc("worlds_none")],
+            ref="messageText"),
+        header("worlds_title", settings=False),
     ])
 
 
@@ -1015,6 +1051,7 @@ def scene_files():
         "screens/versions_popup.json": {"objects": [versions_popup()]},
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
+        "screens/worlds.json": {"objects": [worlds_screen()]},
         "screens/addon_preview.json": {"templates": {"AddonPreviewItem": addon_preview_item_template()},
                                        "objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},

@@ -38,6 +38,7 @@ struct ContentOpenResult {
     bool behaviorPacks = false;  // Installed: it has behaviour packs (each world turns them on)
     std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled)
     Refusal refusal = Refusal::None;
+    std::string archive = "";  // the file that was opened
 
     bool Ok() const { return outcome == Outcome::Installed || outcome == Outcome::HandedOff; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What of an add-on is in the game, and taking it out again, where the platform can see the
 // game's own folder (the desktop can; a phone's content opener cannot, and offers none).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ struct AddonContents {
     std::vector<World> worlds;
 };
 
+// A world of the game, and whether an add-on is on in it.
+struct WorldOfGame {
+    std::string id;          // its folder's name
+    std::string name;        // levelname.txt, else the id
+    int64_t lastPlayed = 0;  // seconds since 1970; 0 when not known
+    bool on = false;         // every behaviour and resource pack of the add-on is in its lists
+};
+
+enum class WorldChange {
+    Done,
+    Damaged,  // a list of the world is damaged: nothing was written
+    Failed,   // no game folder, the add-on unreadable, or a write failed
+};
+
 class IGamePacks {
 public:
     virtual ~IGamePacks() = default;
@@ -47,6 +62,19 @@ public:
         AddonContents none;
         none.error = "cannot read add-ons here";
         return none;
+    }
+    // The game's worlds, newest played first, with whether the add-on is on in each; main thread,
+    // reads no file (empty until the game folder has been read).
+    virtual std::vector<WorldOfGame> Worlds(const std::string& archivePath) {
+        (void)archivePath;
+        return {};
+    }
+    // Turns the add-on's packs (with the installed packs they depend on) on or off in the world.
+    // `done` runs once, on the main thread, on a later frame.
+    virtual void SetInWorld(const std::string& archivePath, const std::string& worldId, bool on,
+                            std::function<void(WorldChange)> done) {
+        (void)archivePath, (void)worldId, (void)on;
+        if (done) done(WorldChange::Failed);
     }
     // Raised on the main thread when what StateOf answers may have changed (the game folder
     // changed, by us or behind our back, or an archive was read).

@@ -2,7 +2,10 @@
 # Runs one scenario script on a fresh data folder, a private download folder and a stand-in
 # desktop (no real game, browser or file handler is ever reached). A script with the line
 # "# setup: game folder" also gets the launcher's game folder under the test's XDG data folder;
-# "# setup: damaged global list" puts a global pack list there that does not parse.
+# "# setup: damaged global list" puts a global pack list there that does not parse;
+# "# setup: two worlds" adds two worlds to it: "Old Farm" (played 2026-01-05, a texture pack of
+# someone else's listed) and "New Castle" (played 2026-03-10), and a damaged list in a third,
+# "Broken", played first of all.
 set -euo pipefail
 exe=$1
 script=$2
@@ -18,6 +21,20 @@ fi
 if grep -q '^# setup: damaged global list$' "$script"; then
   mkdir -p "$XDG_DATA_HOME/mcpelauncher/games/com.mojang/minecraftpe"
   printf '[{"pack_id": ' > "$XDG_DATA_HOME/mcpelauncher/games/com.mojang/minecraftpe/global_resource_packs.json"
+fi
+if grep -q '^# setup: two worlds$' "$script"; then
+  worlds="$XDG_DATA_HOME/mcpelauncher/games/com.mojang/minecraftWorlds"
+  world() {  # id, name, last play
+    mkdir -p "$worlds/$1/db"
+    printf '%s' "$2" >"$worlds/$1/levelname.txt"
+    touch -d "$3" "$worlds/$1/db/000003.log"
+  }
+  world oldfarm "Old Farm" "2026-01-05 12:00 UTC"
+  printf '[{"pack_id":"00000000-0000-4000-8000-0000000000aa","version":[1,0,0],"subpack":"hd"}]' \
+    >"$worlds/oldfarm/world_resource_packs.json"
+  world newcastle "New Castle" "2026-03-10 12:00 UTC"
+  world broken "Broken" "2025-06-01 12:00 UTC"
+  printf '[{"pack_id":' >"$worlds/broken/world_behavior_packs.json"
 fi
 cd "$(dirname "$script")"
 "$exe" --headless --script "$script" --data-dir "$work/data" --downloads "$work/downloads" \

@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameIndex.h"
 #include "game/PackInstaller.h"
 #include "main/HostServices.h"
 #include "main/OpenFiles.h"
@@ -119,6 +120,26 @@ void RegisterInstallRunnerHooks() {
             out[pack.uuid] = {{"folder", pack.folder.lexically_relative(*folder).string()},
                               {"version", {pack.version[0], pack.version[1], pack.version[2]}}};
         }
+        return out;
+    });
+    // The worlds of that game folder as their files say now: id -> {name, behaviorPacks,
+    // resourcePacks (uuids in list order), damaged: whether a list is}.
+    RegisterDumpKey("gameWorlds", [](RunnerContext& ctx) -> nlohmann::json {
+        nlohmann::json out = nlohmann::json::object();
+        auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services);
+        std::string named = opener ? opener->Settings().namedFolder : "";
+        auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
+        if (!folder) return out;
+        auto uuids = [](const Game::PackListRead& list) {
+            nlohmann::json a = nlohmann::json::array();
+            for (const auto& e : list.entries) a.push_back(e.uuid);
+            return a;
+        };
+        for (const auto& w : Game::ScanGameFolder(*folder).worlds)
+            out[w.id] = {{"name", w.name},
+                         {"behaviorPacks", uuids(w.behaviorPacks)},
+                         {"resourcePacks", uuids(w.resourcePacks)},
+                         {"damaged", !w.behaviorPacks.Ok() || !w.resourcePacks.Ok()}};
         return out;
     });
 }

@@ -167,6 +167,7 @@ void DesktopContentOpener::Open(const std::string& absolutePath, Done done) {
         }
         auto result =
             picked.folder ? InstallInto(*picked.folder, absolutePath, current) : HandOff(absolutePath);
+        result.archive = absolutePath;
         if (picked.folder) {
             result.gameFolder = picked.folder->string();
             WaitForIndex();  // the marks agree with the result once it shows
@@ -221,6 +222,13 @@ ContentOpenResult DesktopContentOpener::InstallInto(const fs::path& folder, cons
                 result.reason += (result.reason.empty() ? "" : "; ") + w;
             result.restartGame = GameLocator::ClientRunning();
             result.resourcePacks = ResourcePacksOf(installed.globalList);
+            {
+                // Known now, even if the file goes: the worlds page turns these on.
+                std::vector<Game::GamePackRef> refs;
+                for (const auto& p : installed.packs) refs.push_back({p.uuid, p.version, p.kind});
+                std::lock_guard lock(stateMutex);
+                addonPacks[file] = std::move(refs);
+            }
             result.behaviorPacks = std::any_of(
                 installed.packs.begin(), installed.packs.end(),
                 [](const Game::InstalledPack& p) { return p.kind == Game::PackKind::Behavior; });
@@ -303,6 +311,75 @@ void DesktopContentOpener::Remove(const std::string& archivePath, std::function<
             else
                 Engine::Log::Error("Cannot remove " + archivePath + " from the game: " + error);
             if (done) done(ok);
+        });
+    });
+}
+
+std::vector<WorldOfGame> DesktopContentOpener::Worlds(const std::string& archivePath) {
+    NoteMainThread();
+    std::vector<WorldOfGame> out;
+    auto snapshot = Snapshot();
+    if (!snapshot) return out;
+    auto packs = AddonPacks(archivePath);
+    for (const auto& w : snapshot->worlds)
+        out.push_back({w.id, w.name, w.lastPlayed,
+                       packs && !packs->empty() && Game::OnInWorld(w, *packs)});
+    return out;
+}
+
+void DesktopContentOpener::SetInWorld(const std::string& archivePath, const std::string& worldId,
+                                      bool on, std::function<void(WorldChange)> done) {
+    MainThreadPoster poster(alive);
+    NoteMainThread();
+    auto folder = FolderPick().folder;
+    RunWork([this, poster, folder, archivePath, worldId, on, done] {
+        std::optional<std::vector<Game::GamePackRef>> packs;
+        {
+            std::lock_guard lock(stateMutex);
+            auto it = addonPacks.find(archivePath);
+            if (it != addonPacks.end()) packs = it->second;
+        }
+        std::string error;
+        if (!packs || packs->empty()) {
+            PackArchive archive;
+            packs.emplace();
+            if (ReadPackArchive(archivePath, archive, &error))
+                for (const auto& p : archive.packs) packs->push_back({p.uuid, p.version, p.kind});
+        }
+        WorldChange outcome = WorldChange::Failed;
+        if (!folder) {
+            error = "no game folder";
+        } else if (packs->empty()) {
+            if (error.empty()) error = "no packs";
+        } else {
+            std::lock_guard lock(gameMutex);
+            auto folderLock = Game::GameLock::Acquire(*folder, Game::GameLockWait, &error);
+            // Read under the lock: the lists are checked as they are now, not as last indexed.
+            std::optional<Game::GameSnapshot> snapshot;
+            if (folderLock) snapshot = Game::ScanGameFolder(*folder);
+            const Game::IndexedWorld* world = snapshot ? snapshot->FindWorld(worldId) : nullptr;
+            if (folderLock && !world) error = "no world " + worldId;
+            if (world) {
+                auto change = on ? Game::TurnOnInWorld(world->folder, *packs, *snapshot)
+                                 : Game::TurnOffInWorld(world->folder, *packs, *snapshot);
+                if (change.Ok()) {
+                    outcome = WorldChange::Done;
+                } else {
+                    error = change.errors.front();
+                    outcome = world->behaviorPacks.Ok() && world->resourcePacks.Ok()
+                                  ? WorldChange::Failed
+                                  : WorldChange::Damaged;
+                }
+            }
+        }
+        if (folder) WaitForIndex();
+        poster.Post([outcome, error, worldId, on, done] {
+            if (outcome == WorldChange::Done)
+                Engine::Log::Debug(std::string(on ? "Turned on" : "Turned off") + " in world " +
+                                   worldId);
+            else
+                Engine::Log::Error("Cannot change world " + worldId + ": " + error);
+            if (done) done(outcome);
         });
     });
 }

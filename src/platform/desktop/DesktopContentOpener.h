@@ -50,6 +50,9 @@ public:
     AddonInGame StateOf(const std::string& archivePath) override;
     AddonContents Contents(const std::string& archivePath) override;
     void Remove(const std::string& archivePath, std::function<void(bool)> done) override;
+    std::vector<WorldOfGame> Worlds(const std::string& archivePath) override;
+    void SetInWorld(const std::string& archivePath, const std::string& worldId, bool on,
+                    std::function<void(WorldChange)> done) override;
     // Waits until every open started so far has finished (its report is then queued).
     void WaitForWork() { workers.WaitAll(); }
 

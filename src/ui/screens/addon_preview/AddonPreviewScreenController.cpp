@@ -12,6 +12,7 @@
 #include "engine/ui/SpriteCache.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResult.h"
+#include "ui/screens/install/InstallScreenResultController.h"
 
 namespace Vantor::UI::AddonPreviewScreen {
 
@@ -205,11 +206,22 @@ void AddonPreviewScreenController::InstallNext() {
                                                      : InstallScreen::FailedResult(r.refusal);
         break;
     }
+    // The worlds page takes one add-on: the first that has behaviour packs.
+    std::string worldsFor;
+    if (shown == InstallResult::Installed || shown == InstallResult::InstalledRestart)
+        for (const auto& r : results)
+            if (r.outcome == Outcome::Installed && r.behaviorPacks && !r.archive.empty()) {
+                worldsFor = r.archive;
+                break;
+            }
     files.clear();
     contents.clear();
     ClearRows();
     HideThis();
     windowsManager->ShowInstallModResultScreen(shown, gameFolder);
+    if (!worldsFor.empty())
+        if (auto* s = windowsManager->Screen<InstallScreen::InstallScreenResultController>())
+            s->OfferWorlds(worldsFor);
 }
 
 }  // namespace Vantor::UI::AddonPreviewScreen

@@ -17,6 +17,8 @@ public:
     Widget<Engine::UI::Text> folderText{this, "folderText"};
     Widget<Engine::UI::Button> openGameButton{this, "openGameButton"};
     Widget<Engine::UI::Button> showFolderButton{this, "showFolderButton"};
+    // "Turn on in a world": shown after an install with behaviour packs.
+    Widget<Engine::UI::Button> worldsButton{this, "worldsButton"};
 };
 
 }  // namespace Vantor::UI::InstallScreen

@@ -16,6 +16,7 @@
 #include "installer/MinecraftPlugin.h"
 #include "platform/IContentOpener.h"
 #include "ui/navigation/WindowsManager.h"
+#include "ui/screens/install/InstallScreenResultController.h"
 
 namespace Vantor::UI::InstallScreen {
 
@@ -212,6 +213,9 @@ void InstallScreenController::OnAutoInstallDone(const Platform::ContentOpenResul
             break;
     }
     windowsManager->ShowInstallModResultScreen(shown, result.gameFolder);
+    if (result.outcome == Outcome::Installed && result.behaviorPacks && !result.archive.empty())
+        if (auto* s = windowsManager->Screen<InstallScreenResultController>())
+            s->OfferWorlds(result.archive);
 }
 
 void InstallScreenController::OnInstallManuallyButtonClick() {

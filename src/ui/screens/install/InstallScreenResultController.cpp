@@ -12,6 +12,7 @@
 #include "installer/MinecraftPlugin.h"
 #include "platform/ILocalization.h"
 #include "ui/navigation/WindowsManager.h"
+#include "ui/screens/worlds/WorldsScreenController.h"
 #include "ui/widgets/LocalizedText.h"
 
 namespace Vantor::UI::InstallScreen {
@@ -115,6 +116,13 @@ void InstallScreenResultController::SetResult(InstallResult result,
     SwitchKey(v->resultText, textKey, texts.text);
     if (v->badge) v->badge->SetActive(!texts.failed);
     if (v->failedBadge) v->failedBadge->SetActive(texts.failed);
+    OfferWorlds("");
+}
+
+void InstallScreenResultController::OfferWorlds(const std::string& archivePath) {
+    worldsArchive = archivePath;
+    if (auto* v = ScreenView(); v && v->worldsButton)
+        v->worldsButton->Object().SetActive(!archivePath.empty());
 }
 
 void InstallScreenResultController::Inject(Engine::Injector& in) {
@@ -128,6 +136,7 @@ void InstallScreenResultController::Subscribe() {
         OnClick(v->backToModsButton, &InstallScreenResultController::OnBackToModsButtonClick);
         OnClick(v->openGameButton, &InstallScreenResultController::OnOpenGameButtonClick);
         OnClick(v->showFolderButton, &InstallScreenResultController::OnShowFolderButtonClick);
+        OnClick(v->worldsButton, &InstallScreenResultController::OnWorldsButtonClick);
     }
 }
 
@@ -141,6 +150,14 @@ void InstallScreenResultController::OnShowFolderButtonClick() {
     auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
     if (!plugin || gameFolder.empty() || !plugin->ShowFolder(gameFolder))
         windowsManager->ShowUniversalMessage("msg_no_file_manager");
+}
+
+void InstallScreenResultController::OnWorldsButtonClick() {
+    soundsManager->PlayClick();
+    auto* worlds = windowsManager->Screen<WorldsScreen::WorldsScreenController>();
+    if (!worlds) return;
+    worlds->Initialize(worldsArchive);
+    worlds->ShowThis(false);
 }
 
 void InstallScreenResultController::OnBackToModsButtonClick() {

@@ -19,6 +19,8 @@ public:
     // Title, text and badge for how the install ended.
     // `gameFolder`: where the packs went (named on the page, and "Show the folder" opens it).
     void SetResult(InstallResult result, const std::string& gameFolder = "");
+    // Offers the worlds page for the add-on just installed (after SetResult, which withdraws it).
+    void OfferWorlds(const std::string& archivePath);
     // SetResult(NotSaved) or SetResult(Done).
     void SetSaveFailed(bool failed) {
         SetResult(failed ? InstallResult::NotSaved : InstallResult::Done);
@@ -34,12 +36,14 @@ private:
     void OnBackToModsButtonClick();
     void OnOpenGameButtonClick();
     void OnShowFolderButtonClick();
+    void OnWorldsButtonClick();
 
     // The scene's own keys, for going back from the failure texts.
     std::string titleKey;
     std::string textKey;
     std::string gameFolder;
     Platform::ILocalization* localization = nullptr;
+    std::string worldsArchive;  // the add-on the worlds page is offered for
 };
 
 }  // namespace Vantor::UI::InstallScreen
