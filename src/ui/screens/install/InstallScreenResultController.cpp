@@ -121,8 +121,12 @@ void InstallScreenResultController::SetResult(InstallResult result,
 
 void InstallScreenResultController::OfferWorlds(const std::string& archivePath) {
     worldsArchive = archivePath;
-    if (auto* v = ScreenView(); v && v->worldsButton)
-        v->worldsButton->Object().SetActive(!archivePath.empty());
+    auto* v = ScreenView();
+    if (!v || !v->worldsButton) return;
+    bool offered = !archivePath.empty();
+    v->worldsButton->Object().SetActive(offered);
+    // The button takes the tick's place; SetResult shows the right badge again.
+    if (offered && v->badge) v->badge->SetActive(false);
 }
 
 void InstallScreenResultController::Inject(Engine::Injector& in) {
