@@ -856,7 +856,7 @@ def world_row(i):
         obj("Date", [stretch(left=50, right=260, top=100, bottom=10), text(38, TEXT_GREY, "MiddleLeft")],
             ref="date%d" % i),
         obj("Switch", [at(RIGHT, (-130, 0), (210, 110))], [
-            toggle("Toggle", FILL, False, "#C9D3DC", OK_GREEN)]),
+            toggle("Toggle", FILL, False, TOGGLE_OFF, OK_GREEN)]),
     ], ref="row%d" % i)
 
 
@@ -870,7 +870,7 @@ def worlds_screen():
         {"type": "WorldsScreenController"}], [
         background(),
         obj("List", [stretch(top=HEADER_H + 20, bottom=120)], rows),
-        obj("Message", [at(BOTTOM, (0, 300), (900, 220)), text(42, TEXT_GREY), loc("worlds_none")],
+        obj("Message", [at(BOTTOM, (0, 300), (900, 220)), text(42, DARK, bold=True), loc("worlds_none")],
             ref="messageText"),
         header("worlds_title", settings=False),
     ])
