@@ -278,9 +278,11 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
     bool failed = std::string(c.titleKey) != "result_title";
     EXPECT_EQ(ResultView()->failedBadge->ActiveInHierarchy(), failed);
     // "Turn on in a world" takes the tick's place, only after an install with behaviour packs.
-    bool worlds = ResultView()->worldsButton->ActiveInHierarchy();
+    bool worlds = ResultView()->worldsButton->Object().ActiveInHierarchy();
     EXPECT_EQ(ResultView()->badge->ActiveInHierarchy(), !failed && !worlds);
-    if (failed || std::string(c.textKey) == "result_textures_text") EXPECT_FALSE(worlds) << c.name;
+    if (failed || std::string(c.textKey) == "result_textures_text") {
+        EXPECT_FALSE(worlds) << c.name;
+    }
     if (failed) {
         EXPECT_TRUE(Logged(Engine::LogLevel::Error, "")) << "the reason is logged";
     }
