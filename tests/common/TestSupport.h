@@ -128,4 +128,14 @@ bool WaitUntil(F done, double seconds = 5) {
     return done();
 }
 
+// Every file under `dir`, relative, with its bytes.
+inline std::map<std::string, std::string> Tree(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file())
+            files[std::filesystem::relative(it->path(), dir).string()] = ReadFile(it->path());
+    return files;
+}
+
 }  // namespace TestSupport

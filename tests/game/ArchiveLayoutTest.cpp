@@ -28,14 +28,7 @@ const std::string uuidA = "11111111-2222-4333-8444-555555555555";
 const std::string uuidB = "66666666-7777-4888-9999-aaaaaaaaaaaa";
 const std::string uuidT = "77777777-7777-4777-8777-777777777777";
 
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file())
-            files[fs::relative(it->path(), dir).string()] = ReadFile(it->path());
-    return files;
-}
+using TestSupport::Tree;
 
 std::map<std::string, std::string> Expected(const std::vector<ZipEntry>& entries,
                                             const std::string& folder = "") {

@@ -25,15 +25,7 @@ namespace {
 const std::string uuidA = "11111111-2222-4333-8444-555555555555";
 const std::string uuidB = "66666666-7777-4888-9999-aaaaaaaaaaaa";
 
-// Every file under `dir`, relative, with its bytes.
-std::map<std::string, std::string> Tree(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file())
-            files[fs::relative(it->path(), dir).string()] = ReadFile(it->path());
-    return files;
-}
+using TestSupport::Tree;
 
 std::vector<std::string> Hidden(const fs::path& game) {
     std::vector<std::string> names;
