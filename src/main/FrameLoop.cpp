@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/LayoutSystem.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/TweenRunner.h"
 #include "main/WindowApp.h"
 
@@ -67,11 +68,17 @@ FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Wi
       runtime(host_.Runtime()),
       map(MapFor(window_)),
       reader(host_.Runtime(), SDL_GetWindowTitle(window_)),
+      textInput([this](const Engine::Rect& px) { return map.ToWindow(px); }),
       lastFrame(SDL_GetTicks()) {
+    Engine::UI::TextInput::Current().SetService(&textInput);
     if (renderer) {
         draw = std::make_unique<Engine::Render::Renderer>(renderer, fonts);
         draw->Adopt(std::move(firstPicture));
     }
+}
+
+FrameLoop::~FrameLoop() {
+    if (Engine::UI::TextInput::HasCurrent()) Engine::UI::TextInput::Current().SetService(nullptr);
 }
 
 void FrameLoop::Run() {
@@ -111,6 +118,11 @@ bool FrameLoop::WaitWhileIdle() {
 
 void FrameLoop::Handle(const SDL_Event& e) {
     auto& events = Engine::UI::EventSystem::Current();
+    // Typed text, and the editing keys while a text field takes them.
+    if (textInput.Handle(e)) {
+        sawEvent = true;
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT:
             running = false;

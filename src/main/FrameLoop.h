@@ -8,6 +8,7 @@
 #include "main/FramePolicy.h"
 #include "main/ScreenReaderView.h"
 #include "platform/desktop/SdlScreen.h"
+#include "platform/desktop/SdlTextInput.h"
 #include "render/Renderer.h"
 
 struct SDL_KeyboardEvent;
@@ -32,6 +33,9 @@ public:
     // `renderer` null: the loop draws straight into the window's surface (see Present).
     FrameLoop(AppHost& host, Engine::Render::FontLibrary& fonts, SDL_Window* window,
               SDL_Renderer* renderer, Engine::Render::Prepared firstPicture);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     // Runs until the window is closed.
     void Run();
@@ -46,6 +50,10 @@ private:
         Platform::Desktop::CanvasPlacement canvas;
         Engine::Vec2 operator()(int x, int y) const {
             return {float(x) * scaleX - float(canvas.x), float(y) * scaleY - float(canvas.y)};
+        }
+        Engine::Rect ToWindow(const Engine::Rect& px) const {
+            return {(px.x + float(canvas.x)) / scaleX, (px.y + float(canvas.y)) / scaleY,
+                    px.width / scaleX, px.height / scaleY};
         }
     };
     static PointerMap MapFor(SDL_Window* window);
@@ -73,6 +81,7 @@ private:
     PointerMap map;
     FramePolicy policy;
     ScreenReaderView reader;
+    Platform::Desktop::SdlTextInput textInput;
     bool pressed = false;
     bool running = true;
     bool resized = false;

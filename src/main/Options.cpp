@@ -121,6 +121,11 @@ std::string UsageText() {
         left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
         text += left + o.help + "\n";
     }
+    text +=
+        "\nScript commands (one a line; docs/scenario-runner.md has them all): frames N, wait S,\n"
+        "sleep S, tap TARGET, type TEXT (into the text field that takes the keyboard), key NAME\n"
+        "(back, tab, shift-tab, enter, escape, backspace, delete, left, right, home, end,\n"
+        "select-all), swipe TARGET N, scroll TARGET X Y, shot FILE, dump, expect KEYPATH JSON.\n";
     return text;
 }
 

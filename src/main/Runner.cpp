@@ -14,6 +14,7 @@
 #include "engine/ProcessStatics.h"
 #include "engine/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TextInput.h"
 #include "main/AppHost.h"
 #include "main/RunnerDumpKeys.h"
 #include "main/RunnerHooks.h"
@@ -169,7 +170,12 @@ bool Runner::Execute(const ScriptLine& line) {
     } else if (c == "tap") {
         Tap(a[0]);
     } else if (c == "key") {
-        host->Runtime().GetInput().QueueKeyDown(Engine::Key::Escape);
+        RunnerInput::Key(*host, a[0]);
+        RunFrames(1);
+    } else if (c == "type") {
+        // To the text field that takes the keyboard (tap it first), as the system's text input
+        // would hand it over.
+        Engine::UI::TextInput::Current().QueueText(line.typed);
         RunFrames(1);
     } else if (c == "swipe") {
         std::string why = RunnerInput::Swipe(*host, ResolveTarget(a[0]), std::stoi(a[1]));

@@ -1,13 +1,18 @@
 #include "main/RunnerInput.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "main/AppHost.h"
 #include "main/TargetFinder.h"
@@ -104,6 +109,33 @@ std::string Scroll(AppHost& host, Engine::GameObject* target, Engine::Vec2 posit
     host.UpdateLayout();
     scroll->SetNormalizedPosition(position);
     return "";
+}
+
+void Key(AppHost& host, const std::string& name) {
+    using Engine::UI::EditKey;
+    auto& text = Engine::UI::TextInput::Current();
+    auto& focus = Engine::UI::FocusNavigator::Current();
+    auto back = [&] { host.Runtime().GetInput().QueueKeyDown(Engine::Key::Escape); };
+    if (name == "back") return back();
+    if (name == "tab") return focus.QueueMove(1);
+    if (name == "shift-tab") return focus.QueueMove(-1);
+    if (!text.Editing()) {
+        if (name == "enter") return focus.QueueActivate();
+        if (name == "escape") return back();
+        if (name == "left" || name == "right") return focus.QueueMove(name == "left" ? -1 : 1);
+        if (name == "home") return focus.QueueKey(Engine::UI::NavKey::Home);
+        if (name == "end") return focus.QueueKey(Engine::UI::NavKey::End);
+        return;  // an editing key with nothing to edit
+    }
+    if (name == "enter") return text.QueueSubmit();
+    if (name == "escape") return text.QueueEscape();
+    static const std::pair<const char*, EditKey> keys[] = {
+        {"backspace", EditKey::Backspace}, {"delete", EditKey::Delete},
+        {"left", EditKey::Left},           {"right", EditKey::Right},
+        {"home", EditKey::Home},           {"end", EditKey::End},
+        {"select-all", EditKey::SelectAll}};
+    for (const auto& [word, key] : keys)
+        if (name == word) return text.QueueKey(key);
 }
 
 nlohmann::json VisibleTexts(Engine::Runtime& runtime) {

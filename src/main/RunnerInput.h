@@ -29,6 +29,10 @@ std::string Swipe(AppHost& host, Engine::GameObject* target, int panel);
 // The scroll view on `target` moves to normalised `position`; "" or why not.
 std::string Scroll(AppHost& host, Engine::GameObject* target, Engine::Vec2 position);
 
+// A key of `key NAME`, routed as the window routes it: the editing keys to the text field that
+// takes the keyboard, the others to the focus; `back` is always the back key.
+void Key(AppHost& host, const std::string& name);
+
 // {"SCREEN.FIELD": text} / {"SCREEN.FIELD": on} of every visible label / toggle.
 nlohmann::json VisibleTexts(Engine::Runtime& runtime);
 nlohmann::json VisibleToggles(Engine::Runtime& runtime);

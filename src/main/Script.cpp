@@ -175,7 +175,8 @@ float ScriptFloat(const std::string& word) {
 }
 
 bool RunsFrames(const std::string& c) {
-    return c == "frames" || c == "wait" || c == "sleep" || c == "tap" || c == "key" || c == "swipe" ||
+    return c == "frames" || c == "wait" || c == "sleep" || c == "tap" || c == "key" || c == "type" ||
+           c == "swipe" ||
            c == "scroll" || c == "dump" || c == "shot" || c == "expect" || c == "expect-log";
 }
 
@@ -268,9 +269,18 @@ const CommandSpec kCommands[] = {
      [](ScriptLine& l, bool) -> std::string {
          return IsTargetSyntax(l.args[0]) ? "" : "tap: bad target";
      }},
-    {"key", "key back", 1,
+    {"key", "key NAME", 1,
      [](ScriptLine& l, bool) -> std::string {
-         return l.args[0] == "back" ? "" : "key: only `key back` exists";
+         for (const char* name : {"back", "tab", "shift-tab", "enter", "escape", "backspace",
+                                  "delete", "left", "right", "home", "end", "select-all"})
+             if (l.args[0] == name) return "";
+         return "key: NAME is back, tab, shift-tab, enter, escape, backspace, delete, left, "
+                "right, home, end or select-all";
+     }},
+    {"type", "type TEXT", kAnyArgs,
+     [](ScriptLine& l, bool) -> std::string {
+         l.typed = RestAfterWords(l.text, 1);
+         return l.typed.empty() ? Expected("type TEXT") : "";
      }},
     {"swipe", "swipe TARGET N", 2,
      [](ScriptLine& l, bool) -> std::string {

@@ -33,6 +33,7 @@ struct ScriptLine {
     std::optional<KeyPath> keyPath;
     nlohmann::json expected;
     std::string logLevel, logText;
+    std::string typed;  // type
     bool extension = false;  // registered through RunnerHooks
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VirtualList.h"
 
@@ -126,6 +127,8 @@ void AccessibleTreeBuilder::Walk(GameObject* o, int parent, AccessibleTree& tree
             for (GameObject* sibling : row->Children())
                 if (sibling != o && !sibling->GetComponent<Selectable>())
                     Append(name, ShownWords(sibling));
+        // A chip or a segment shows its own words.
+        if (name.empty()) name = ShownWords(o);
         int id = Add(tree, parent, AccessibleRole::Toggle, o, LabelOr(o, name));
         AccessibleNode& n = tree.nodes.back();
         n.focusable = true;
@@ -133,6 +136,17 @@ void AccessibleTreeBuilder::Walk(GameObject* o, int parent, AccessibleTree& tree
         n.checked = toggle->IsOn();
         n.enabled = toggle->IsInteractable();
         (void)id;
+        return;
+    }
+    if (auto* field = o->GetComponent<TextField>(); field && field->IsActiveAndEnabled()) {
+        // Named by its placeholder, which says what to type; the typed text is its value.
+        Add(tree, parent, AccessibleRole::Entry, o, LabelOr(o, field->Label()));
+        AccessibleNode& n = tree.nodes.back();
+        n.focusable = true;
+        n.focused = o == focused || field->IsEditing();
+        n.enabled = field->IsInteractable();
+        n.text = field->GetText();
+        n.caret = TextEdit::CodePoints(std::string_view(n.text).substr(0, field->Edit().Caret()));
         return;
     }
     if (auto* button = o->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {

@@ -23,7 +23,7 @@ public:
     virtual std::string SpokenName() const = 0;
 };
 
-enum class AccessibleRole { Window, Page, Button, Toggle, Text, List, ListItem, ScrollView };
+enum class AccessibleRole { Window, Page, Button, Toggle, Text, List, ListItem, ScrollView, Entry };
 
 struct AccessibleNode {
     int id = 0;  // 1, 2, ... (0 is the application itself)
@@ -35,6 +35,9 @@ struct AccessibleNode {
     bool focused = false;
     bool checked = false;  // toggles
     bool enabled = true;
+    // Entries: the text typed so far and the caret's place in it (code points).
+    std::string text;
+    int caret = 0;
     Rect screen;  // screen pixels, y down
 };
 

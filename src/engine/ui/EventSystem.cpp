@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextInput.h"
 
 namespace Engine::UI {
 
@@ -251,6 +252,7 @@ void EventSystem::Down(Vec2 px) {
         pressFrame = Runtime::Current().FrameCount();
     }
     if (pressClick && !GatesOpen(pressClick, pressTime, pressFrame)) pressClick = nullptr;
+    if (TextInput::HasCurrent()) TextInput::Current().PressedOn(pressClick);
     pressDrag = NearestWith<IDragHandler>(pressHit);
     auto* look = pressClick ? pressClick->GetComponent<Selectable>() : nullptr;
     pressLook = nullptr;

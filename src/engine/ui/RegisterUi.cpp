@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Spinner.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VirtualList.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents() {
     r.Register<Text>("Text");
     r.Register<Button>("Button");
     r.Register<Toggle>("Toggle");
+    r.Register<TextField>("TextField");
     r.Register<ToggleGroup>("ToggleGroup");
     r.Register<ScrollRect>("ScrollRect");
     r.Register<ContentSizeFitter>("ContentSizeFitter");

@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
 constexpr const char* kComponent = "org.a11y.atspi.Component";
 constexpr const char* kAction = "org.a11y.atspi.Action";
+constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr int kTimeoutMs = 1000;
 
@@ -37,15 +39,18 @@ enum : uint32_t {
     kRoleScrollPane = 49,
     kRoleToggleButton = 62,
     kRoleApplication = 75,
+    kRoleEntry = 79,
 };
 enum : int {
     kStateActive = 1,
     kStateChecked = 4,
+    kStateEditable = 7,
     kStateEnabled = 8,
     kStateFocusable = 11,
     kStateFocused = 12,
     kStateSensitive = 24,
     kStateShowing = 25,
+    kStateSingleLine = 26,
     kStateVisible = 30,
 };
 
@@ -67,6 +72,8 @@ uint32_t RoleOf(AccessibleRole r) {
             return kRoleListItem;
         case AccessibleRole::ScrollView:
             return kRoleScrollPane;
+        case AccessibleRole::Entry:
+            return kRoleEntry;
     }
     return kRolePanel;
 }
@@ -89,6 +96,8 @@ const char* RoleName(uint32_t role) {
             return "toggle button";
         case kRoleApplication:
             return "application";
+        case kRoleEntry:
+            return "entry";
         default:
             return "panel";
     }
@@ -97,6 +106,23 @@ const char* RoleName(uint32_t role) {
 bool Activatable(const AccessibleNode& n) {
     return n.role == AccessibleRole::Button || n.role == AccessibleRole::Toggle ||
            n.role == AccessibleRole::ListItem;
+}
+
+int CodePoints(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Code points [from, to) of `s`; `to` -1 = to the end.
+std::string CodePointSlice(const std::string& s, int from, int to) {
+    std::string out;
+    int k = -1;
+    for (char c : s) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++k;
+        if (k >= std::max(0, from) && (to < 0 || k < to)) out += c;
+    }
+    return out;
 }
 
 std::string PathOf(int id) {
@@ -355,6 +381,10 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
             variant("s", [&] { w.String(prop == "Version" ? "1" : "2.1"); });
         } else if (prop == "Id") {
             variant("i", [&] { w.Int(0); });
+        } else if (prop == "CharacterCount" && node && node->role == AccessibleRole::Entry) {
+            variant("i", [&] { w.Int(int32_t(CodePoints(node->text))); });
+        } else if (prop == "CaretOffset" && node && node->role == AccessibleRole::Entry) {
+            variant("i", [&] { w.Int(int32_t(node->caret)); });
         } else if (prop == "NActions") {
             variant("i", [&] { w.Int(node && Activatable(*node) ? 1 : 0); });
         } else {
@@ -422,6 +452,10 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
             if (node && node->focusable) set(kStateFocusable);
             if (node && node->focused) set(kStateFocused);
             if (node && node->checked) set(kStateChecked);
+            if (node && node->role == AccessibleRole::Entry) {
+                set(kStateEditable);
+                set(kStateSingleLine);
+            }
             w.Open(DBUS_TYPE_ARRAY, "u");
             w.UInt(uint32_t(bits));
             w.UInt(uint32_t(bits >> 32));
@@ -439,6 +473,7 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
             w.String(kAccessible);
             w.String(id == 0 ? kApplication : kComponent);
             if (node && Activatable(*node)) w.String(kAction);
+            if (node && node->role == AccessibleRole::Entry) w.String(kText);
             w.Close();
         } else {
             dbus_message_unref(reply);
@@ -471,6 +506,22 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
             w.Double(1.0);
         } else if (member == "GrabFocus") {
             w.Bool(false);
+        } else {
+            dbus_message_unref(reply);
+            return nullptr;
+        }
+        return reply;
+    }
+    if (iface == kText && node && node->role == AccessibleRole::Entry) {
+        if (member == "GetText") {
+            int32_t from = 0, to = -1;
+            dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &from, DBUS_TYPE_INT32, &to,
+                                  DBUS_TYPE_INVALID);
+            w.String(CodePointSlice(node->text, from, to));
+        } else if (member == "GetCaretOffset") {
+            w.Int(int32_t(node->caret));
+        } else if (member == "GetCharacterCount") {
+            w.Int(int32_t(CodePoints(node->text)));
         } else {
             dbus_message_unref(reply);
             return nullptr;
