@@ -296,6 +296,7 @@ MAIN_ACTIONS = {
     "SettingsScreen": "Card/TextSizes",
     "AboutScreen": "Header/CloseButton",
     "WorldsScreen": "Header/CloseButton",
+    "GameFolderScreen": "Header/CloseButton",
 }
 
 
@@ -551,10 +552,12 @@ def settings_screen():
             label("Hint", "settings_reduced_motion_hint", at(TOP_LEFT, (0, -130), (860, 140), (0, 1)), 36, BODY,
                   "UpperLeft"),
         ]),
-        obj("Links", [at(TOP, (0, -660), (860, 320), (0.5, 1))], [
+        obj("Links", [at(TOP, (0, -660), (860, 490), (0.5, 1))], [
             flow_button("PrivacyButton", "privacy_choices", at(TOP, (0, 0), (860, 140), (0.5, 1)), PALE_BLUE,
                         "shield", LINK_BLUE, font=42),
-            flow_button("AboutButton", "about_title", at(TOP, (0, -170), (860, 140), (0.5, 1)), PALE_BLUE,
+            flow_button("GameFolderButton", "settings_game_folder", at(TOP, (0, -170), (860, 140), (0.5, 1)),
+                        PALE_BLUE, "grid", LINK_BLUE, font=42, opens="GameFolderScreen"),
+            flow_button("AboutButton", "about_title", at(TOP, (0, -340), (860, 140), (0.5, 1)), PALE_BLUE,
                         "help", LINK_BLUE, font=42, opens="AboutScreen"),
         ]),
     ]
@@ -566,6 +569,45 @@ def settings_screen():
         background(),
         card(stretch(left=40, right=40, bottom=BANNER_FREE + 40, top=HEADER_H + 30), rows),
         header("settings_title", settings=False),
+    ])
+
+
+def game_folder_row_template():
+    """One game folder: a ring that holds a tick while it is the choice, what and where it is, its
+    last play, and "In use" on the folder installs go to now. The code fills the texts."""
+    return obj("GameFolder[${k}]", [
+        rt((0, 1), (1, 1), (0, 0), (0, 280), (0.5, 1)),
+        {"type": "LayoutElement", "preferredHeight": 280},
+        image(BUTTON, LINK_BLUE, raycast=True, sliced=True), {"type": "Button"},
+        {"type": "GameFolderRowView", "button": ".", "title": "Title", "folder": "Folder", "date": "Date",
+         "check": "Radio/Check", "inUse": "InUse/Label"},
+    ], [
+        obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]),
+        obj("Radio", [at(LEFT, (80, 0), (88, 88)), image(ui("round"), LINK_BLUE)], [
+            obj("Hole", [at(CENTER, (0, 0), (64, 64)), image(ui("round"), PALE_BLUE)]),
+            badge("Check", "check", FILL, LINK_BLUE, (56, 56), active=False)]),
+        obj("Title", [stretch(left=160, right=260, top=24, bottom=186), text(44, DARK, "MiddleLeft", bold=True)]),
+        obj("Folder", [stretch(left=160, right=30, top=96, bottom=84), text(32, BODY, "MiddleLeft")]),
+        obj("Date", [stretch(left=160, right=30, top=200, bottom=20), text(34, TEXT_GREY, "MiddleLeft")]),
+        obj("InUse", [at(TOP_RIGHT, (-30, -30), (220, 64), (1, 1)), image(BUTTON, OK_GREEN, sliced=True)], [
+            obj("Label", [stretch(left=10, right=10), text(32, WHITE, bold=True), loc("game_folder_in_use")])],
+            active=False),
+    ])
+
+
+def game_folder_screen():
+    # The rows go below the message, in the scroll's content; the code makes them.
+    message = obj("Message", [rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)), text(40, DARK, "UpperLeft", bold=True)],
+                  active=False, ref="messageText")
+    view = scroll("Scroll", BANNER_FREE + 40, HEADER_H, [paragraph("Intro", "game_folder_text"), message], spacing=30)
+    view["children"][-1]["children"][0][REF] = "rowsParent"
+    return screen("GameFolderScreen", [
+        {"type": "GameFolderScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "rowTemplate": "GameFolderRow"},
+        {"type": "GameFolderScreenController"}], [
+        background(),
+        view,
+        header("game_folder_title", settings=False),
     ])
 
 
@@ -846,32 +888,43 @@ def install_result_screen():
     ])
 
 
-WORLD_ROWS = 4
-
-
-def world_row(i):
-    return obj("Row%d" % i, [at(TOP, (0, -80 - i * 200), (900, 180)), image(PANEL, WHITE, sliced=True)], [
-        obj("Name", [stretch(left=50, right=260, top=20, bottom=80), text(48, DARK, "MiddleLeft", bold=True)],
-            ref="name%d" % i),
-        obj("Date", [stretch(left=50, right=260, top=100, bottom=10), text(38, TEXT_GREY, "MiddleLeft")],
-            ref="date%d" % i),
+def world_row_template():
+    """One world: its picture (the code sets it; a grey square shows while there is none or it
+    cannot be read), name, last play and switch."""
+    return obj("World[${k}]", [
+        rt((0, 1), (1, 1), (0, 0), (0, 200), (0.5, 1)),
+        image(PANEL, WHITE, sliced=True),
+        {"type": "WorldRowView", "name": "Name", "date": "Date", "toggle": "Switch/Toggle", "picture": "Frame/Picture"},
+    ], [
+        obj("Frame", [at(LEFT, (150, 0), (240, 150)), image(None, "#D5DDE1")], [
+            obj("Picture", [FILL, image(None, WHITE, preserve=True)], active=False)]),
+        obj("Name", [stretch(left=300, right=260, top=20, bottom=90), text(46, DARK, "MiddleLeft", bold=True)]),
+        obj("Date", [stretch(left=300, right=260, top=110, bottom=20), text(38, TEXT_GREY, "MiddleLeft")]),
         obj("Switch", [at(RIGHT, (-130, 0), (210, 110))], [
             toggle("Toggle", FILL, False, TOGGLE_OFF, OK_GREEN)]),
-    ], ref="row%d" % i)
+    ])
 
 
 def worlds_screen():
-    rows = [world_row(i) for i in range(WORLD_ROWS)]
-    # The toggles are the view's fields too (the scenario runner taps them by name).
-    for i, row in enumerate(rows):
-        row["children"][2]["children"][0][REF] = "toggle%d" % i
+    # Rows are made from the WorldRow template while in view, so any number of worlds scrolls.
+    worlds = obj("WorldsScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
+                                  {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
+                                   "scrollbarColor": SCROLLBAR}], [
+        obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                        {"type": "VirtualList", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
+                         "paddingBottom": 14, "spacing": 16, "rowHeight": 200, "scrollRect": ".."}],
+            ref="list")])
+    # What went wrong, or that there are none: over the list's foot, where it is seen.
+    message = obj("Message", [at(BOTTOM, (0, BANNER_FREE + 110), (960, 180)), image(BUTTON, DARK, sliced=True)], [
+        obj("Label", [stretch(left=30, right=30), text(38, WHITE, bold=True), loc("worlds_none")], ref="messageText")],
+        active=False, ref="message")
     return screen("WorldsScreen", [
-        {"type": "WorldsScreenView", "withBanner": True, "closeButton": "Header/CloseButton"},
+        {"type": "WorldsScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "rowTemplate": "WorldRow"},
         {"type": "WorldsScreenController"}], [
         background(),
-        obj("List", [stretch(top=HEADER_H + 20, bottom=120)], rows),
-        obj("Message", [at(BOTTOM, (0, 300), (900, 220)), text(42, DARK, bold=True), loc("worlds_none")],
-            ref="messageText"),
+        worlds,
+        message,
         header("worlds_title", settings=False),
     ])
 
@@ -1051,12 +1104,13 @@ def scene_files():
         "screens/versions_popup.json": {"objects": [versions_popup()]},
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
-        "screens/worlds.json": {"objects": [worlds_screen()]},
+        "screens/worlds.json": {"templates": {"WorldRow": world_row_template()}, "objects": [worlds_screen()]},
         "screens/addon_preview.json": {"templates": {"AddonPreviewItem": addon_preview_item_template()},
                                        "objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},
         "screens/privacy.json": {"objects": [privacy_screen()]},
-        "screens/settings.json": {"objects": [settings_screen(), about_screen()]},
+        "screens/settings.json": {"templates": {"GameFolderRow": game_folder_row_template()},
+                                  "objects": [settings_screen(), about_screen(), game_folder_screen()]},
         "screens/language_popup.json": {"objects": [language_popup()]},
         "screens/onboarding.json": {"objects": [loading_screen(), consent_screen(), age_selector_page()]},
         "screens/universal_message.json": {"objects": [universal_message()]},

@@ -1,5 +1,6 @@
 #include "main/HostServices.h"
 
+#include "main/PictureLoader.h"
 #include "main/headless/HeadlessContentOpener.h"
 #include "main/headless/HeadlessPlugin.h"
 #include "main/headless/HeadlessUrlOpener.h"
@@ -26,6 +27,7 @@ void MakeHostServices(Platform::Services& s, const Platform::Desktop::DesktopOpt
         MakeDesktopOpeners(s, o);
         opener = std::move(s.contentOpener);
     }
+    s.pictures = std::make_unique<PictureLoader>();
     if (plugin) RegisterInstallerPlugin(*DesktopJavaBridge(s), std::move(plugin));
     if (auto* installer = FindDesktopBridge(s) ? FindDesktopBridge(s)->Plugin() : nullptr) {
         Platform::Records* records = &s.records;

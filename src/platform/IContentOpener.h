@@ -30,13 +30,14 @@ struct ContentOpenResult {
         TooLarge,        // too deep or too large
         DiskFull,
         ReadOnly,
+        NoGameFolder,    // the chosen game folder does not exist (gameFolder names it)
     };
     Outcome outcome = Outcome::Failed;
     std::string reason;        // why it failed, for the log
     bool restartGame = false;  // installed while the game runs: it shows after a restart
     ResourcePacks resourcePacks = ResourcePacks::TurnedOn;
     bool behaviorPacks = false;  // Installed: it has behaviour packs (each world turns them on)
-    std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled)
+    std::string gameFolder = "";  // where the packs went (Installed, NewerInstalled); NoGameFolder: the missing one
     Refusal refusal = Refusal::None;
     std::string archive = "";  // the file that was opened
 

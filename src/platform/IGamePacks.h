@@ -40,6 +40,24 @@ struct WorldOfGame {
     std::string name;        // levelname.txt, else the id
     int64_t lastPlayed = 0;  // seconds since 1970; 0 when not known
     bool on = false;         // every behaviour and resource pack of the add-on is in its lists
+    std::string icon;        // world_icon.jpeg's path, "" when it has none
+};
+
+// A game folder (games/com.mojang) the player may install into.
+struct GameFolderOfGame {
+    std::string folder;
+    std::string source;      // "native", "flatpak", "profile NAME", "chosen"
+    int64_t lastPlayed = 0;  // seconds since 1970 (options.txt, worlds' db/); 0 when never played
+    bool exists = true;      // false: the chosen folder is not there
+    bool inUse = false;      // where installs go now
+};
+
+// The folders found and which is chosen ("" = automatic: the one played most recently).
+struct GameFolderChoice {
+    std::vector<GameFolderOfGame> folders;
+    std::string chosen;
+    bool commandLine = false;  // chosen by --game-data, which wins over the stored choice
+    std::string error;         // the chosen folder does not exist
 };
 
 enum class WorldChange {
@@ -76,6 +94,13 @@ public:
         (void)archivePath, (void)worldId, (void)on;
         if (done) done(WorldChange::Failed);
     }
+    // Looks for the game folders off the main thread; `done` runs once, on the main thread, on a
+    // later frame.
+    virtual void FindGameFolders(std::function<void(GameFolderChoice)> done) {
+        if (done) done({});
+    }
+    // The stored choice changed: the index follows the folder it names from now on.
+    virtual void FollowGameFolder() {}
     // Raised on the main thread when what StateOf answers may have changed (the game folder
     // changed, by us or behind our back, or an archive was read).
     Engine::Event<> onChanged;

@@ -22,6 +22,7 @@ Services::~Services() {
     review.reset();
     javaBridge.reset();
     gamePacks = nullptr;
+    pictures.reset();
     contentOpener.reset();
     http.reset();
 }
@@ -39,6 +40,7 @@ void Services::BindAll(Engine::Container& c) {
     BindIfSet(c, contentOpener);
     c.BindInstance<CatalogueSource>(&catalogue);
     if (gamePacks) c.BindInstance<IGamePacks>(gamePacks);
+    BindIfSet(c, pictures);
     BindIfSet(c, javaBridge);
     BindIfSet(c, review);
     BindIfSet(c, admob);

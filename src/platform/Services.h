@@ -18,6 +18,7 @@
 #include "platform/IHttp.h"
 #include "platform/IJavaBridge.h"
 #include "platform/ILocalization.h"
+#include "platform/IPictures.h"
 #include "platform/IPreferences.h"
 #include "platform/IReviewService.h"
 #include "platform/IScreen.h"
@@ -59,6 +60,7 @@ struct Services {
     std::unique_ptr<IContentOpener> contentOpener;
     CatalogueSource catalogue;
     IGamePacks* gamePacks = nullptr;  // owned by another service (the desktop content opener)
+    std::unique_ptr<IPictures> pictures;
     std::unique_ptr<IJavaBridge> javaBridge;
     std::unique_ptr<IReviewService> review;
     std::unique_ptr<IAdmobSdk> admob;

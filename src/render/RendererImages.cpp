@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteCache.h"
+#include "render/DecodedPictures.h"
 #include "render/Renderer.h"
 
 namespace Engine::Render {
@@ -163,6 +164,10 @@ SurfaceHandle Renderer::Decoded(const std::string& file, const std::string& path
         prepared.sprites.erase(ready);
         ++stats.prepared;
         return surface;
+    }
+    if (SurfaceHandle decoded = DecodedPictures::Copy(file)) {
+        ++stats.prepared;
+        return decoded;
     }
     return LoadPicture(path);
 }

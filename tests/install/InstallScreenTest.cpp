@@ -167,7 +167,8 @@ enum class AutoSetup {
     GameFolderBroken,
     CopyFails,
     LauncherCannotStart,
-    LauncherFailsAtOnce
+    LauncherFailsAtOnce,
+    NamedFolderMissing
 };
 struct AutoCase {
     const char* name;
@@ -237,9 +238,15 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
             break;
         case AutoSetup::GameFolder:
             break;
+        case AutoSetup::NamedFolderMissing:
+            // The launcher's own folder is there: nothing may go into it instead.
+            std::filesystem::create_directories(root / "xdg/mcpelauncher/games/com.mojang");
+            options.gameDataDir = (root / "gone").string();
+            break;
     }
     if (c.setup != AutoSetup::SimulatedGame && c.setup != AutoSetup::CopyFails &&
-        c.setup != AutoSetup::LauncherCannotStart && c.setup != AutoSetup::LauncherFailsAtOnce) {
+        c.setup != AutoSetup::LauncherCannotStart && c.setup != AutoSetup::LauncherFailsAtOnce &&
+        c.setup != AutoSetup::NamedFolderMissing) {
         std::filesystem::create_directories(game);
         options.gameDataDir = (root / "game").string();
     }
@@ -256,7 +263,14 @@ TEST_P(AutoInstallTest, ResultSaysWhetherTheAddonArrived) {
     // Installed into a folder: the page names it and offers it (and the game, if a launcher is
     // there) to open.
     bool inFolder = !failed_(c) && c.setup != AutoSetup::SimulatedGame;
-    EXPECT_EQ(ResultView()->folderText->Object().ActiveInHierarchy(), inFolder);
+    bool missing = c.setup == AutoSetup::NamedFolderMissing;
+    EXPECT_EQ(ResultView()->folderText->Object().ActiveInHierarchy(), inFolder || missing);
+    if (missing) {
+        std::string text = Localized("result_game_folder_missing");
+        text.replace(text.find("{folder}"), 8, (root / "gone").string());
+        EXPECT_EQ(ResultView()->folderText->GetText(), text);
+        EXPECT_FALSE(std::filesystem::exists(root / "xdg/mcpelauncher/games/com.mojang/behavior_packs"));
+    }
     EXPECT_EQ(ResultView()->showFolderButton->Object().ActiveInHierarchy(), inFolder);
     EXPECT_EQ(ResultView()->openGameButton->Object().ActiveInHierarchy(), inFolder && c.launcher);
     if (inFolder) {
@@ -327,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "result_install_failed_title", "result_install_failed_text"},
                       AutoCase{"CopyFails", AutoSetup::CopyFails, "result_install_failed_title",
                                "result_install_failed_text"},
+                      // A chosen folder that is gone is said, and nothing goes elsewhere.
+                      AutoCase{"NamedFolderMissing", AutoSetup::NamedFolderMissing,
+                               "result_install_failed_title", "result_refused_no_game_folder_text"},
                       AutoCase{"LauncherCannotStart", AutoSetup::LauncherCannotStart,
                                "result_install_failed_title", "result_install_failed_text"},
                       AutoCase{"LauncherFailsAtOnce", AutoSetup::LauncherFailsAtOnce,

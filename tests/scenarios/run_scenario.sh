@@ -6,6 +6,10 @@
 # "# setup: two worlds" adds two worlds to it: "Old Farm" (played 2026-01-05, a texture pack of
 # someone else's listed) and "New Castle" (played 2026-03-10), and a damaged list in a third,
 # "Broken", played first of all.
+# "# setup: two game folders": the launcher's folder (played 2026-02-01, one world "Home Base")
+# and the Flatpak's (played 2026-04-01, no world).
+# "# setup: many worlds" adds 24 worlds ("World 1" played last, a day apart) with pictures, but
+# none for every fifth and a damaged one for "World 3" (make_worlds.py).
 set -euo pipefail
 exe=$1
 script=$2
@@ -35,6 +39,17 @@ if grep -q '^# setup: two worlds$' "$script"; then
   world newcastle "New Castle" "2026-03-10 12:00 UTC"
   world broken "Broken" "2025-06-01 12:00 UTC"
   printf '[{"pack_id":' >"$worlds/broken/world_behavior_packs.json"
+fi
+if grep -q '^# setup: two game folders$' "$script"; then
+  native="$XDG_DATA_HOME/mcpelauncher/games/com.mojang"
+  flatpak="$HOME/.var/app/io.mrarm.mcpelauncher/data/mcpelauncher/games/com.mojang"
+  mkdir -p "$native/minecraftpe" "$native/minecraftWorlds/home/db" "$flatpak/minecraftpe"
+  printf 'Home Base' >"$native/minecraftWorlds/home/levelname.txt"
+  touch -d "2026-02-01 12:00 UTC" "$native/minecraftpe/options.txt" "$native/minecraftWorlds/home/db/000003.log"
+  touch -d "2026-04-01 12:00 UTC" "$flatpak/minecraftpe/options.txt"
+fi
+if grep -q '^# setup: many worlds$' "$script"; then
+  python3 "$(dirname "$0")/make_worlds.py" "$XDG_DATA_HOME/mcpelauncher/games/com.mojang" 24
 fi
 cd "$(dirname "$script")"
 "$exe" --headless --script "$script" --data-dir "$work/data" --downloads "$work/downloads" \

@@ -192,21 +192,18 @@ Sprite* SpriteCache::Get(std::string_view file, Rect rect, SpriteBorder border) 
     return &sprites.back();
 }
 
+std::string SpriteCache::Hold(std::string bytes) {
+    MemoryPictures& m = Memory();
+    std::lock_guard hold(m.lock);
+    if (auto known = m.nameOf.find(bytes); known != m.nameOf.end()) return known->second;
+    std::string name = std::string(kMemory) + std::to_string(m.byName.size() + 1);
+    m.byName.emplace(name, std::make_shared<const std::string>(bytes));
+    m.nameOf.emplace(std::move(bytes), name);
+    return name;
+}
+
 Sprite* SpriteCache::FromBytes(std::string bytes) {
-    std::string name;
-    {
-        MemoryPictures& m = Memory();
-        std::lock_guard hold(m.lock);
-        if (auto known = m.nameOf.find(bytes); known != m.nameOf.end()) {
-            name = known->second;
-        } else {
-            name = std::string(kMemory) + std::to_string(m.byName.size() + 1);
-            auto held = std::make_shared<const std::string>(bytes);
-            m.byName.emplace(name, held);
-            m.nameOf.emplace(std::move(bytes), name);
-        }
-    }
-    return Get(name);
+    return Get(Hold(std::move(bytes)));
 }
 
 std::shared_ptr<const std::string> SpriteCache::BytesOf(std::string_view file) {

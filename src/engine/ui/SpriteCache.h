@@ -29,6 +29,8 @@ public:
     // name ("memory:N", the same name for the same bytes) that the renderer decodes like a
     // file. Bytes that are neither give an invalid sprite, drawn as a plain colour.
     static Sprite* FromBytes(std::string bytes);
+    // The "memory:N" name the bytes are kept under, without making a sprite. Any thread.
+    static std::string Hold(std::string bytes);
     // The bytes behind a "memory:" name; null for any other name. Any thread.
     static std::shared_ptr<const std::string> BytesOf(std::string_view file);
     // Width and height from a PNG or JPEG header in memory.

@@ -60,7 +60,11 @@ DesktopContentOpener::~DesktopContentOpener() {
 }
 
 void DesktopContentOpener::Follow(bool force) {
-    std::string named = Settings().namedFolder;
+    FollowNamed(Settings().namedFolder, force);
+}
+
+// Any thread: the settings are read by the caller, on the main thread.
+void DesktopContentOpener::FollowNamed(const std::string& named, bool force) {
     {
         std::lock_guard lock(stateMutex);
         if (!force && named == followedNamed) return;
@@ -79,6 +83,10 @@ void DesktopContentOpener::Follow(bool force) {
 
 Game::GameFolderPick DesktopContentOpener::FolderPick() {
     Follow(false);
+    return CurrentPick();
+}
+
+Game::GameFolderPick DesktopContentOpener::CurrentPick() {
     std::lock_guard lock(stateMutex);
     return pick;
 }
@@ -159,10 +167,14 @@ void DesktopContentOpener::Open(const std::string& absolutePath, Done done) {
     NoteMainThread();
     RunWork([this, absolutePath, current, report] {
         // Picked again: the player may have played elsewhere since.
-        Follow(true);
-        auto picked = FolderPick();
+        FollowNamed(current.namedFolder, true);
+        auto picked = CurrentPick();
         if (!picked.error.empty()) {
-            report({ContentOpenResult::Outcome::Failed, picked.error});
+            ContentOpenResult missing{ContentOpenResult::Outcome::Failed, picked.error};
+            missing.refusal = ContentOpenResult::Refusal::NoGameFolder;
+            missing.gameFolder = current.namedFolder;
+            missing.archive = absolutePath;
+            report(missing);
             return;
         }
         auto result =
@@ -323,7 +335,7 @@ std::vector<WorldOfGame> DesktopContentOpener::Worlds(const std::string& archive
     auto packs = AddonPacks(archivePath);
     for (const auto& w : snapshot->worlds)
         out.push_back({w.id, w.name, w.lastPlayed,
-                       packs && !packs->empty() && Game::OnInWorld(w, *packs)});
+                       packs && !packs->empty() && Game::OnInWorld(w, *packs), w.icon.string()});
     return out;
 }
 
@@ -409,6 +421,58 @@ ContentOpenResult DesktopContentOpener::HandOff(const std::string& file) {
     }
     return {ContentOpenResult::Outcome::Failed,
             "Cannot open " + file + ": no program took it (" + tried + ")"};
+}
+
+namespace {
+int64_t Seconds(const std::optional<Game::FileTime>& time) {
+    if (!time) return 0;
+    auto sys = std::chrono::file_clock::to_sys(*time);
+    return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+}  // namespace
+
+// Every standard place that exists, with its last play, and the chosen folder when it is none
+// of them (or is missing).
+GameFolderChoice DesktopContentOpener::ScanGameFolders(const GameSettings& current) {
+    FollowNamed(current.namedFolder, false);
+    auto inUse = CurrentPick();
+    GameFolderChoice out;
+    out.chosen = current.namedFolder;
+    out.commandLine = current.namedOnCommandLine;
+    out.error = inUse.error;
+    auto automatic = GameLocator::PickGameFolder("");
+    for (const auto& place : automatic.places)
+        out.folders.push_back({place.folder.string(), place.source, Seconds(place.lastPlayed), true,
+                               inUse.folder && *inUse.folder == place.folder});
+    if (current.namedFolder.empty()) return out;
+    fs::path named = inUse.folder ? *inUse.folder : fs::path(current.namedFolder);
+    bool listed = std::any_of(out.folders.begin(), out.folders.end(),
+                              [&](const GameFolderOfGame& f) { return f.folder == named.string(); });
+    if (!listed)
+        out.folders.push_back({named.string(), "chosen",
+                               inUse.folder ? Seconds(Game::LastPlayed(named)) : 0,
+                               inUse.folder.has_value(), inUse.folder.has_value()});
+    return out;
+}
+
+void DesktopContentOpener::FindGameFolders(std::function<void(GameFolderChoice)> done) {
+    MainThreadPoster poster(alive);
+    NoteMainThread();
+    RunWork([this, poster, done, current = Settings()] {
+        auto found = std::make_shared<GameFolderChoice>(ScanGameFolders(current));
+        poster.Post([found, done] {
+            if (done) done(std::move(*found));
+        });
+    });
+}
+
+void DesktopContentOpener::FollowGameFolder() {
+    NoteMainThread();
+    // Picking reads every world's db/ dates: not on the main thread.
+    RunWork([this, named = Settings().namedFolder] {
+        FollowNamed(named, false);
+        IndexChanged();
+    });
 }
 
 }  // namespace Platform::Desktop

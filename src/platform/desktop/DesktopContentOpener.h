@@ -35,6 +35,7 @@ namespace Platform::Desktop {
 
 struct GameSettings {
     std::string namedFolder;          // the user's game folder ("" = look for it)
+    bool namedOnCommandLine = false;  // --game-data: wins over the stored choice
     bool turnOnResourcePacks = true;  // add resource packs to the game's global list
 };
 using GameSettingsSource = std::function<GameSettings()>;
@@ -53,6 +54,8 @@ public:
     std::vector<WorldOfGame> Worlds(const std::string& archivePath) override;
     void SetInWorld(const std::string& archivePath, const std::string& worldId, bool on,
                     std::function<void(WorldChange)> done) override;
+    void FindGameFolders(std::function<void(GameFolderChoice)> done) override;
+    void FollowGameFolder() override;
     // Waits until every open started so far has finished (its report is then queued).
     void WaitForWork() { workers.WaitAll(); }
 
@@ -64,6 +67,8 @@ public:
 
     // The game folder in use and the others considered (their last play), as of the last pick.
     Game::GameFolderPick FolderPick();
+    // What the game-folder page lists (reads the disk: off the main thread).
+    GameFolderChoice ScanGameFolders(const GameSettings& current);
     // What is in the game folder in use; null until it has been read.
     std::shared_ptr<const Game::GameSnapshot> Snapshot() const { return index.Snapshot(); }
     // An add-on's packs, once read (off the main loop; asking starts the read).
@@ -83,6 +88,8 @@ private:
                                   const GameSettings& settings);
     // Picks the folder again when the named one changed (or `force`), and follows it.
     void Follow(bool force);
+    void FollowNamed(const std::string& named, bool force);
+    Game::GameFolderPick CurrentPick();  // as of the last pick, without picking
     void NoteMainThread();
     void IndexChanged();
 

@@ -85,6 +85,7 @@ GameSettingsSource GameSettingsFor(std::string gameDataDir, IPreferences* prefer
     return [gameDataDir, preferences] {
         GameSettings settings;
         settings.namedFolder = gameDataDir;
+        settings.namedOnCommandLine = !gameDataDir.empty();
         if (preferences) {
             if (settings.namedFolder.empty() && preferences->HasKey(GameFolderKey))
                 settings.namedFolder = preferences->GetString(GameFolderKey);

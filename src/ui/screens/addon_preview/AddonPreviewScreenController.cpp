@@ -204,6 +204,7 @@ void AddonPreviewScreenController::InstallNext() {
         }
         shown = r.outcome == Outcome::NewerInstalled ? InstallResult::NewerInstalled
                                                      : InstallScreen::FailedResult(r.refusal);
+        if (shown == InstallResult::RefusedNoGameFolder) gameFolder = r.gameFolder;
         break;
     }
     // The worlds page takes one add-on: the first that has behaviour packs.

@@ -19,6 +19,7 @@ enum class InstallResult {
     RefusedTooLarge,
     RefusedDiskFull,
     RefusedReadOnly,
+    RefusedNoGameFolder,  // the chosen game folder does not exist: nothing went elsewhere
     NewerInstalled,    // not installed over a newer version
     NotSaved,          // the manual save failed
 };

@@ -187,6 +187,8 @@ InstallResult FailedResult(Platform::ContentOpenResult::Refusal refusal) {
             return InstallResult::RefusedDiskFull;
         case Refusal::ReadOnly:
             return InstallResult::RefusedReadOnly;
+        case Refusal::NoGameFolder:
+            return InstallResult::RefusedNoGameFolder;
     }
     return InstallResult::NotInstalled;
 }

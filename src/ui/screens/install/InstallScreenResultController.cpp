@@ -2,7 +2,6 @@
 
 #include "ads/AdsManager.h"
 #include "app/SoundsManager.h"
-#include <cstdlib>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
@@ -14,6 +13,7 @@
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/worlds/WorldsScreenController.h"
 #include "ui/widgets/LocalizedText.h"
+#include "ui/widgets/ShownText.h"
 
 namespace Vantor::UI::InstallScreen {
 
@@ -26,17 +26,6 @@ void SwitchKey(Engine::UI::Text* label, std::string& authoredKey, const char* ke
     if (!localized) return;
     if (authoredKey.empty()) authoredKey = localized->Key();
     localized->SetKey(key ? key : authoredKey);
-}
-
-// The folder as the user knows it: the home folder written "~".
-std::string FolderName(const std::string& folder) {
-    const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
-    while (h.size() > 1 && h.back() == '/') h.pop_back();
-    if (h.size() > 1 && folder.size() > h.size() && folder.compare(0, h.size(), h) == 0 &&
-        folder[h.size()] == '/')
-        return "~" + folder.substr(h.size());
-    return folder;
 }
 
 bool IsInstalled(InstallResult result) {
@@ -84,6 +73,8 @@ ResultTexts TextsFor(InstallResult result) {
             return {"result_install_failed_title", "result_refused_disk_full_text", true};
         case InstallResult::RefusedReadOnly:
             return {"result_install_failed_title", "result_refused_read_only_text", true};
+        case InstallResult::RefusedNoGameFolder:
+            return {"result_install_failed_title", "result_refused_no_game_folder_text", true};
         case InstallResult::NotSaved:
             return {"result_failed_title", "result_failed_text", true};
     }
@@ -96,14 +87,14 @@ void InstallScreenResultController::SetResult(InstallResult result,
     auto* v = ScreenView();
     if (!v) return;
     bool installed = IsInstalled(result) && !folder.empty();
+    bool missing = result == InstallResult::RefusedNoGameFolder && !folder.empty();
     gameFolder = installed ? folder : "";
     if (v->folderText) {
-        v->folderText->Object().SetActive(installed);
-        if (installed && localization) {
-            std::string text = localization->GetLocalizedString("Translations", "result_game_folder");
-            constexpr std::string_view placeholder = "{folder}";
-            if (size_t at = text.find(placeholder); at != std::string::npos)
-                text.replace(at, placeholder.size(), FolderName(folder));
+        v->folderText->Object().SetActive(installed || missing);
+        if ((installed || missing) && localization) {
+            std::string text = localization->GetLocalizedString(
+                "Translations", missing ? "result_game_folder_missing" : "result_game_folder");
+            text = WithValue(std::move(text), "folder", FolderText(folder));
             v->folderText->SetText(text);
         }
     }

@@ -1,33 +1,28 @@
 #include "ui/screens/worlds/WorldsScreenController.h"
 
-#include <ctime>
-
 #include "app/SoundsManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/SpriteCache.h"
 #include "ui/widgets/LocalizedText.h"
+#include "ui/widgets/ShownText.h"
 
 namespace Vantor::UI::WorldsScreen {
 
 ENGINE_REGISTER_COMPONENT(WorldsScreenView);
+ENGINE_REGISTER_COMPONENT(WorldRowView);
 ENGINE_REGISTER_COMPONENT(WorldsScreenController);
-
-namespace {
-// The day of the last play in the player's time zone; the same in every language.
-std::string DayOf(int64_t seconds) {
-    if (seconds <= 0) return "";
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) return "";
-    char out[16];
-    std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
-    return out;
-}
-}  // namespace
 
 void WorldsScreenController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
     in.OptionalField("gamePacks", gamePacks);
+    in.OptionalField("pictures", pictures);
+}
+
+void WorldsScreenController::OnDestroyed() {
+    *alive = false;
 }
 
 void WorldsScreenController::Initialize(const std::string& archivePath) {
@@ -38,47 +33,102 @@ void WorldsScreenController::Initialize(const std::string& archivePath) {
 void WorldsScreenController::Subscribe() {
     ScreenController::Subscribe();
     auto* v = ScreenView();
-    if (!v) return;
-    for (int i = 0; i < WorldsScreenView::Rows; ++i)
-        Listen(v->RowAt(i).toggle, &Engine::UI::Toggle::onValueChanged,
-               [this, i](bool on) { OnToggle(i, on); });
+    if (!v || !v->list) return;
+    v->list->makeRow = [this](int row) { return MakeRow(row); };
+    v->list->releaseRow = [this](int row, Engine::GameObject&) { rowSwitches.erase(row); };
     // The index follows the game folder: a world played or added meanwhile shows.
     if (gamePacks) Listen(gamePacks, &Platform::IGamePacks::onChanged, [this] { Fill(); });
+    worlds.clear();
     Fill();
 }
 
 void WorldsScreenController::Fill() {
     if (changing) return;  // the rows show what was asked until it is written
-    worlds = gamePacks ? gamePacks->Worlds(archive) : std::vector<Platform::WorldOfGame>{};
+    auto now = gamePacks ? gamePacks->Worlds(archive) : std::vector<Platform::WorldOfGame>{};
+    bool sameRows = now.size() == worlds.size();
+    for (size_t i = 0; sameRows && i < now.size(); ++i) sameRows = now[i].id == worlds[i].id;
+    worlds = std::move(now);
+    auto* v = ScreenView();
+    if (v && v->list && !sameRows) {
+        v->list->SetCount(static_cast<int>(worlds.size()));
+        v->list->Reload();
+    }
     RefreshRows();
 }
 
 void WorldsScreenController::RefreshRows() {
     auto* v = ScreenView();
     if (!v) return;
-    for (int i = 0; i < WorldsScreenView::Rows; ++i) {
-        auto row = v->RowAt(i);
-        bool shown = i < static_cast<int>(worlds.size());
-        if (row.row) row.row->SetActive(shown);
-        if (!shown) continue;
-        if (row.name) row.name->SetText(worlds[i].name);
-        if (row.date) row.date->SetText(DayOf(worlds[i].lastPlayed));
-        if (row.toggle) {
-            row.toggle->SetIsOnWithoutNotify(worlds[i].on);
-            row.toggle->SetInteractable(!changing);
-        }
-    }
+    if (v->list)
+        for (int i = 0; i < static_cast<int>(worlds.size()); ++i)
+            if (Engine::GameObject* row = v->list->RowObject(i)) FillRow(i, *row);
     if (!messageKey.empty())
         SetMessage(messageKey.c_str());
     else
         SetMessage(worlds.empty() ? "worlds_none" : nullptr);
 }
 
+Engine::GameObject* WorldsScreenController::MakeRow(int row) {
+    auto* v = ScreenView();
+    if (!v || !v->list || row < 0 || row >= static_cast<int>(worlds.size())) return nullptr;
+    Engine::GameObject* object = nullptr;
+    try {
+        object = Engine::InstantiateTemplate(Object().GetScene(), v->rowTemplate,
+                                             {{"k", std::to_string(row)}}, &v->list->Object());
+    } catch (const Engine::SceneLoadError& e) {
+        // Said once: every row is made from the same template.
+        if (!reportedTemplate) Engine::Log::Error("World row not made: " + std::string(e.what()));
+        reportedTemplate = true;
+        return nullptr;
+    }
+    if (!object) return nullptr;
+    if (auto* r = object->GetComponent<WorldRowView>(); r && r->toggle)
+        rowSwitches[row] = r->toggle->onValueChanged.AddListener(
+            [this, row](bool on) { OnToggle(row, on); });
+    FillRow(row, *object);
+    return object;
+}
+
+void WorldsScreenController::FillRow(int row, Engine::GameObject& object) {
+    auto* r = object.GetComponent<WorldRowView>();
+    if (!r) return;
+    const auto& world = worlds[row];
+    if (r->name) r->name->SetText(PlainText(world.name));
+    if (r->date) r->date->SetText(DayText(world.lastPlayed));
+    if (r->toggle) {
+        r->toggle->SetIsOnWithoutNotify(world.on);
+        r->toggle->SetInteractable(!changing);
+    }
+    ShowPicture(*r, world.icon);
+}
+
+void WorldsScreenController::ShowPicture(WorldRowView& row, const std::string& icon) {
+    if (!row.picture) return;
+    auto known = pictureOf.find(icon);
+    bool ready = !icon.empty() && known != pictureOf.end() && known->second && !known->second->empty();
+    if (ready) row.picture->SetSprite(Engine::UI::SpriteCache::Get(*known->second));
+    row.picture->Object().SetActive(ready);
+    if (icon.empty() || known != pictureOf.end() || !pictures) return;
+    pictureOf[icon] = std::nullopt;
+    std::weak_ptr<bool> weak = alive;
+    pictures->Load(icon, [this, weak, icon](const std::string& sprite) {
+        auto live = weak.lock();
+        if (!live || !*live) return;
+        pictureOf[icon] = sprite;
+        auto* v = ScreenView();
+        if (!v || !v->list) return;
+        for (int i = 0; i < static_cast<int>(worlds.size()); ++i)
+            if (worlds[i].icon == icon)
+                if (Engine::GameObject* object = v->list->RowObject(i))
+                    if (auto* r = object->GetComponent<WorldRowView>()) ShowPicture(*r, icon);
+    });
+}
+
 void WorldsScreenController::SetMessage(const char* key) {
     auto* v = ScreenView();
-    if (!v || !v->messageText) return;
-    v->messageText->Object().SetActive(key != nullptr);
-    if (!key) return;
+    if (!v) return;
+    if (v->message) v->message->SetActive(key != nullptr);
+    if (!key || !v->messageText) return;
     if (auto* localized = v->messageText->Object().GetComponent<LocalizedText>())
         localized->SetKey(key);
 }
@@ -93,7 +143,10 @@ void WorldsScreenController::OnToggle(int row, bool on) {
     messageKey.clear();
     worlds[row].on = on;  // shown as asked while it is written
     RefreshRows();
-    gamePacks->SetInWorld(archive, worlds[row].id, on, [this](Platform::WorldChange change) {
+    std::weak_ptr<bool> weak = alive;
+    gamePacks->SetInWorld(archive, worlds[row].id, on, [this, weak](Platform::WorldChange change) {
+        auto live = weak.lock();
+        if (!live || !*live) return;
         changing = false;
         if (change == Platform::WorldChange::Damaged)
             messageKey = "worlds_damaged";
