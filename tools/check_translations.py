@@ -29,6 +29,8 @@ result_refused_read_only_text worlds_damaged worlds_failed
 result_refused_no_game_folder_text result_game_folder_missing game_folder_automatic game_folder_native
 game_folder_flatpak game_folder_profile game_folder_chosen game_folder_last_played game_folder_never_played
 game_folder_not_found game_folder_missing game_folder_none game_folder_command_line game_folder_searching
+ig_no_folder ig_no_packs ig_no_worlds ig_no_templates ig_list_damaged ig_damaged ig_failed ig_in_worlds
+ig_in_no_world ig_removed_damaged ig_place ig_remove_confirm ig_remove_needed ig_last_played ig_world_damaged
 ad_test_interstitial ad_test_rewarded ad_close ad_banner
 settings_title settings_text_size settings_text_size_1 settings_text_size_2 settings_text_size_3
 settings_reduced_motion settings_reduced_motion_hint about_title about_version about_license about_project
@@ -39,7 +41,7 @@ a11y_close
 FOLDER_KEYS = ["file_saved", "file_save_failed_readonly", "file_save_failed_folder"]
 
 # Counted texts: every plural form of each, with {n} where the number goes.
-PLURAL_KEYS = ["ad_seconds_left"]
+PLURAL_KEYS = ["ad_seconds_left", "ig_world_packs"]
 PLURAL_FORMS = ["one", "few", "many", "other"]
 
 def scene_keys(assets):

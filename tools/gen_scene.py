@@ -297,6 +297,7 @@ MAIN_ACTIONS = {
     "AboutScreen": "Header/CloseButton",
     "WorldsScreen": "Header/CloseButton",
     "GameFolderScreen": "Header/CloseButton",
+    "InYourGameScreen": "Tabs/PacksTab",
 }
 
 
@@ -315,10 +316,11 @@ def screen(name, components, children, active=False, page_args=None, main=None):
 
 def main_menu():
     buttons = [
-        ("ModsButton", "menu_mods", GREEN, "grid", 1030, "modsButton"),
-        ("InstructionsButton", "menu_instructions", BLUE, "help", 850, "instructionsButton"),
-        ("PrivacyButton", "menu_privacy", PURPLE, "shield", 670, "privacyButton"),
-        ("SettingsButton", "menu_language", ORANGE, "globe", 490, "settingsButton"),
+        ("ModsButton", "menu_mods", GREEN, "grid", 1060, "modsButton"),
+        ("InYourGameButton", "menu_in_game", TEAL, "play", 900, None),
+        ("InstructionsButton", "menu_instructions", BLUE, "help", 740, "instructionsButton"),
+        ("PrivacyButton", "menu_privacy", PURPLE, "shield", 580, "privacyButton"),
+        ("SettingsButton", "menu_language", ORANGE, "globe", 420, "settingsButton"),
     ]
     speaker = {"type": "ToggleSprite", "toggle": "../SoundToggle", "onSprite": ui("sound_on"),
                "offSprite": ui("sound_off")}
@@ -326,18 +328,19 @@ def main_menu():
         background(),
         # Logo and title share the room above the buttons: a safe-area inset shrinks the logo
         # instead of pushing the title onto the buttons.
-        obj("Hero", [stretch(bottom=1130)], [
+        obj("Hero", [stretch(bottom=1150)], [
             glyph("Logo", "logo", stretch(left=340, bottom=255, right=340, top=80), preserve=True),
             label("Title", "menu_title", at(BOTTOM, (0, 170), (960, 130)), 84, DARK, bold=True),
         ]),
         # The last row shares its line with the settings gear.
-        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 150)) if y > 490 else
-                                            at(BOTTOM, (-85, y), (670, 150)), c, icon, ref=field)
+        obj("Buttons", [stretch()], [button(n, k, at(BOTTOM, (0, y), (840, 140)) if y > 420 else
+                                            at(BOTTOM, (-85, y), (670, 140)), c, icon, ref=field,
+                                            opens=None if field else "InYourGameScreen")
                                      for n, k, c, icon, y, field in buttons] + [
-            obj("GearButton", [at(BOTTOM, (345, 490), (150, 150)), image(BUTTON, "#455A64", raycast=True, sliced=True)]
+            obj("GearButton", [at(BOTTOM, (345, 420), (140, 140)), image(BUTTON, "#455A64", raycast=True, sliced=True)]
                 + clicks("SettingsScreen") + [{"type": "AccessibleLabel", "key": "settings_title"}],
                 [glyph("Icon", "settings", at(CENTER, (0, 0), (84, 84)), preserve=True)], ref="gearButton")]),
-        obj("SoundRow", [at(BOTTOM, (0, 300), (840, 136)), image(PANEL, WHITE, sliced=True)], [
+        obj("SoundRow", [at(BOTTOM, (0, 262), (840, 130)), image(PANEL, WHITE, sliced=True)], [
             obj("Icon", [at(LEFT, (80, 0), (76, 76)), image(ui("sound_on"), SLATE, preserve=True), speaker]),
             label("Label", "menu_sound", stretch(left=150, right=230), 44, DARK, "MiddleLeft", bold=True),
             toggle("SoundToggle", at(RIGHT, (-120, 0), (160, 88)), True, TOGGLE_OFF, GREEN),
@@ -929,6 +932,97 @@ def worlds_screen():
     ])
 
 
+def game_tab(name, key, x, on, ref):
+    """A tab of the in-your-game page: outlined while off; the "On" layer covers it while chosen."""
+    def face(fg):
+        return obj("Label", [stretch(left=12, right=12), text(38, fg, bold=True), loc(key)])
+    return obj(name, [at(TOP, (x, 0), (310, 110), (0.5, 1)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
+                      {"type": "Toggle", "isOn": on, "graphic": "On", "group": ".."}], [
+        obj("Off", [FILL], [obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]), face(LINK_BLUE)]),
+        obj("On", [FILL, image(BUTTON, LINK_BLUE, sliced=True)], [face(WHITE)]),
+    ], ref=ref)
+
+
+GAME_ROW_H = 290
+
+
+def game_row_template(controls):
+    """One row of the in-your-game list: the picture (grey with a mark until it is read, and for
+    good without one), the name and two lines; a pack's row has Remove, a resource pack's the
+    global list's switch and order. Names come from the game's files: never markup."""
+    def line(name, rect, size, color, bold=False):
+        t = text(size, color, "MiddleLeft", bold)
+        t["richText"] = False
+        return obj(name, [rect, t])
+    item = {"type": "GameRowItem", "picture": "Frame/Picture", "nameText": "Name", "infoText": "Info",
+            "detailText": "Detail"}
+    children = [
+        obj("Frame", [at(TOP_LEFT, (30, -30), (150, 150), (0, 1)), image(None, "#D5DDE1")], [
+            glyph("Mark", "grid", at(CENTER, (0, 0), (80, 80)), GREY, preserve=True),
+            obj("Picture", [FILL, image(None, WHITE, preserve=True)], active=False)]),
+        line("Name", stretch(left=210, right=150, top=22, bottom=GAME_ROW_H - 92), 42, DARK, bold=True),
+        line("Info", stretch(left=210, right=150, top=92, bottom=GAME_ROW_H - 142), 34, TEXT_GREY),
+        line("Detail", stretch(left=210, right=30, top=142, bottom=GAME_ROW_H - 192), 32, TEXT_GREY),
+    ]
+    if controls:
+        def small(name, key, x):
+            return obj(name, [at(RIGHT, (x, 0), (160, 84)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
+                              {"type": "Button"}], [
+                obj("Label", [stretch(left=6, right=6), text(30, WHITE, bold=True), loc(key)])])
+        children += [
+            labelled(round_button("RemoveButton", "close", at(TOP_RIGHT, (-80, -75), (110, 110)), RED), "ig_remove"),
+            obj("Controls", [stretch(left=30, right=30, top=196, bottom=8)], [
+                toggle("Switch", at(LEFT, (80, 0), (160, 88)), False, TOGGLE_OFF, OK_GREEN),
+                label("Label", "ig_global", stretch(left=180, right=500), 30, DARK, "MiddleLeft", bold=True),
+                obj("Place", [at(RIGHT, (-405, 0), (140, 84)), text(30, DARK, bold=True)]),
+                small("UpButton", "ig_up", -250),
+                small("DownButton", "ig_down", -80),
+            ], active=False),
+        ]
+        item.update({"controls": "Controls", "globalToggle": "Controls/Switch", "placeText": "Controls/Place",
+                     "upButton": "Controls/UpButton", "downButton": "Controls/DownButton",
+                     "removeButton": "RemoveButton"})
+    return obj("Row[${k}]", [
+        rt((0, 1), (1, 1), (0, 0), (0, GAME_ROW_H), (0.5, 1)),
+        image(PANEL, WHITE, raycast=True, sliced=True), item], children)
+
+
+def in_your_game_screen():
+    tabs = obj("Tabs", [at(TOP, (0, -HEADER_H - 24), (960, 110), (0.5, 1)),
+                        {"type": "ToggleGroup", "allowSwitchOff": False}], [
+        game_tab("PacksTab", "ig_tab_packs", -325, True, "packsTab"),
+        game_tab("WorldsTab", "ig_tab_worlds", 0, False, "worldsTab"),
+        game_tab("TemplatesTab", "ig_tab_templates", 325, False, "templatesTab"),
+    ])
+    # Rows are made from the templates, for the chosen tab, only while in view.
+    list_view = obj("List", [stretch(bottom=BANNER_FREE + 120, top=HEADER_H + 150),
+                             {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
+                              "scrollbarColor": SCROLLBAR}], [
+        obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                        {"type": "VirtualList", "paddingLeft": 36, "paddingRight": 36, "paddingTop": 14,
+                         "paddingBottom": 14, "spacing": 16, "rowHeight": GAME_ROW_H, "scrollRect": ".."}],
+            ref="list")], ref="scroll")
+    confirm = obj("RemoveConfirm", [BEYOND, image(color=[0.06, 0.1, 0.14, 0.6], raycast=True)], [
+        card(at(CENTER, (0, 60), (900, 720)), [
+            obj("Text", [stretch(left=60, right=60, bottom=220, top=60), text(42, DARK)], ref="confirmText"),
+            button("YesButton", "remove_yes", at(BOTTOM, (-200, 110), (360, 140)), RED, ref="confirmYesButton"),
+            button("NoButton", "remove_no", at(BOTTOM, (200, 110), (360, 140)), GREY, ref="confirmNoButton"),
+        ]),
+    ], active=False, ref="confirm")
+    return screen("InYourGameScreen", [
+        {"type": "InYourGameScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
+         "packTemplate": "GamePackItem", "worldTemplate": "GameWorldItem", "templateTemplate": "GameTemplateItem"},
+        {"type": "InYourGameScreenController"}], [
+        background(),
+        tabs,
+        list_view,
+        obj("Message", [at(BOTTOM, (0, BANNER_FREE + 60), (960, 110)), text(36, DARK, bold=True), loc("ig_reading")],
+            ref="messageText"),
+        header("ig_title", settings=False),
+        confirm,
+    ])
+
+
 def saving_popup():
     return screen("SavingPopup", [{"type": "BaseScreenView", "withBanner": True}, {"type": "BaseScreenController"}], [
         obj("Dim", [BEYOND, image(color=[0.06, 0.09, 0.12, 0.6], raycast=True)]),
@@ -1105,6 +1199,10 @@ def scene_files():
         "screens/watch_ad.json": {"objects": [watch_ad_popup()]},
         "screens/install.json": {"objects": [install_screen(), install_result_screen(), saving_popup()]},
         "screens/worlds.json": {"templates": {"WorldRow": world_row_template()}, "objects": [worlds_screen()]},
+        "screens/in_your_game.json": {"templates": {"GamePackItem": game_row_template(True),
+                                                    "GameWorldItem": game_row_template(False),
+                                                    "GameTemplateItem": game_row_template(False)},
+                                      "objects": [in_your_game_screen()]},
         "screens/addon_preview.json": {"templates": {"AddonPreviewItem": addon_preview_item_template()},
                                        "objects": [addon_preview_screen()]},
         "screens/help.json": {"objects": [help_screen()]},

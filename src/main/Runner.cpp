@@ -404,4 +404,5 @@ void RegisterAllRunnerHooks() {
     RegisterAdsRunnerHooks();
     RegisterInstallRunnerHooks();
     RegisterPlatformRunnerHooks();
+    RegisterGameRunnerHooks();
 }

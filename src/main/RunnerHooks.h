@@ -57,8 +57,9 @@ void RegisterShellRunnerHooks();     // src/main/hooks/ShellHooks.cpp    (app sh
 void RegisterAdsRunnerHooks();       // src/main/hooks/AdsHooks.cpp      (ads)
 void RegisterInstallRunnerHooks();   // src/main/hooks/InstallHooks.cpp  (install flow)
 void RegisterPlatformRunnerHooks();  // src/main/hooks/PlatformHooks.cpp (game, plugin, review)
+void RegisterGameRunnerHooks();      // src/main/hooks/GameHooks.cpp     (in-your-game page)
 
-// Runs all four once (later calls do nothing); the runner's own keys are registered first.
+// Runs them all once (later calls do nothing); the runner's own keys are registered first.
 void RegisterAllRunnerHooks();
 
 // Read side, used by the runner.

@@ -3,6 +3,7 @@
 // game's own folder (the desktop can; a phone's content opener cannot, and offers none).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,44 @@ enum class WorldChange {
     Failed,   // no game folder, the add-on unreadable, or a write failed
 };
 
+// Everything in the game folder, as last read: for the page that shows and manages it.
+struct GamePack {
+    std::string uuid, name, version;
+    std::string kind;                     // "resource", "behavior", "skin"
+    std::string icon;                     // its pack_icon.png's path (it may not exist)
+    int globalPlace = -1;                 // in the global list, 0 = applied on top; -1: not in it
+    std::vector<std::string> worlds;      // names of the worlds whose lists name it
+    std::vector<std::string> dependents;  // names of the installed packs that need it
+};
+
+struct GameWorld {
+    std::string id, name;
+    std::string icon;  // world_icon.jpeg's path, "" when it has none
+    int64_t lastPlayed = 0;
+    int packs = 0;         // entries in its two lists
+    bool damaged = false;  // a list of it cannot be read
+};
+
+struct GameTemplate {
+    std::string id, name, icon;
+};
+
+struct GameContents {
+    std::string folder;
+    std::vector<GamePack> packs;  // resource packs on (global order), the other resource packs,
+                                  // behaviour packs, skin packs; each group by name
+    std::vector<GameWorld> worlds;  // newest played first
+    std::vector<GameTemplate> templates;
+    bool globalListDamaged = false;
+    uint64_t generation = 0;  // changes with every new reading of the folder
+};
+
+enum class GameChange {
+    Done,
+    Damaged,  // the list to change is damaged: nothing was written
+    Failed,   // no game folder, the pack is gone, or a write failed
+};
+
 class IGamePacks {
 public:
     virtual ~IGamePacks() = default;
@@ -101,6 +140,33 @@ public:
     }
     // The stored choice changed: the index follows the folder it names from now on.
     virtual void FollowGameFolder() {}
+    // What is in the game folder; main thread, reads no file. Null while it is being read or
+    // where no game folder can be seen.
+    virtual std::shared_ptr<const GameContents> FolderContents() { return nullptr; }
+    // A picture file of the game folder (a pack's or world's icon), read off the main loop;
+    // `done` gets its bytes ("" when missing, too large or unreadable) on the main thread on a
+    // later frame.
+    virtual void ReadPicture(const std::string& path, std::function<void(std::string)> done) {
+        (void)path;
+        if (done) done({});
+    }
+    // Puts the resource pack into the global list (last, below the others) or takes it out.
+    virtual void SetGloballyOn(const std::string& uuid, bool on, std::function<void(GameChange)> done) {
+        (void)uuid, (void)on;
+        if (done) done(GameChange::Failed);
+    }
+    // Moves the pack one place up (towards being applied on top) or down in the global list.
+    virtual void MoveInGlobalList(const std::string& uuid, bool up,
+                                  std::function<void(GameChange)> done) {
+        (void)uuid, (void)up;
+        if (done) done(GameChange::Failed);
+    }
+    // Removes the pack's folder and its entries in the global list and every world's lists;
+    // Damaged: the folder went, but a damaged list was left as it is.
+    virtual void RemovePack(const std::string& uuid, std::function<void(GameChange)> done) {
+        (void)uuid;
+        if (done) done(GameChange::Failed);
+    }
     // Raised on the main thread when what StateOf answers may have changed (the game folder
     // changed, by us or behind our back, or an archive was read).
     Engine::Event<> onChanged;

@@ -10,6 +10,8 @@
 # and the Flatpak's (played 2026-04-01, no world).
 # "# setup: many worlds" adds 24 worlds ("World 1" played last, a day apart) with pictures, but
 # none for every fifth and a damaged one for "World 3" (make_worlds.py).
+# "# setup: other packs" adds packs someone else installed (after the worlds: two of them
+# list those packs).
 set -euo pipefail
 exe=$1
 script=$2
@@ -50,6 +52,32 @@ if grep -q '^# setup: two game folders$' "$script"; then
 fi
 if grep -q '^# setup: many worlds$' "$script"; then
   python3 "$(dirname "$0")/make_worlds.py" "$XDG_DATA_HOME/mcpelauncher/games/com.mojang" 24
+fi
+if grep -q '^# setup: other packs$' "$script"; then
+  # Packs someone else installed: two texture packs (on in the global list, with an entry of a
+  # pack that is not there between them), and a behaviour pack that needs one of them.
+  game="$XDG_DATA_HOME/mcpelauncher/games/com.mojang"
+  pack() {  # kind folder, folder, uuid, name, version, module type, dependency uuid
+    mkdir -p "$game/$1/$2"
+    deps=""
+    [ -n "$7" ] && deps=',"dependencies":[{"uuid":"'"$7"'","version":[1,0,0]}]'
+    printf '{"format_version":2,"header":{"name":"%s","uuid":"%s","version":[%s]},"modules":[{"type":"%s","uuid":"%s","version":[1,0,0]}]%s}' \
+      "$4" "$3" "$5" "$6" "${3%??}ff" "$deps" >"$game/$1/$2/manifest.json"
+  }
+  pack resource_packs stone_tiles 11111111-0000-4000-8000-000000000001 "Stone Tiles" 1,0,0 resources ""
+  cp "$(dirname "$script")/../../assets/sprites/ui/star.png" "$game/resource_packs/stone_tiles/pack_icon.png"
+  pack resource_packs soft_light 11111111-0000-4000-8000-000000000002 "Soft Light" 2,1,0 resources ""
+  pack behavior_packs mob_tweaks 11111111-0000-4000-8000-000000000003 "Mob Tweaks" 1,0,0 data \
+    11111111-0000-4000-8000-000000000002
+  mkdir -p "$game/minecraftpe"
+  printf '[{"pack_id":"11111111-0000-4000-8000-000000000002","version":[2,1,0]},{"pack_id":"99999999-0000-4000-8000-000000000009","version":[1,0,0]},{"pack_id":"11111111-0000-4000-8000-000000000001","version":[1,0,0]}]' \
+    >"$game/minecraftpe/global_resource_packs.json"
+  if [ -d "$game/minecraftWorlds/oldfarm" ]; then
+    printf '[{"pack_id":"00000000-0000-4000-8000-0000000000aa","version":[1,0,0],"subpack":"hd"},{"pack_id":"11111111-0000-4000-8000-000000000002","version":[2,1,0]}]' \
+      >"$game/minecraftWorlds/oldfarm/world_resource_packs.json"
+    printf '[{"pack_id":"11111111-0000-4000-8000-000000000003","version":[1,0,0]}]' \
+      >"$game/minecraftWorlds/newcastle/world_behavior_packs.json"
+  fi
 fi
 cd "$(dirname "$script")"
 "$exe" --headless --script "$script" --data-dir "$work/data" --downloads "$work/downloads" \

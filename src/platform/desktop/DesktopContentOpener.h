@@ -56,6 +56,13 @@ public:
                     std::function<void(WorldChange)> done) override;
     void FindGameFolders(std::function<void(GameFolderChoice)> done) override;
     void FollowGameFolder() override;
+    // The in-your-game page's side (DesktopContentOpenerGame.cpp).
+    std::shared_ptr<const GameContents> FolderContents() override;
+    void ReadPicture(const std::string& path, std::function<void(std::string)> done) override;
+    void SetGloballyOn(const std::string& uuid, bool on, std::function<void(GameChange)> done) override;
+    void MoveInGlobalList(const std::string& uuid, bool up,
+                          std::function<void(GameChange)> done) override;
+    void RemovePack(const std::string& uuid, std::function<void(GameChange)> done) override;
     // Waits until every open started so far has finished (its report is then queued).
     void WaitForWork() { workers.WaitAll(); }
 
@@ -92,6 +99,13 @@ private:
     Game::GameFolderPick CurrentPick();  // as of the last pick, without picking
     void NoteMainThread();
     void IndexChanged();
+    // Runs `change` on the game folder in use, off the main loop, holding this opener's mutex
+    // and the folder's lock; `done` gets its outcome on the main thread once the index has read
+    // what it wrote.
+    using FolderChange =
+        std::function<GameChange(const std::filesystem::path& folder, std::string& error)>;
+    void ChangeGameFolder(std::string what, FolderChange change,
+                          std::function<void(GameChange)> done);
 
     GameSettingsSource settings;
     std::chrono::milliseconds handOffGrace = HandOffGrace;
@@ -101,6 +115,7 @@ private:
     Game::GameFolderPick pick;
     std::map<std::string, std::optional<std::vector<Game::GamePackRef>>> addonPacks;  // nullopt: being read
     std::atomic<void*> dispatcher{nullptr};  // the main loop's, once seen
+    std::shared_ptr<const GameContents> contents;  // of the snapshot it was made from
     Game::GameIndex index;
     WorkerThreads workers;
     // Results queued on the main thread check it, so none arrives after the opener is gone.
