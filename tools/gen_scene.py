@@ -933,23 +933,28 @@ def worlds_screen():
 
 
 def game_tab(name, key, x, on, ref):
-    """A tab of the in-your-game page: outlined while off; the "On" layer covers it while chosen."""
+    """A tab of the in-your-game page: outlined while off, filled while chosen (the page's code
+    shows "Off" while it is not)."""
     def face(fg):
         return obj("Label", [stretch(left=12, right=12), text(38, fg, bold=True), loc(key)])
     return obj(name, [at(TOP, (x, 0), (310, 110), (0.5, 1)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
                       {"type": "Toggle", "isOn": on, "graphic": "On", "group": ".."}], [
-        obj("Off", [FILL], [obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]), face(LINK_BLUE)]),
+        obj("Off", [FILL], [obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, PALE_BLUE, sliced=True)]), face(LINK_BLUE)],
+            active=not on),
         obj("On", [FILL, image(BUTTON, LINK_BLUE, sliced=True)], [face(WHITE)]),
     ], ref=ref)
 
 
-GAME_ROW_H = 290
+GAME_ROW_H = 290   # a pack's row; a world's or template's has no controls below its lines
+GAME_ROW_SHORT_H = 210
 
 
 def game_row_template(controls):
     """One row of the in-your-game list: the picture (grey with a mark until it is read, and for
     good without one), the name and two lines; a pack's row has Remove, a resource pack's the
     global list's switch and order. Names come from the game's files: never markup."""
+    height = GAME_ROW_H if controls else GAME_ROW_SHORT_H
+
     def line(name, rect, size, color, bold=False):
         t = text(size, color, "MiddleLeft", bold)
         t["richText"] = False
@@ -960,9 +965,9 @@ def game_row_template(controls):
         obj("Frame", [at(TOP_LEFT, (30, -30), (150, 150), (0, 1)), image(None, "#D5DDE1")], [
             glyph("Mark", "grid", at(CENTER, (0, 0), (80, 80)), GREY, preserve=True),
             obj("Picture", [FILL, image(None, WHITE, preserve=True)], active=False)]),
-        line("Name", stretch(left=210, right=150, top=22, bottom=GAME_ROW_H - 92), 42, DARK, bold=True),
-        line("Info", stretch(left=210, right=150, top=92, bottom=GAME_ROW_H - 142), 34, TEXT_GREY),
-        line("Detail", stretch(left=210, right=30, top=142, bottom=GAME_ROW_H - 192), 32, TEXT_GREY),
+        line("Name", stretch(left=210, right=150, top=22, bottom=height - 92), 42, DARK, bold=True),
+        line("Info", stretch(left=210, right=150, top=92, bottom=height - 142), 34, TEXT_GREY),
+        line("Detail", stretch(left=210, right=30, top=142, bottom=height - 192), 32, TEXT_GREY),
     ]
     if controls:
         def small(name, key, x):
@@ -983,7 +988,7 @@ def game_row_template(controls):
                      "upButton": "Controls/UpButton", "downButton": "Controls/DownButton",
                      "removeButton": "RemoveButton"})
     return obj("Row[${k}]", [
-        rt((0, 1), (1, 1), (0, 0), (0, GAME_ROW_H), (0.5, 1)),
+        rt((0, 1), (1, 1), (0, 0), (0, height), (0.5, 1)),
         image(PANEL, WHITE, raycast=True, sliced=True), item], children)
 
 
@@ -1011,7 +1016,8 @@ def in_your_game_screen():
     ], active=False, ref="confirm")
     return screen("InYourGameScreen", [
         {"type": "InYourGameScreenView", "withBanner": True, "closeButton": "Header/CloseButton",
-         "packTemplate": "GamePackItem", "worldTemplate": "GameWorldItem", "templateTemplate": "GameTemplateItem"},
+         "packTemplate": "GamePackItem", "worldTemplate": "GameWorldItem", "templateTemplate": "GameTemplateItem",
+         "packRowHeight": GAME_ROW_H, "shortRowHeight": GAME_ROW_SHORT_H},
         {"type": "InYourGameScreenController"}], [
         background(),
         tabs,

@@ -89,6 +89,7 @@ void InYourGameScreenController::Subscribe() {
     if (v->confirm) v->confirm->SetActive(false);
     asking.clear();
     contents = nullptr;
+    ShowTabs();
     Refresh();
 }
 
@@ -110,14 +111,24 @@ void InYourGameScreenController::ShowTab(Tab next) {
     auto* v = ScreenView();
     if (!v) return;
     tab = next;
-    if (v->packsTab) v->packsTab->SetIsOnWithoutNotify(tab == Tab::Packs);
-    if (v->worldsTab) v->worldsTab->SetIsOnWithoutNotify(tab == Tab::Worlds);
-    if (v->templatesTab) v->templatesTab->SetIsOnWithoutNotify(tab == Tab::Templates);
+    ShowTabs();
     if (soundsManager) soundsManager->PlayClick();
     messageKey.clear();
     contents = nullptr;  // the list is made again for this tab
     Refresh();
     if (v->scroll) v->scroll->SetVerticalNormalizedPosition(1);
+}
+
+void InYourGameScreenController::ShowTabs() {
+    auto* v = ScreenView();
+    if (!v) return;
+    for (auto [toggle, mine] : {std::pair{v->packsTab.get(), Tab::Packs}, std::pair{v->worldsTab.get(), Tab::Worlds},
+                                std::pair{v->templatesTab.get(), Tab::Templates}}) {
+        if (!toggle) continue;
+        toggle->SetIsOnWithoutNotify(tab == mine);
+        // The chosen tab's filled face covers the outlined one: only one of them shows.
+        if (Engine::GameObject* off = toggle->Object().Find("Off")) off->SetActive(tab != mine);
+    }
 }
 
 void InYourGameScreenController::Refresh() {
@@ -128,6 +139,7 @@ void InYourGameScreenController::Refresh() {
     bool same = next && next == contents;
     contents = std::move(next);
     if (!same && !changing && v->list) {
+        v->list->rowHeight = tab == Tab::Packs ? v->packRowHeight : v->shortRowHeight;
         v->list->SetCount(RowCount());
         v->list->Reload();
     }

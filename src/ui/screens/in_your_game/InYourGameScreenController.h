@@ -55,6 +55,7 @@ protected:
 
 private:
     void Refresh();
+    void ShowTabs();
     Engine::GameObject* MakeRow(int row);
     void FillRow(GameRowItem& item);
     void ShowPicture(GameRowItem& item, const std::string& path);

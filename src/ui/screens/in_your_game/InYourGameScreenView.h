@@ -26,14 +26,17 @@ public:
     Widget<Engine::UI::Button> confirmYesButton{this, "confirmYesButton"};
     Widget<Engine::UI::Button> confirmNoButton{this, "confirmNoButton"};
 
-    // The scene's row templates.
+    // The scene's row templates, and the heights of a pack's row and of the others.
     std::string packTemplate, worldTemplate, templateTemplate;
+    float packRowHeight = 290, shortRowHeight = 210;
 
     void Fields(Engine::FieldVisitor& v) override {
         BaseScreenViewWithClose::Fields(v);
         v.Field("packTemplate", packTemplate);
         v.Field("worldTemplate", worldTemplate);
         v.Field("templateTemplate", templateTemplate);
+        v.Field("packRowHeight", packRowHeight);
+        v.Field("shortRowHeight", shortRowHeight);
     }
 };
 
