@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the contrast of everything the scene draws, from the scene's own colours: every text
-against what lies behind it at least 4.5:1; every button, toggle track (off and on), toggle knob
+against what lies behind it at least 4.5:1; every button, text field, toggle track (off and on), toggle knob
 and scrollbar against what lies behind it at least 3:1; the "Installed" and "Update" marks differ
 in colour and icon, not only in their word.
 
@@ -91,7 +91,7 @@ class Checker:
         comps = {c["type"]: c for c in o.get("components", [])}
         image = comps.get("Image")
         own = self.drawn(image, behind) if image else None
-        if image and ("Button" in comps or "Toggle" in comps) and own is not None:
+        if image and ("Button" in comps or "Toggle" in comps or "TextField" in comps) and own is not None:
             self.need("boundary", path, own[0], behind, CONTROL_MIN)
         if "Text" in comps:
             t = comps["Text"]

@@ -35,6 +35,7 @@ ad_test_interstitial ad_test_rewarded ad_close ad_banner
 settings_title settings_text_size settings_text_size_1 settings_text_size_2 settings_text_size_3
 settings_reduced_motion settings_reduced_motion_hint about_title about_version about_license about_project
 a11y_close
+category_all
 """.split()
 
 # Texts that name the download folder: "{folder}" in every language.

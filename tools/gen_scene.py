@@ -379,9 +379,75 @@ def in_game_mark(rect, font):
                                 pill("Update", ORANGE, "download", "mark_update")], active=False)
 
 
+def text_field(name, placeholder_key, rect, font=44, ref=None):
+    """A one-line text entry: a ring that shows where it is, a white fill, the typed text over the
+    placeholder, and the caret, composition underline and selection its code places."""
+    inner = stretch(left=40, right=40)
+    text_part = obj("Text", [inner, dict(text(font, DARK, "MiddleLeft"), wrap=False, richText=False)], [
+        obj("Selection", [at(LEFT, (0, 0), (4, font)), image(color=[0.08, 0.39, 0.82, 0.30])], active=False),
+        obj("Caret", [at(LEFT, (0, 0), (4, font)), image(color=DARK)], active=False),
+        obj("Underline", [at(LEFT, (0, 0), (4, 3)), image(color=DARK)], active=False),
+    ])
+    return obj(name, [rect, image(BUTTON, "#455A64", raycast=True, sliced=True),
+                      {"type": "TextField", "textComponent": "Text", "placeholder": "Placeholder",
+                       "caret": "Text/Caret", "compositionUnderline": "Text/Underline",
+                       "selection": "Text/Selection"}], [
+        obj("Fill", [stretch(5, 5, 5, 5), image(BUTTON, WHITE, sliced=True)]),
+        obj("Placeholder", [inner, dict(text(font, MUTED, "MiddleLeft"), wrap=False), loc(placeholder_key)]),
+        text_part,
+    ], ref=ref)
+
+
+def chip(name, rect, key=None, literal="", is_on=False):
+    """A choice among a few (a category, an order): a ringed pill, filled while chosen; its label
+    turns from dark to white with it (the scene holds the chosen look)."""
+    label = [stretch(left=16, right=16), dict(text(34, WHITE, bold=True, literal=literal), wrap=False)]
+    label += ([loc(key)] if key else [])
+    label.append({"type": "ToggleTextColor", "toggle": "..", "onColor": WHITE, "offColor": DARK})
+    return obj(name, [rect, image(BUTTON, DARK, raycast=True, sliced=True),
+                      {"type": "Toggle", "isOn": is_on, "graphic": "On"}], [
+        obj("Fill", [stretch(4, 4, 4, 4), image(BUTTON, WHITE, sliced=True)]),
+        obj("On", [FILL, image(BUTTON, BLUE, sliced=True)]),
+        obj("Label", label),
+    ])
+
+
+def mod_list_chip_template():
+    return chip("Chip[${k}]", rt((0, 0.5), (0, 0.5), (0, 0), (200, 72), (0, 0.5)), literal="${label}")
+
+
+# Where the list starts below the header: under the search box and the sort choice, and under the
+# category chips too while the catalogue has categories.
+BROWSE_TOP = HEADER_H + 10
+SEARCH_Y, SORT_Y, CHIPS_Y = BROWSE_TOP + 70, BROWSE_TOP + 180, BROWSE_TOP + 272
+LIST_TOP, LIST_TOP_WITH_CHIPS = BROWSE_TOP + 226, BROWSE_TOP + 318
+
+
+def mod_list_browse():
+    sorts = [("Newest", "sort_newest"), ("Updated", "sort_updated"), ("Name", "sort_name")]
+    segments = [chip(n, at(LEFT, (36 + 110 + 232 * i, 0), (220, 76)), key=k, is_on=i == 0)
+                for i, (n, k) in enumerate(sorts)]
+    chips = obj("Chips", [rt((0, 1), (1, 1), (0, -CHIPS_Y), (-72, 80)), image(color=CLEAR, raycast=True),
+                          {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False,
+                           "scrollbarColor": SCROLLBAR}], [
+        obj("Content", [rt((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), {"type": "ToggleGroup"}])], active=False)
+    empty = obj("Empty", [rt((0, 1), (1, 1), (0, -(LIST_TOP + 90)), (-120, 120)), image(BUTTON, DARK, sliced=True)], [
+        obj("Label", [stretch(left=24, right=24), text(36, WHITE), loc("search_empty")])], active=False)
+    return obj("Browse", [stretch(),
+                          {"type": "ModListBrowse", "items": "../ModListScroll/Content", "search": "Search",
+                           "sort": "Sort", "chips": "Chips", "chipTemplate": "ModListChip", "empty": "Empty",
+                           "listView": "../ModListScroll", "listTop": LIST_TOP,
+                           "listTopWithChips": LIST_TOP_WITH_CHIPS}], [
+        text_field("Search", "search_placeholder", rt((0, 1), (1, 1), (0, -SEARCH_Y), (-72, 112))),
+        obj("Sort", [rt((0, 1), (1, 1), (0, -SORT_Y), (0, 80)), {"type": "ToggleGroup"}], segments),
+        chips,
+        empty,
+    ])
+
+
 def mod_list():
     # Entries are made from the ModListItem template, one per catalogue entry, while in view.
-    list_view = obj("ModListScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
+    list_view = obj("ModListScroll", [stretch(bottom=BANNER_FREE, top=LIST_TOP),
                                       {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
                                        "scrollbarColor": SCROLLBAR}], [
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
@@ -396,7 +462,7 @@ def mod_list():
         {"type": "BaseScreenViewWithHeader", "withBanner": True,
          "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton"},
         {"type": "BaseScreenControllerWithHeader"}],
-        [background(), list_view, notice, header("mods_title")])
+        [background(), list_view, mod_list_browse(), notice, header("mods_title")])
 
 
 def mod_description_template():
@@ -1198,7 +1264,9 @@ def scene_files():
     """Every file of the scene folder, path -> document. Screens are drawn in this order."""
     screens = {
         "screens/main_menu.json": {"objects": [main_menu()]},
-        "screens/mod_list.json": {"templates": {"ModListItem": mod_list_item_template()}, "objects": [mod_list()]},
+        "screens/mod_list.json": {"templates": {"ModListItem": mod_list_item_template(),
+                                                "ModListChip": mod_list_chip_template()},
+                                  "objects": [mod_list()]},
         "screens/mod_description.json": {"templates": {"ModDescriptionScreen": mod_description_template()},
                                          "objects": mod_descriptions()},
         "screens/versions_popup.json": {"objects": [versions_popup()]},

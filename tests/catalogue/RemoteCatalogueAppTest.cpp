@@ -75,9 +75,8 @@ TEST(RemoteCatalogueApp, RemoteAddOnsAreListedInstalledAndKeptOffline) {
     App app;
     std::string key = (pub / "k.pub").string();
 
-    // Ids 8 and 9 follow the eight bundled add-ons.
-    std::string out = app.Run(nginx.Url("entry.json"), key, std::string(kToTheList) + R"(scroll ModListScroll 0 0
-dump
+    // Ids 8 and 9 follow the eight bundled add-ons; newest first, they head the list.
+    std::string out = app.Run(nginx.Url("entry.json"), key, std::string(kToTheList) + R"(dump
 tap ModList.item[8]
 sleep 0.5
 expect activeNow "ModDescription[8]"
@@ -109,7 +108,6 @@ wait 7
 sleep 4
 tap MainMenu.modsButton
 sleep 0.5
-scroll ModListScroll 0 0
 dump
 )");
     EXPECT_EQ(out.find("\"ok\":false"), std::string::npos) << out << TestSupport::ReadFile(app.home / "stderr");

@@ -89,6 +89,14 @@ void VirtualList::VisibleRange(int& first, int& last) const {
     }
 }
 
+Rect VirtualList::RowWorldRect(int row) const {
+    auto* content = GetComponent<RectTransform>();
+    if (!content) return {};
+    Rect c = content->WorldRect();
+    float top = c.YMax() - paddingTop - float(row) * (rowHeight + spacing);
+    return {c.x + paddingLeft, top - rowHeight, c.width - paddingLeft - paddingRight, rowHeight};
+}
+
 void VirtualList::Place(GameObject& object, int row) const {
     auto* rt = object.GetComponent<RectTransform>();
     if (!rt) return;

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Fields.h"
+#include "engine/Math.h"
 
 namespace Engine::UI {
 
@@ -39,6 +40,8 @@ public:
     // The row's object while it exists, else null.
     GameObject* RowObject(int row) const;
     int LiveRows() const { return static_cast<int>(rows.size()); }
+    // Where a row is (world rect, canvas units), whether or not its object exists.
+    Rect RowWorldRect(int row) const;
     // Rows first..last (inclusive) in view, [0, -1] when none.
     void VisibleRange(int& first, int& last) const;
 

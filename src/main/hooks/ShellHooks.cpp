@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -5,12 +6,16 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VirtualList.h"
 #include "main/RunnerHooks.h"
 #include "platform/ILocalization.h"
 #include "platform/Services.h"
 #include "ui/navigation/BaseScreenView.h"
 #include "ui/navigation/UIPage.h"
 #include "ui/navigation/UIPageController.h"
+#include "ui/screens/mod_list/ModListItems.h"
 #include "ui/screens/mod_list/ModSelectScrollViewItem.h"
 
 // Runner commands, dump keys and targets of the app shell: screens, activeNow, register, sound
@@ -51,6 +56,21 @@ Engine::GameObject* FindListItem(Engine::Runtime& runtime, int modId) {
     return nullptr;
 }
 
+// A finger scrolls the list to an entry out of view before tapping it: so does the runner.
+Engine::GameObject* ScrollToListItem(Engine::Runtime& runtime, int modId) {
+    for (Engine::GameObject* root : runtime.GetScene().Roots())
+        for (auto* items : root->GetComponentsInChildren<Vantor::UI::Items::ModListItems>(false)) {
+            const auto& ids = items->ModIds();
+            auto at = std::find(ids.begin(), ids.end(), modId);
+            auto* list = items->Object().GetComponent<Engine::UI::VirtualList>();
+            if (at == ids.end() || !list || !list->scrollRect) continue;
+            list->scrollRect->ScrollIntoView(list->RowWorldRect(int(at - ids.begin())));
+            Engine::UI::LayoutSystem::Rebuild(runtime.GetScene());
+            return FindListItem(runtime, modId);
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 void RegisterShellRunnerHooks() {
@@ -87,7 +107,8 @@ void RegisterShellRunnerHooks() {
         [](RunnerContext& ctx, const std::string& target, Engine::GameObject*& object) {
             int modId = ItemIndex(target);
             if (modId < 0) return false;
-            object = FindListItem(ctx.runtime, modId);
+            object = ScrollToListItem(ctx.runtime, modId);
+            if (!object) object = FindListItem(ctx.runtime, modId);
             return true;
         });
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/VirtualList.h"
+#include "platform/ILocalization.h"
 #include "ui/widgets/LocalizedText.h"
 
 namespace Vantor::UI::Items {
@@ -27,6 +28,7 @@ void ModListItems::Fields(Engine::FieldVisitor& v) {
 
 void ModListItems::Inject(Engine::Injector& in) {
     in.Field("appCore", appCore);
+    in.Field("localization", localization);
 }
 
 void ModListItems::OnCreate() {
@@ -43,6 +45,8 @@ void ModListItems::OnCreate() {
     Rebuild();
     if (appCore)
         catalogueChanged = appCore->onCatalogueChanged.AddListener(this, &ModListItems::Rebuild);
+    if (localization)
+        localeChanged = localization->onLocaleChanged.AddListener(this, &ModListItems::LocaleChanged);
 }
 
 void ModListItems::OnEnable() {
@@ -53,19 +57,82 @@ void ModListItems::OnEnable() {
 void ModListItems::OnDestroyed() {
     *alive = false;
     catalogueChanged = {};
+    localeChanged = {};
 }
 
 void ModListItems::Rebuild() {
-    modIds.clear();
+    std::vector<ModListQuery::Entry> entries;
+    std::vector<std::string> categories;
     if (appCore) {
         const auto& catalogue = appCore->Catalogue();
-        for (int id = 0; id < static_cast<int>(catalogue.data.size()); ++id)
-            if (catalogue.IsOffered(id)) modIds.push_back(id);
+        entries.reserve(catalogue.data.size());
+        for (int id = 0; id < static_cast<int>(catalogue.data.size()); ++id) {
+            if (!catalogue.IsOffered(id)) continue;
+            ModListQuery::Entry e{id};
+            if (const auto* remote = catalogue.Remote(id)) {
+                e.added = remote->added;
+                e.updated = remote->updated;
+                e.categories = remote->categories;
+            }
+            entries.push_back(e);
+        }
+        if (catalogue.remote) categories = catalogue.remote->categories;
     }
-    if (!list) return;
-    list->SetCount(static_cast<int>(modIds.size()));
-    list->Reload();
+    titlesLanguage = -2;  // bundled titles looked up again
+    query.SetEntries(std::move(entries), std::move(categories));
+    Show();
+}
+
+void ModListItems::LocaleChanged() {
+    titlesLanguage = -2;
+    query.TitlesChanged();
+    Show();
+}
+
+std::string_view ModListItems::TitleOf(int id) {
+    if (!appCore) return {};
+    const auto& catalogue = appCore->Catalogue();
+    const Platform::ILocalization::Locale* locale =
+        localization ? localization->SelectedLocale() : nullptr;
+    int language = locale ? Vantor::Catalogue::LanguageIndex(locale->code) : -1;
+    if (const auto* remote = catalogue.Remote(id))
+        return catalogue.remote->Title(*remote, language < 0 ? 0 : language);
+    if (id < 0 || size_t(id) >= catalogue.bundledCount || size_t(id) >= catalogue.data.size())
+        return {};
+    if (titlesLanguage != language || bundledTitles.size() != catalogue.bundledCount) {
+        bundledTitles.assign(catalogue.bundledCount, std::string());
+        for (size_t k = 0; k < catalogue.bundledCount; ++k)
+            bundledTitles[k] = localization
+                                   ? localization->GetLocalizedString("Translations", catalogue.data[k].title)
+                                   : catalogue.data[k].title;
+        titlesLanguage = language;
+    }
+    return bundledTitles[size_t(id)];
+}
+
+void ModListItems::SetSort(ModSort sort) {
+    query.SetSort(sort);
+    Show();
+}
+
+void ModListItems::SetCategory(std::string name) {
+    query.SetCategory(std::move(name));
+    Show();
+}
+
+void ModListItems::SetQuery(std::string text) {
+    query.SetQuery(std::move(text));
+    Show();
+}
+
+void ModListItems::Show() {
+    modIds = query.Result([this](int id) { return TitleOf(id); });
+    if (list) {
+        list->SetCount(static_cast<int>(modIds.size()));
+        list->Reload();
+    }
     ShowNotice();
+    onShown.Invoke();
 }
 
 void ModListItems::ShowNotice() {
@@ -109,9 +176,14 @@ Engine::GameObject* ModListItems::MakeEntry(int row) {
 }
 
 Engine::GameObject* ModListItems::EntryOf(int modId) const {
-    auto it = std::lower_bound(modIds.begin(), modIds.end(), modId);
-    if (!list || it == modIds.end() || *it != modId) return nullptr;
-    return list->RowObject(static_cast<int>(it - modIds.begin()));
+    if (!list) return nullptr;
+    // Only the rows in view exist: look among them.
+    int first = 0, last = -1;
+    list->VisibleRange(first, last);
+    for (int row = std::max(0, first - 1);
+         row <= std::min(last + 1, static_cast<int>(modIds.size()) - 1); ++row)
+        if (modIds[size_t(row)] == modId) return list->RowObject(row);
+    return nullptr;
 }
 
 }  // namespace Vantor::UI::Items
