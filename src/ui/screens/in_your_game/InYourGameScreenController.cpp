@@ -90,7 +90,7 @@ void InYourGameScreenController::Subscribe() {
     asking.clear();
     contents = nullptr;
     ShowTabs();
-    Refresh();
+    Refresh(true);
 }
 
 void InYourGameScreenController::Disabled() {
@@ -115,7 +115,7 @@ void InYourGameScreenController::ShowTab(Tab next) {
     if (soundsManager) soundsManager->PlayClick();
     messageKey.clear();
     contents = nullptr;  // the list is made again for this tab
-    Refresh();
+    Refresh(true);
     if (v->scroll) v->scroll->SetVerticalNormalizedPosition(1);
 }
 
@@ -131,14 +131,16 @@ void InYourGameScreenController::ShowTabs() {
     }
 }
 
-void InYourGameScreenController::Refresh() {
+void InYourGameScreenController::Refresh(bool anew) {
     auto* v = ScreenView();
     if (!v) return;
     auto next = gamePacks ? gamePacks->FolderContents() : nullptr;
     // onChanged also follows add-on archives being read: nothing to make again then.
     bool same = next && next == contents;
     contents = std::move(next);
-    if (!same && !changing && v->list) {
+    // While a change is written its rows keep showing what was asked, unless
+    // the list is made anew (another tab, the page opened again).
+    if (!same && (!changing || anew) && v->list) {
         v->list->rowHeight = tab == Tab::Packs ? v->packRowHeight : v->shortRowHeight;
         v->list->SetCount(RowCount());
         v->list->Reload();

@@ -54,7 +54,7 @@ protected:
     void Disabled() override;
 
 private:
-    void Refresh();
+    void Refresh(bool anew = false);
     void ShowTabs();
     Engine::GameObject* MakeRow(int row);
     void FillRow(GameRowItem& item);
