@@ -81,7 +81,9 @@ constexpr OptionSpec kOptions[] = {
      "keep preferences, add-on cache and log in DIR (default: the XDG folders)"},
     {"--assets", "DIR", "packaged files folder (default: the installed assets)"},
     {"--downloads", "DIR", "where manual installs are saved (default: the XDG download folder)"},
-    {"--game-data", "DIR", "the game's folder to install into (default: found where it lives)"},
+    {"--game-data", "DIR",
+     "the game's folder to install into (default: the one chosen in the app, else the most "
+     "recently played)"},
     {"--log", "FILE", "log file (default: $XDG_STATE_HOME/vantor-addons/vantor-addons.log)"},
     {"--scene", "FILE", "scene file to load instead of the app's"},
     {"--scale", "S",

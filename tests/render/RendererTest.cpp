@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteCache.h"
 #include "main/AppHost.h"
+#include "main/PictureLoader.h"
 #include "main/Options.h"
 #include "render/FontLibrary.h"
 #include "render/OffscreenTarget.h"
@@ -182,6 +183,44 @@ TEST_F(RendererTest, PicturesFromBytesAreDrawnAndBadBytesLeaveThePlainColour) {
     }
     // The same bytes are one picture.
     EXPECT_EQ(Engine::UI::SpriteCache::FromBytes(png), Engine::UI::SpriteCache::FromBytes(png));
+}
+
+// A picture file of the player's (a world's picture) read and decoded by the picture loader:
+// the renderer takes its pixels instead of decoding on the main thread; a file that is missing,
+// no picture, or a JPEG cut short gives no sprite at all (the page keeps its placeholder).
+TEST_F(RendererTest, LoadedPicturesAreTakenDecodedAndBadFilesGiveNone) {
+    Engine::Render::SurfaceHandle green(
+        SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(green.get(), nullptr, SDL_MapRGB(green->format, 0, 200, 0));
+    ASSERT_EQ(IMG_SaveJPG(green.get(), (folder / "w.jpeg").c_str(), 95), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(green.get(), (folder / "w.png").c_str()), 0) << IMG_GetError();
+    std::ifstream in(folder / "w.jpeg", std::ios::binary);
+    std::string jpeg(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(folder / "cut.jpeg", std::ios::binary) << jpeg.substr(0, jpeg.size() - 40);
+    std::ofstream(folder / "text.jpeg") << "hello";
+    struct Case {
+        const char* file;
+        bool picture;
+    } cases[] = {{"w.jpeg", true}, {"w.png", true}, {"cut.jpeg", false}, {"text.jpeg", false},
+                 {"missing.jpeg", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string sprite = Vantor::Host::PictureLoader::LoadNow((folder / c.file).string());
+        EXPECT_EQ(!sprite.empty(), c.picture);
+        if (sprite.empty()) continue;
+        Engine::Scene& scene = StartScene();
+        auto* box = scene.FindByName("Box")->GetComponent<Engine::UI::Image>();
+        box->color = {1, 1, 1, 1};
+        box->SetSprite(Engine::UI::SpriteCache::Get(sprite));
+        Engine::Render::OffscreenTarget target(540, 960);
+        ASSERT_TRUE(target.Ok());
+        Engine::Render::Renderer renderer(target.Surface(), fonts);
+        renderer.Draw(scene);
+        EXPECT_GE(renderer.LastFrame().prepared, 1) << "decoded again on the main thread";
+        uint32_t pixel = target.PixelAt(100, 835);
+        uint32_t r = pixel >> 24, g = (pixel >> 16) & 0xFF, b = (pixel >> 8) & 0xFF;
+        EXPECT_TRUE(r < 20 && g > 180 && g < 220 && b < 20) << std::hex << pixel;
+    }
 }
 
 // Pictures and lines made ahead on another thread draw exactly what the renderer would have made
