@@ -295,7 +295,7 @@ MAIN_ACTIONS = {
     "InstallResultScreen": "Buttons/BackToModsButton",
     "SettingsScreen": "Card/TextSizes",
     "AboutScreen": "Header/CloseButton",
-    "WorldsScreen": "Header/CloseButton",
+    "WorldsScreen": "WorldsScroll/Content",
     "GameFolderScreen": "Header/CloseButton",
     "InYourGameScreen": "Tabs/PacksTab",
 }
@@ -976,7 +976,8 @@ def world_row_template():
 
 def worlds_screen():
     # Rows are made from the WorldRow template while in view, so any number of worlds scrolls.
-    worlds = obj("WorldsScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10),
+    # The list catches drags and the wheel between and on its rows (which take no taps themselves).
+    worlds = obj("WorldsScroll", [stretch(bottom=BANNER_FREE, top=HEADER_H + 10), image(color=CLEAR, raycast=True),
                                   {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
                                    "scrollbarColor": SCROLLBAR}], [
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),

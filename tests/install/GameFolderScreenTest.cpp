@@ -118,6 +118,13 @@ TEST_F(GameFolderScreenTest, AChosenFolderThatIsGoneIsSaidUntilAnotherIsPicked) 
     EXPECT_EQ(Message(), "");
     EXPECT_TRUE(InUse(1));
     EXPECT_EQ(Row(2), nullptr) << "the gone folder is no longer listed";
+    EXPECT_EQ(IndexedWorld("Home Base"), "Home Base");
+
+    // Gone again (chosen while the app runs): nothing of the folder before is shown.
+    Services().preferences->SetString("gameDataFolder", (root / "gone").string());
+    Services().gamePacks->FollowGameFolder();
+    EXPECT_EQ(IndexedWorld(""), "");
+    EXPECT_TRUE(Services().gamePacks->Worlds("").empty());
 }
 
 }  // namespace

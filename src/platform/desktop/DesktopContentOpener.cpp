@@ -86,6 +86,13 @@ Game::GameFolderPick DesktopContentOpener::FolderPick() {
     return CurrentPick();
 }
 
+std::shared_ptr<const Game::GameSnapshot> DesktopContentOpener::Snapshot() {
+    auto snapshot = index.Snapshot();
+    std::lock_guard lock(stateMutex);
+    if (!snapshot || !pick.folder || snapshot->folder != *pick.folder) return nullptr;
+    return snapshot;
+}
+
 Game::GameFolderPick DesktopContentOpener::CurrentPick() {
     std::lock_guard lock(stateMutex);
     return pick;
@@ -277,7 +284,7 @@ AddonContents DesktopContentOpener::Contents(const std::string& archivePath) {
 AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
     NoteMainThread();
     Follow(false);
-    auto snapshot = index.Snapshot();
+    auto snapshot = Snapshot();
     auto packs = AddonPacks(archivePath);
     if (!snapshot || !packs || packs->empty()) return AddonInGame::Unknown;
     bool all = true, older = false;

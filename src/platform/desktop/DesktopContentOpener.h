@@ -76,8 +76,9 @@ public:
     Game::GameFolderPick FolderPick();
     // What the game-folder page lists (reads the disk: off the main thread).
     GameFolderChoice ScanGameFolders(const GameSettings& current);
-    // What is in the game folder in use; null until it has been read.
-    std::shared_ptr<const Game::GameSnapshot> Snapshot() const { return index.Snapshot(); }
+    // What is in the game folder in use; null until it has been read, and while there is none
+    // (a chosen folder that is gone shows nothing of the one before).
+    std::shared_ptr<const Game::GameSnapshot> Snapshot();
     // An add-on's packs, once read (off the main loop; asking starts the read).
     std::optional<std::vector<Game::GamePackRef>> AddonPacks(const std::string& archivePath);
     // Waits until the index has read what the last change of ours did (tests, command line).
