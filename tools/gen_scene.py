@@ -1044,7 +1044,7 @@ def game_row_template(controls):
         children += [
             labelled(round_button("RemoveButton", "close", at(TOP_RIGHT, (-80, -75), (110, 110)), RED), "ig_remove"),
             obj("Controls", [stretch(left=30, right=30, top=196, bottom=8)], [
-                toggle("Switch", at(LEFT, (80, 0), (160, 88)), False, TOGGLE_OFF, OK_GREEN),
+                labelled(toggle("Switch", at(LEFT, (80, 0), (160, 88)), False, TOGGLE_OFF, OK_GREEN), "ig_global"),
                 label("Label", "ig_global", stretch(left=180, right=500), 30, DARK, "MiddleLeft", bold=True),
                 obj("Place", [at(RIGHT, (-405, 0), (140, 84)), text(30, DARK, bold=True)]),
                 small("UpButton", "ig_up", -250),

@@ -67,9 +67,11 @@ if grep -q '^# setup: other packs$' "$script"; then
   pack resource_packs stone_tiles 11111111-0000-4000-8000-000000000001 "Stone Tiles" 1,0,0 resources ""
   cp "$(dirname "$script")/../../assets/sprites/ui/star.png" "$game/resource_packs/stone_tiles/pack_icon.png"
   pack resource_packs soft_light 11111111-0000-4000-8000-000000000002 "Soft Light" 2,1,0 resources ""
-  pack behavior_packs mob_tweaks 11111111-0000-4000-8000-000000000003 "Mob Tweaks" 1,0,0 data \
+  pack behavior_packs mob_tweaks 11111111-0000-4000-8000-000000000003 "§6Mob §lTweaks" 1,0,0 data \
     11111111-0000-4000-8000-000000000002
   mkdir -p "$game/minecraftpe"
+  # A damaged list asked for above stays.
+  [ -e "$game/minecraftpe/global_resource_packs.json" ] ||
   printf '[{"pack_id":"11111111-0000-4000-8000-000000000002","version":[2,1,0]},{"pack_id":"99999999-0000-4000-8000-000000000009","version":[1,0,0]},{"pack_id":"11111111-0000-4000-8000-000000000001","version":[1,0,0]}]' \
     >"$game/minecraftpe/global_resource_packs.json"
   if [ -d "$game/minecraftWorlds/oldfarm" ]; then

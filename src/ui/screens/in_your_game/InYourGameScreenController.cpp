@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteCache.h"
 #include "platform/ILocalization.h"
 #include "platform/Plural.h"
@@ -23,8 +24,16 @@ namespace {
 constexpr size_t NameLength = 80;  // a name from a pack's files may be any length
 constexpr size_t WorldsNamed = 3;
 
-// Names from the game folder are shown as text, never as markup, and cut to a row's width.
+// Names from the game folder are shown as text, never as markup, without the game's own
+// colour codes ("§" and one character), and never longer than a few lines.
 std::string Plain(std::string s, size_t most = NameLength) {
+    static const std::string section = "\xC2\xA7";  // §
+    for (size_t at = s.find(section); at != std::string::npos; at = s.find(section, at)) {
+        size_t next = at + section.size();  // the code's character, which goes with it
+        if (next < s.size()) ++next;
+        while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+        s.erase(at, next - at);
+    }
     for (char& c : s)
         if (c == '<' || c == '>') c = c == '<' ? '(' : ')';
     if (s.size() > most) {
@@ -50,6 +59,25 @@ std::string DayOf(int64_t seconds) {
     char out[16];
     std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
     return out;
+}
+
+// A line that would run past its rect is cut after a whole character and ends with "…".
+void FitLine(Engine::UI::Text* text, float width) {
+    if (!text || width <= 0 || text->PreferredWidth() <= width) return;
+    const std::string whole = text->GetText();
+    std::vector<size_t> cuts;  // where each character starts
+    for (size_t i = 0; i < whole.size(); ++i)
+        if ((static_cast<unsigned char>(whole[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    size_t lo = 0, hi = cuts.size() - 1;
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        text->SetText(whole.substr(0, cuts[mid]) + "…");
+        if (text->PreferredWidth() <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    text->SetText(whole.substr(0, cuts[lo]) + "…");
 }
 
 // A step the pack cannot take looks faded, so it does not read as a button that failed.
@@ -250,9 +278,16 @@ Engine::GameObject* InYourGameScreenController::MakeRow(int row) {
 
 void InYourGameScreenController::FillRow(GameRowItem& item) {
     RowTexts t = TextsOf(item.row);
-    if (item.nameText) item.nameText->SetText(t.name);
-    if (item.infoText) item.infoText->SetText(t.info);
-    if (item.detailText) item.detailText->SetText(t.detail);
+    auto* v = ScreenView();
+    // Not placed yet: the row is as wide as the list, less the list's sides once it is.
+    float sides = v && v->list ? v->list->paddingLeft + v->list->paddingRight : 0;
+    for (auto [label, line] : {std::pair{item.nameText, &t.name}, std::pair{item.infoText, &t.info},
+                               std::pair{item.detailText, &t.detail}}) {
+        if (!label) continue;
+        label->SetText(*line);
+        if (auto* rect = label->Object().GetComponent<Engine::UI::RectTransform>())
+            FitLine(label, rect->GetRect().width - sides);
+    }
     if (item.controls) item.controls->SetActive(t.hasSwitch);
     if (item.globalToggle) {
         item.globalToggle->SetIsOnWithoutNotify(t.on);
