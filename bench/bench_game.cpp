@@ -1,5 +1,6 @@
 // The game index over a large game folder (bench/make_game_folder.py 2000 200 DIR): a first
-// scan, a rescan with the parse cache, and what a reader on the main thread pays per row.
+// scan, a rescan with the cache, a start with the cache the last run saved, and what a reader
+// on the main thread pays per row.
 // Run: bench_game DIR/games/com.mojang
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,36 @@ void Rescan(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Game::ScanGameFolder(gameFolder, &cache));
 }
 BENCHMARK(Rescan)->Unit(benchmark::kMillisecond);
+
+// A start with the cache kept by the last run: load it, stat what it was read from.
+void StartWithSavedCache(benchmark::State& state) {
+    auto file = std::filesystem::temp_directory_path() / "bench_game_cache.bin";
+    Game::ScanCache cache;
+    Game::ScanGameFolder(gameFolder, &cache);
+    Game::SaveScanCache(file, gameFolder, cache);
+    for (auto _ : state) {
+        Game::ScanCache loaded;
+        Game::LoadScanCache(file, gameFolder, loaded);
+        benchmark::DoNotOptimize(Game::ScanGameFolder(gameFolder, &loaded));
+        if (loaded.read != 0) state.SkipWithError("the saved cache was not used");
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(StartWithSavedCache)->Unit(benchmark::kMillisecond);
+
+void LoadSavedCache(benchmark::State& state) {
+    auto file = std::filesystem::temp_directory_path() / "bench_game_cache.bin";
+    Game::ScanCache cache;
+    Game::ScanGameFolder(gameFolder, &cache);
+    Game::SaveScanCache(file, gameFolder, cache);
+    for (auto _ : state) {
+        Game::ScanCache loaded;
+        benchmark::DoNotOptimize(Game::LoadScanCache(file, gameFolder, loaded));
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(LoadSavedCache)->Unit(benchmark::kMillisecond);
 
 // A row's mark: take the snapshot, look two packs up.
 void RowLookup(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "game/DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -73,6 +74,18 @@ int SweepTempFiles(const fs::path& dir, bool subfolders) {
         if (IsTempFileName(name) && RemoveStaleTempFile(it->path())) ++removed;
     }
     return removed;
+}
+
+std::vector<std::string> HiddenNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name[0] == '.' && name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(d);
+    return names;
 }
 
 bool RemoveStaleTempFile(const fs::path& file) {

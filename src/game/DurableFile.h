@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Game {
 
@@ -20,6 +21,10 @@ bool IsTempFileName(std::string_view name);
 // Removes the temporary files a killed process left in `dir` (and, with `subfolders`, below it):
 // those of our naming that no open descriptor locks. Links are not followed. Returns how many went.
 int SweepTempFiles(const std::filesystem::path& dir, bool subfolders = false);
+
+// The names in `dir` that start with a dot, as everything our writers leave does: one read of
+// the folder, with no path made for each of its (possibly thousands of) other entries.
+std::vector<std::string> HiddenNames(const std::filesystem::path& dir);
 
 // Removes one temporary file unless a writer still holds its lock (or it is not a plain file).
 bool RemoveStaleTempFile(const std::filesystem::path& file);

@@ -3,8 +3,14 @@
 #include "game/GameFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +28,10 @@ void Newer(std::optional<FileTime>& newest, const fs::path& file) {
     if (!ec && (!newest || t > *newest)) newest = t;
 }
 
+bool IsDotName(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 std::string Trim(std::string s) {
     auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!s.empty() && space(s.back())) s.pop_back();
@@ -36,13 +46,35 @@ std::string Trim(std::string s) {
 std::optional<FileTime> LastPlayed(const fs::path& gameFolder) {
     std::optional<FileTime> newest;
     Newer(newest, gameFolder / "minecraftpe" / "options.txt");
-    std::error_code ec;
-    for (fs::directory_iterator world(gameFolder / "minecraftWorlds", ec), end; !ec && world != end;
-         world.increment(ec)) {
-        std::error_code dbError;
-        for (fs::directory_iterator file(world->path() / "db", dbError), last;
-             !dbError && file != last; file.increment(dbError))
-            Newer(newest, file->path());
+    // Hundreds of worlds with dozens of database files each: read by descriptor, no path made
+    // for each file.
+    DIR* worlds = ::opendir((gameFolder / "minecraftWorlds").c_str());
+    if (!worlds) return newest;
+    std::optional<timespec> latest;
+    while (dirent* world = ::readdir(worlds)) {
+        if (IsDotName(world->d_name)) continue;
+        std::string db = std::string(world->d_name) + "/db";
+        int dbFd = ::openat(::dirfd(worlds), db.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* files = dbFd < 0 ? nullptr : ::fdopendir(dbFd);
+        if (!files) {
+            if (dbFd >= 0) ::close(dbFd);
+            continue;
+        }
+        while (dirent* file = ::readdir(files)) {
+            struct stat st {};
+            if (IsDotName(file->d_name) || ::fstatat(dbFd, file->d_name, &st, 0) != 0) continue;
+            if (!latest || st.st_mtim.tv_sec > latest->tv_sec ||
+                (st.st_mtim.tv_sec == latest->tv_sec && st.st_mtim.tv_nsec > latest->tv_nsec))
+                latest = st.st_mtim;
+        }
+        ::closedir(files);
+    }
+    ::closedir(worlds);
+    if (latest) {
+        auto since = std::chrono::seconds(latest->tv_sec) + std::chrono::nanoseconds(latest->tv_nsec);
+        auto t = std::chrono::file_clock::from_sys(
+            std::chrono::sys_time<std::chrono::nanoseconds>(since));
+        if (!newest || t > *newest) newest = t;
     }
     return newest;
 }

@@ -1,5 +1,7 @@
 #include "game/GameIndex.h"
 
+#include "game/ScanCacheData.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,8 +13,10 @@
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -25,31 +29,184 @@ namespace Game {
 namespace {
 constexpr uint64_t maxManifestBytes = 1 << 20;
 constexpr uint64_t maxLevelDatBytes = 4 << 20;
+constexpr uint64_t maxListBytes = 64 << 20;
 
-bool IsFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
+int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+FileStamp StampOf(const struct stat& st) {
+    FileStamp s;
+    s.kind = S_ISREG(st.st_mode)   ? FileStamp::Kind::File
+             : S_ISDIR(st.st_mode) ? FileStamp::Kind::Folder
+                                   : FileStamp::Kind::Other;
+    s.device = uint64_t(st.st_dev);
+    s.inode = uint64_t(st.st_ino);
+    s.size = uint64_t(st.st_size);
+    s.modified = Nanos(st.st_mtim);
+    s.changed = Nanos(st.st_ctim);
+    return s;
 }
 
-// At most `limit` bytes of a plain file; "" for anything else (a FIFO would block the scan).
-std::string ReadSmall(const fs::path& file, uint64_t limit) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return "";
-    struct stat st {};
-    std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), limit)));
-        size_t got = 0;
-        while (got < text.size()) {
-            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n <= 0) break;
-            got += size_t(n);
-        }
-        text.resize(got);
+// Reads below one game folder by paths relative to a folder in it (no walk from / for each
+// file), and notes the stamp of every file it looks at in the entry being read.
+class Scanner {
+public:
+    explicit Scanner(const fs::path& folder) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        start = Nanos(now);
+        root = base = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    ::close(fd);
-    return text;
-}
+    ~Scanner() {
+        if (base != root && base >= 0) ::close(base);
+        if (root >= 0) ::close(root);
+    }
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+
+    // Relative paths are taken from the folder `rel` of the game folder ("" = the game folder).
+    void Enter(const std::string& rel) {
+        if (base != root && base >= 0) ::close(base);
+        base = rel.empty() || root < 0 ? root : ::openat(root, rel.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+
+    // What is looked at from now on is noted in `to` (null: nowhere).
+    template <size_t N>
+    void Begin(Inputs<N>* to) {
+        if (to) *to = Inputs<N>{};
+        inputs = to ? to->at.data() : nullptr;
+        count = to ? &to->count : nullptr;
+        trusted = to ? &to->trusted : nullptr;
+        capacity = N;
+    }
+    void End() { inputs = nullptr; }
+
+    FileStamp Stamp(const char* rel, bool fromRoot = false) const {
+        struct stat st {};
+        int at = fromRoot ? root : base;
+        if (at < 0 || ::fstatat(at, rel, &st, 0) != 0) return {};
+        return StampOf(st);
+    }
+
+    // Whether the files an entry of folder `dir` was read from are as they were.
+    template <size_t N>
+    bool Unchanged(const std::string& dir, const Inputs<N>& seen) {
+        for (uint8_t i = 0; i < seen.count; ++i)
+            if (Stamp(Path(dir, seen.at[i].file)) != seen.at[i].stamp) return false;
+        return true;
+    }
+
+    // At most `limit` bytes of a plain file; nullopt for anything else (a FIFO would block the
+    // scan). Links are followed only with `followLinks`.
+    std::optional<std::string> Read(const std::string& dir, InputFile file, uint64_t limit,
+                                    bool followLinks = false, FileStamp* stampOut = nullptr) {
+        const char* rel = Path(dir, file);
+        int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+        int fd = base < 0 ? -1 : ::openat(base, rel, flags);
+        FileStamp stamp;
+        std::optional<std::string> text;
+        struct stat st {};
+        if (fd < 0) {
+            stamp = Stamp(rel);
+        } else if (::fstat(fd, &st) == 0) {
+            stamp = StampOf(st);
+            if (stamp.kind == FileStamp::Kind::File) {
+                text.emplace(size_t(std::min<uint64_t>(stamp.size, limit)), '\0');
+                size_t got = 0;
+                while (got < text->size()) {
+                    ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) break;
+                    got += size_t(n);
+                }
+                text->resize(got);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        Note(file, stamp);
+        if (stampOut) *stampOut = stamp;
+        return text;
+    }
+    std::string ReadText(const std::string& dir, InputFile file, uint64_t limit) {
+        return Read(dir, file, limit).value_or("");
+    }
+
+    bool IsFile(const std::string& dir, InputFile file) {
+        FileStamp stamp = Stamp(Path(dir, file));
+        Note(file, stamp);
+        return stamp.kind == FileStamp::Kind::File;
+    }
+
+    // The real folders (not links) in `rel` of the game folder, by name, sorted; hidden names
+    // (our temporary folders) are left out. `stamp` is the folder's as it was listed.
+    std::vector<std::string> Subfolders(const std::string& rel, FileStamp& stamp, bool& fresh) {
+        std::vector<std::string> names;
+        int fd = root < 0 ? -1 : ::openat(root, rel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            if (fd >= 0) ::close(fd);
+            stamp = Stamp(rel.c_str(), true);
+            fresh = !Recent(stamp);
+            return names;
+        }
+        stamp = StampOf(st);
+        fresh = !Recent(stamp);
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return names;
+        }
+        while (dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.') continue;
+            bool folder = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat entry {};
+                folder = ::fstatat(fd, e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISDIR(entry.st_mode);
+            }
+            if (folder) names.emplace_back(e->d_name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A write right after ours can leave the same stamp: the clock behind stamps is coarse, and
+    // some file systems keep whole seconds only.
+    bool Recent(const FileStamp& stamp) const {
+        if (stamp.kind == FileStamp::Kind::Absent) return false;  // any file made later shows
+        auto recent = [&](int64_t time) {
+            int64_t margin = time % 1000000000 == 0 ? 2500000000 : 100000000;
+            return time >= start - margin;
+        };
+        return recent(stamp.modified) || recent(stamp.changed);
+    }
+
+private:
+    const char* Path(const std::string& dir, InputFile file) {
+        path.assign(dir);
+        if (!path.empty()) path += '/';
+        path += InputFileName(file);
+        return path.c_str();
+    }
+    void Note(InputFile file, const FileStamp& stamp) {
+        if (!inputs) return;
+        if (*count == capacity) {
+            *trusted = false;
+            return;
+        }
+        inputs[(*count)++] = {file, stamp};
+        if (Recent(stamp)) *trusted = false;
+    }
+
+    int root = -1;
+    int base = -1;
+    int64_t start = 0;
+    Input* inputs = nullptr;
+    uint8_t* count = nullptr;
+    bool* trusted = nullptr;
+    size_t capacity = 0;
+    std::string path;
+};
 
 std::string FirstLine(std::string text) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
@@ -76,9 +233,9 @@ bool ParseVersion(const nlohmann::json& v, PackVersion& out) {
 }
 
 // "pack.name" style names are keys into the pack's own texts.
-std::string TranslatedName(const fs::path& folder, const std::string& name) {
+std::string TranslatedName(Scanner& scan, const std::string& dir, const std::string& name) {
     if (name.find(' ') != std::string::npos || name.find('.') == std::string::npos) return name;
-    std::istringstream lines(ReadSmall(folder / "texts" / "en_US.lang", 256 * 1024));
+    std::istringstream lines(scan.ReadText(dir, InputFile::Texts, 256 * 1024));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.compare(0, name.size() + 1, name + "=") != 0) continue;
@@ -91,38 +248,21 @@ std::string TranslatedName(const fs::path& folder, const std::string& name) {
     return name;
 }
 
-std::optional<IndexedPack> ReadPack(const fs::path& folder, PackKind kind, ScanCache* cache,
-                                    std::vector<std::string>& damaged) {
-    fs::path manifest = folder / "manifest.json";
-    struct stat st {};
-    if (::stat(manifest.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    uint64_t size = uint64_t(st.st_size);
-    int64_t time = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const std::string& key = manifest.native();
-    if (cache) {
-        auto it = cache->manifests.find(key);
-        if (it != cache->manifests.end() && it->second.size == size && it->second.time == time) {
-            if (!it->second.error.empty()) damaged.push_back(it->second.error);
-            return it->second.pack;
-        }
-    }
-    ScanCache::Manifest entry{size, time, std::nullopt, ""};
+void ReadPack(Scanner& scan, const std::string& dir, CachedPack& out) {
+    FileStamp stamp;
+    std::optional<std::string> text =
+        scan.Read(dir, InputFile::Manifest, maxManifestBytes, false, &stamp);
+    if (stamp.kind != FileStamp::Kind::File) return;  // a folder that is no pack
     IndexedPack pack;
-    std::string error;
-    if (size > maxManifestBytes) {
-        entry.error = manifest.string() + ": too large for a manifest";
-    } else if (!ParseIndexedManifest(ReadSmall(manifest, maxManifestBytes), pack, &error)) {
-        entry.error = manifest.string() + ": " + error;
-    } else {
-        pack.kind = kind;
-        pack.folder = folder;
-        pack.name = TranslatedName(folder, pack.name);
-        pack.icon = folder / "pack_icon.png";  // checked when drawn: one stat less per pack
-        entry.pack = std::move(pack);
+    if (stamp.size > maxManifestBytes) {
+        out.error = "too large for a manifest";
+    } else if (ParseIndexedManifest(text.value_or(""), pack, &out.error)) {
+        out.isPack = true;
+        out.uuid = std::move(pack.uuid);
+        out.version = pack.version;
+        out.name = TranslatedName(scan, dir, pack.name);
+        out.dependencies = std::move(pack.dependencies);
     }
-    if (!entry.error.empty()) damaged.push_back(entry.error);
-    if (cache) cache->manifests[key] = entry;
-    return entry.pack;
 }
 
 int64_t NewestDbFile(const fs::path& world) {
@@ -138,36 +278,128 @@ int64_t NewestDbFile(const fs::path& world) {
     return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
 }
 
-IndexedWorld ReadWorld(const fs::path& folder) {
-    IndexedWorld world;
-    world.id = folder.filename().string();
-    world.folder = folder;
-    world.name = FirstLine(ReadSmall(folder / "levelname.txt", 4096));
-    if (world.name.empty()) world.name = world.id;
-    if (IsFile(folder / "world_icon.jpeg")) world.icon = folder / "world_icon.jpeg";
-    world.lastPlayed = LevelDatLastPlayed(ReadSmall(folder / "level.dat", maxLevelDatBytes));
-    if (world.lastPlayed == 0) world.lastPlayed = NewestDbFile(folder);
-    world.behaviorPacks = ReadPackList(folder / "world_behavior_packs.json");
-    world.resourcePacks = ReadPackList(folder / "world_resource_packs.json");
-    return world;
+// `where` is the list's folder, for the message.
+PackListRead ReadList(Scanner& scan, const fs::path& where, const std::string& dir,
+                      InputFile file) {
+    FileStamp stamp;
+    std::optional<std::string> text = scan.Read(dir, file, maxListBytes, true, &stamp);
+    if (stamp.kind == FileStamp::Kind::Absent) return {};
+    PackListRead list;
+    if (!text) {
+        list.status = PackListRead::Status::Damaged;
+        list.error = "not a plain file one can read";
+    } else if (stamp.size > maxListBytes) {
+        list.status = PackListRead::Status::Damaged;
+        list.error = "too large";
+    } else {
+        list = ParsePackList(*text);
+    }
+    if (!list.Ok())
+        list.error = (where / InputFileName(file)).string() + " is damaged (" + list.error + ")";
+    return list;
 }
 
-std::vector<fs::path> Subfolders(const fs::path& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.') continue;  // our temporary folders, hidden files
-        std::error_code e;
-        if (it->is_directory(e) && !it->is_symlink(e)) names.push_back(std::move(name));
+void ReadWorld(Scanner& scan, const fs::path& where, const std::string& dir, CachedWorld& world) {
+    world.name = FirstLine(scan.ReadText(dir, InputFile::LevelName, 4096));
+    world.icon = scan.IsFile(dir, InputFile::WorldIcon);
+    world.lastPlayed = LevelDatLastPlayed(scan.ReadText(dir, InputFile::LevelDat, maxLevelDatBytes));
+    if (world.lastPlayed == 0) {
+        world.lastPlayed = NewestDbFile(where);
+        world.inputs.trusted = false;  // the database's files have no stamps here
     }
-    std::sort(names.begin(), names.end());
-    std::vector<fs::path> found;
-    found.reserve(names.size());
-    for (const auto& n : names) found.push_back(dir / n);
-    return found;
+    world.behaviorPacks = ReadList(scan, where, dir, InputFile::BehaviorList);
+    world.resourcePacks = ReadList(scan, where, dir, InputFile::ResourceList);
+}
+
+void ReadTemplate(Scanner& scan, const std::string& dir, CachedTemplate& t) {
+    IndexedPack manifest;
+    if (ParseIndexedManifest(scan.ReadText(dir, InputFile::Manifest, maxManifestBytes), manifest,
+                             nullptr))
+        t.name = TranslatedName(scan, dir, manifest.name);
+    if (t.name.empty()) t.name = FirstLine(scan.ReadText(dir, InputFile::LevelName, 4096));
+    t.icon = scan.IsFile(dir, InputFile::WorldIcon);
+}
+
+// One listed folder: its names, each entry taken from `old` while its files match, read anew
+// otherwise, and handed to `use` in name order.
+template <class Entry, class ReadFn, class UseFn>
+size_t ScanFolder(Scanner& scan, const std::string& rel, CachedFolder<Entry>* old,
+                  CachedFolder<Entry>& next, ReadFn read, UseFn use) {
+    size_t fresh = 0;
+    FileStamp stamp = scan.Stamp(rel.c_str(), true);
+    bool same = old && old->listed && old->trusted && stamp == old->stamp;
+    if (same) {
+        next.names = std::move(old->names);
+        next.stamp = stamp;
+        next.trusted = true;
+    } else {
+        next.names = scan.Subfolders(rel, next.stamp, next.trusted);
+        ++fresh;
+    }
+    next.listed = true;
+    if (!next.names.empty()) scan.Enter(rel);
+    auto refresh = [&](const std::string& name, Entry& entry, bool kept) {
+        if (!kept || !entry.inputs.trusted || !scan.Unchanged(name, entry.inputs)) {
+            entry = Entry{};
+            scan.Begin(&entry.inputs);
+            read(name, entry);
+            scan.End();
+            ++fresh;
+        }
+        use(name, entry);
+    };
+    if (same) {
+        // The entries stay where they are; only those whose files changed are read again.
+        next.entries = std::move(old->entries);
+        for (size_t i = 0; i < next.names.size(); ++i) refresh(next.names[i], next.entries[i], true);
+    } else {
+        next.entries.resize(next.names.size());
+        size_t j = 0;
+        for (size_t i = 0; i < next.names.size(); ++i) {
+            const std::string& name = next.names[i];
+            bool kept = false;
+            if (old && old->listed) {
+                while (j < old->names.size() && old->names[j] < name) ++j;
+                if (j < old->names.size() && old->names[j] == name) {
+                    next.entries[i] = std::move(old->entries[j]);
+                    kept = true;
+                }
+            }
+            refresh(name, next.entries[i], kept);
+        }
+    }
+    scan.Enter("");
+    return fresh;
 }
 }  // namespace
+
+const char* InputFileName(InputFile file) {
+    switch (file) {
+        case InputFile::Manifest:
+            return "manifest.json";
+        case InputFile::Texts:
+            return "texts/en_US.lang";
+        case InputFile::LevelName:
+            return "levelname.txt";
+        case InputFile::WorldIcon:
+            return "world_icon.jpeg";
+        case InputFile::LevelDat:
+            return "level.dat";
+        case InputFile::BehaviorList:
+            return "world_behavior_packs.json";
+        case InputFile::ResourceList:
+            return "world_resource_packs.json";
+        case InputFile::GlobalList:
+        case InputFile::Count:
+            break;
+    }
+    return "global_resource_packs.json";
+}
+
+ScanCache::ScanCache() = default;
+ScanCache::~ScanCache() = default;
+ScanCache::ScanCache(ScanCache&&) noexcept = default;
+ScanCache& ScanCache::operator=(ScanCache&&) noexcept = default;
 
 bool ParseIndexedManifest(std::string_view text, IndexedPack& out, std::string* error) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
@@ -217,37 +449,91 @@ int64_t LevelDatLastPlayed(std::string_view bytes) {
 GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     GameSnapshot s;
     s.folder = folder;
-    std::unordered_set<std::string> seenManifests;
-    for (PackKind kind : {PackKind::Resources, PackKind::Behavior, PackKind::Skins}) {
-        for (const auto& dir : Subfolders(folder / PackKindFolder(kind))) {
-            if (cache) seenManifests.insert((dir / "manifest.json").native());
-            if (auto pack = ReadPack(dir, kind, cache, s.damaged)) s.packs.push_back(std::move(*pack));
-        }
+    Scanner scan(folder);
+    ScanCache::Data* old = cache && cache->data ? cache->data.get() : nullptr;
+    auto next = std::make_unique<ScanCache::Data>();
+    size_t fresh = 0;
+    const PackKind kinds[] = {PackKind::Resources, PackKind::Behavior, PackKind::Skins};
+    if (old) {
+        size_t known = 0;
+        for (const auto& f : old->packs) known += f.names.size();
+        s.packs.reserve(known);
     }
-    if (cache) {
-        // Forget packs that are gone, so the cache never outgrows the folder.
-        std::erase_if(cache->manifests,
-                      [&](const auto& e) { return !seenManifests.count(e.first); });
+    for (size_t k = 0; k < 3; ++k) {
+        PackKind kind = kinds[k];
+        std::string kindFolder = PackKindFolder(kind);
+        fs::path kindPath = folder / kindFolder;
+        std::string base;
+        fresh += ScanFolder(
+            scan, kindFolder, old ? &old->packs[k] : nullptr, next->packs[k],
+            [&](const std::string& dir, CachedPack& e) { ReadPack(scan, dir, e); },
+            [&](const std::string& name, const CachedPack& e) {
+                if (!e.error.empty())
+                    s.damaged.push_back((kindPath / name / "manifest.json").string() + ": " + e.error);
+                if (!e.isPack) return;
+                IndexedPack& p = s.packs.emplace_back();
+                p.uuid = e.uuid;
+                p.version = e.version;
+                p.name = e.name;
+                p.kind = kind;
+                // Whole strings: cheaper than appending to a path, for thousands of packs.
+                base.assign(kindPath.native()).append("/").append(name);
+                p.folder = fs::path(base);
+                p.icon = fs::path(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
+                p.dependencies = e.dependencies;
+            });
     }
     std::stable_sort(s.packs.begin(), s.packs.end(), [](const auto& a, const auto& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.name < b.name;
     });
+    s.byUuid.reserve(s.packs.size());
     for (size_t i = 0; i < s.packs.size(); ++i) s.byUuid.emplace(s.packs[i].uuid, i);
-    for (const auto& dir : Subfolders(folder / "minecraftWorlds")) s.worlds.push_back(ReadWorld(dir));
+
+    fs::path worlds = folder / "minecraftWorlds";
+    fresh += ScanFolder(
+        scan, "minecraftWorlds", old ? &old->worlds : nullptr, next->worlds,
+        [&](const std::string& name, CachedWorld& e) { ReadWorld(scan, worlds / name, name, e); },
+        [&](const std::string& name, const CachedWorld& e) {
+            IndexedWorld& w = s.worlds.emplace_back();
+            w.id = name;
+            w.name = e.name.empty() ? name : e.name;
+            w.folder = worlds / name;
+            if (e.icon) w.icon = w.folder / "world_icon.jpeg";
+            w.lastPlayed = e.lastPlayed;
+            w.behaviorPacks = e.behaviorPacks;
+            w.resourcePacks = e.resourcePacks;
+        });
     std::stable_sort(s.worlds.begin(), s.worlds.end(),
                      [](const auto& a, const auto& b) { return a.lastPlayed > b.lastPlayed; });
-    for (const auto& dir : Subfolders(folder / "world_templates")) {
-        IndexedTemplate t{dir.filename().string(), "", dir, {}};
-        IndexedPack manifest;
-        if (ParseIndexedManifest(ReadSmall(dir / "manifest.json", maxManifestBytes), manifest,
-                                 nullptr))
-            t.name = TranslatedName(dir, manifest.name);
-        if (t.name.empty()) t.name = FirstLine(ReadSmall(dir / "levelname.txt", 4096));
-        if (t.name.empty()) t.name = t.id;
-        if (IsFile(dir / "world_icon.jpeg")) t.icon = dir / "world_icon.jpeg";
-        s.templates.push_back(std::move(t));
+
+    fs::path templates = folder / "world_templates";
+    fresh += ScanFolder(
+        scan, "world_templates", old ? &old->templates : nullptr, next->templates,
+        [&](const std::string& dir, CachedTemplate& e) { ReadTemplate(scan, dir, e); },
+        [&](const std::string& name, const CachedTemplate& e) {
+            IndexedTemplate& t = s.templates.emplace_back();
+            t.id = name;
+            t.name = e.name.empty() ? name : e.name;
+            t.folder = templates / name;
+            if (e.icon) t.icon = t.folder / "world_icon.jpeg";
+        });
+
+    next->hasGlobal = true;
+    if (old && old->hasGlobal && old->globalInputs.trusted &&
+        scan.Unchanged("minecraftpe", old->globalInputs)) {
+        next->globalInputs = old->globalInputs;
+        next->globalPacks = std::move(old->globalPacks);
+    } else {
+        scan.Begin(&next->globalInputs);
+        next->globalPacks = ReadList(scan, folder / "minecraftpe", "minecraftpe", InputFile::GlobalList);
+        scan.End();
+        ++fresh;
     }
-    s.globalPacks = ReadPackList(folder / "minecraftpe" / "global_resource_packs.json");
+    s.globalPacks = next->globalPacks;
+    if (cache) {
+        cache->data = std::move(next);
+        cache->read = fresh;
+    }
     return s;
 }
 
@@ -298,7 +584,8 @@ bool GameSnapshot::GloballyOn(const std::string& uuid) const {
 
 // --- the following thread ---
 
-GameIndex::GameIndex(std::function<void()> changed_) : changed(std::move(changed_)) {
+GameIndex::GameIndex(std::function<void()> changed_, fs::path cacheFolder_)
+    : changed(std::move(changed_)), cacheFolder(std::move(cacheFolder_)) {
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -393,10 +680,17 @@ void GameIndex::Run(fs::path folder) {
     int inotifyFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     Watches watches(inotifyFd);
     ScanCache cache;
+    fs::path cacheFile;
+    if (!cacheFolder.empty()) {
+        cacheFile = ScanCacheFile(cacheFolder, folder);
+        LoadScanCache(cacheFile, folder, cache);  // a bad one is read anew, as if there were none
+    }
     auto scan = [&] {
         GameSnapshot s = ScanGameFolder(folder, &cache);
         if (inotifyFd >= 0) watches.Update(folder, s);
         Publish(std::move(s));
+        // A cache that could not be kept costs the next start a full scan, nothing more.
+        if (!cacheFile.empty() && cache.read > 0) SaveScanCache(cacheFile, folder, cache);
     };
     if (inotifyFd >= 0) watches.Update(folder, GameSnapshot{});  // before the scan: miss nothing
     scan();

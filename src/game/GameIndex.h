@@ -73,18 +73,34 @@ struct GameSnapshot {
     bool GloballyOn(const std::string& uuid) const;
 };
 
-// Reused parse results between scans, keyed by a manifest's path, size and date.
+// What a scan read, kept for the next scan: each pack, world and template folder with the
+// stamps (size, dates, inode) of the files it was read from, and each listed folder's stamp
+// with its subfolders. The next scan stats those files and reads again only what no longer
+// matches. Entries written so close to a scan that a later write could keep the same stamp are
+// read again whatever their stamp says.
 struct ScanCache {
-    struct Manifest {
-        uint64_t size = 0;
-        int64_t time = 0;  // nanoseconds
-        std::optional<IndexedPack> pack;
-        std::string error;
-    };
-    std::unordered_map<std::string, Manifest> manifests;  // by the manifest's path
+    ScanCache();
+    ~ScanCache();
+    ScanCache(ScanCache&&) noexcept;
+    ScanCache& operator=(ScanCache&&) noexcept;
+
+    size_t read = 0;  // folders and entries the last scan read anew; the others came from here
+    struct Data;
+    std::unique_ptr<Data> data;  // empty until a scan or a load fills it
 };
 
+// With a cache, reads again only what changed since the scan that filled it, and refills it.
 GameSnapshot ScanGameFolder(const std::filesystem::path& folder, ScanCache* cache = nullptr);
+
+// The cache kept between runs, one file per game folder. Loading is all or nothing: a file that
+// is damaged, of another format version or of another folder leaves `cache` empty and says why.
+bool SaveScanCache(const std::filesystem::path& file, const std::filesystem::path& folder,
+                   const ScanCache& cache, std::string* error = nullptr);
+bool LoadScanCache(const std::filesystem::path& file, const std::filesystem::path& folder,
+                   ScanCache& cache, std::string* error = nullptr);
+// The file for `folder` in the cache folder `cacheFolder`.
+std::filesystem::path ScanCacheFile(const std::filesystem::path& cacheFolder,
+                                    const std::filesystem::path& folder);
 
 // A pack's manifest.json text into `out` (folder and icon left to the caller); false with
 // `error` when it is damaged.
@@ -95,7 +111,10 @@ int64_t LevelDatLastPlayed(std::string_view bytes);
 class GameIndex {
 public:
     // `changed` runs on the index's thread after each scan that published a new snapshot.
-    explicit GameIndex(std::function<void()> changed = nullptr);
+    // With a `cacheFolder`, what was read is kept there between runs, so a start reads again
+    // only what changed while the app was not running.
+    explicit GameIndex(std::function<void()> changed = nullptr,
+                       std::filesystem::path cacheFolder = {});
     ~GameIndex();
     GameIndex(const GameIndex&) = delete;
     GameIndex& operator=(const GameIndex&) = delete;
@@ -118,6 +137,7 @@ private:
     void Publish(GameSnapshot snapshot);
 
     std::function<void()> changed;
+    std::filesystem::path cacheFolder;
     mutable std::mutex mutex;
     mutable std::condition_variable published;
     std::shared_ptr<const GameSnapshot> current;

@@ -673,11 +673,8 @@ void PackInstaller::SweepTemporaryFolders() {
     dirs.push_back(gameFolder / worldsFolder);
     for (const fs::path& dir : dirs) {
         std::vector<fs::path> stale;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string name = it->path().filename().string();
-            if (StartsWith(name, TempPrefix) || StartsWith(name, OldPrefix))
-                stale.push_back(it->path());
-        }
+        for (const std::string& name : HiddenNames(dir))
+            if (StartsWith(name, TempPrefix) || StartsWith(name, OldPrefix)) stale.push_back(dir / name);
         for (const auto& path : stale) {
             std::string name = path.filename().string();
             if (StartsWith(name, OldPrefix) && name.size() > std::strlen(OldPrefix) + 7) {
@@ -691,7 +688,7 @@ void PackInstaller::SweepTemporaryFolders() {
             }
             fs::remove_all(path, ec);
         }
-        SyncDirectory(dir);
+        if (!stale.empty()) SyncDirectory(dir);
     }
     // Temporary files of an interrupted global list write.
     fs::path dir = GlobalPackListFile().parent_path();

@@ -18,7 +18,8 @@ void MakeHostServices(Platform::Services& s, const Platform::Desktop::DesktopOpt
     if (headless) {
         GameSettingsSource settings = GameSettingsFor(o.gameDataDir, s.preferences.get());
         s.urlOpener = std::make_unique<HeadlessUrlOpener>();
-        auto headlessOpener = std::make_unique<HeadlessContentOpener>(settings);
+        auto headlessOpener =
+            std::make_unique<HeadlessContentOpener>(settings, s.files->PersistentDataPath());
         s.gamePacks = headlessOpener.get();
         opener = std::move(headlessOpener);
         plugin = std::make_unique<HeadlessPlugin>(o.downloadsDir, settings);

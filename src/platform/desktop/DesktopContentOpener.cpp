@@ -40,8 +40,8 @@ ContentOpenResult::ResourcePacks ResourcePacksOf(PackInstallResult::GlobalList l
 }
 }  // namespace
 
-DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_)
-    : settings(std::move(settings_)), index([this] { IndexChanged(); }) {
+DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_, fs::path indexCacheFolder)
+    : settings(std::move(settings_)), index([this] { IndexChanged(); }, std::move(indexCacheFolder)) {
     for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder)) {
         // A folder someone holds is being written: its temporary folders are not ours to take.
         if (auto lock = Game::GameLock::TryAcquire(folder))

@@ -44,7 +44,9 @@ class DesktopContentOpener : public IContentOpener, public IGamePacks {
 public:
     static constexpr std::chrono::milliseconds HandOffGrace{3000};
 
-    explicit DesktopContentOpener(GameSettingsSource settings = {});
+    // With an `indexCacheFolder`, the game index is kept there between runs.
+    explicit DesktopContentOpener(GameSettingsSource settings = {},
+                                  std::filesystem::path indexCacheFolder = {});
     ~DesktopContentOpener() override;
 
     void Open(const std::string& absolutePath, Done done) override;

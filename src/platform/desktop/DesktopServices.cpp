@@ -63,7 +63,7 @@ void MakeDesktopCore(Services& s, const DesktopOptions& o) {
 void MakeDesktopOpeners(Services& s, const DesktopOptions& o) {
     GameSettingsSource settings = GameSettingsFor(o.gameDataDir, s.preferences.get());
     s.urlOpener = std::make_unique<XdgUrlOpener>();
-    auto opener = std::make_unique<DesktopContentOpener>(settings);
+    auto opener = std::make_unique<DesktopContentOpener>(settings, s.files->PersistentDataPath());
     s.gamePacks = opener.get();
     s.contentOpener = std::move(opener);
     auto bridge = std::make_unique<JavaBridge>();
