@@ -2,8 +2,9 @@
 # Cost of a large game folder: the headless mod-list journey (start -> mod list -> scroll ->
 # three descriptions and back, a second on each screen as a person would) with a game folder of
 # 2,000 packs and 200 worlds against the same journey with an empty game folder. Prints the
-# whole-process CPU of each, RUNS times in turn; judges nothing. Then the index's own figures
-# (bench_game). Run from the repository root after a build:
+# whole-process CPU of each, RUNS times in turn; judges nothing. Each keeps its data folder from
+# run to run, so after the first run the index starts from the cache it saved, as the app's
+# does. Then the index's own figures (bench_game). Run from the repository root after a build:
 #   bench/game_folder_bench.sh [BUILD_DIR] [RUNS]     (default build/default, 5)
 set -euo pipefail
 build=${1:-build/default}

@@ -277,13 +277,19 @@ fs::path ScanCacheFile(const fs::path& cacheFolder, const fs::path& folder) {
     return cacheFolder / (name + ".bin");
 }
 
-bool SaveScanCache(const fs::path& file, const fs::path& folder, const ScanCache& cache,
-                   std::string* error) {
+std::string ScanCacheFrame(const fs::path& folder, std::string_view body) {
     Out out;
     out.Raw(magic, sizeof magic);
     out.U32(formatVersion);
     out.U32(byteOrder);
     out.Str(folder.native());
+    out.data.append(body);
+    out.U64(Checksum(out.data));
+    return std::move(out.data);
+}
+
+std::string ScanCacheBytes(const fs::path& folder, const ScanCache& cache) {
+    Out out;
     static const ScanCache::Data empty;
     const ScanCache::Data& d = cache.data ? *cache.data : empty;
     for (const auto& f : d.packs) Folder(out, f, [](Out& o, const CachedPack& e) { Pack(o, e); });
@@ -294,27 +300,19 @@ bool SaveScanCache(const fs::path& file, const fs::path& folder, const ScanCache
         out.Head(d.globalInputs);
         out.List(d.globalPacks);
     }
-    out.U64(Checksum(out.data));
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    return WriteFileAtomic(file, out.data, false, error);
+    return ScanCacheFrame(folder, out.data);
 }
 
-bool LoadScanCache(const fs::path& file, const fs::path& folder, ScanCache& cache,
-                   std::string* error) {
+bool ParseScanCache(std::string_view text, const fs::path& folder, ScanCache& cache,
+                    std::string* why) {
     cache = ScanCache{};
-    auto fail = [&](const std::string& why) {
-        cache = ScanCache{};
-        if (error) *error = file.string() + ": " + why;
+    auto fail = [&](const char* what) {
+        if (why) *why = what;
         return false;
     };
-    std::string text;
-    GameFileRead read = ReadGameFile(file, text, maxCacheBytes, error);
-    if (read == GameFileRead::Missing) return fail("not there");
-    if (read != GameFileRead::Ok) return false;
     if (text.size() < sizeof magic + 8 + 8 || std::memcmp(text.data(), magic, sizeof magic) != 0)
         return fail("not a game index cache");
-    std::string_view body(text.data(), text.size() - 8);
+    std::string_view body = text.substr(0, text.size() - 8);
     uint64_t sum;
     std::memcpy(&sum, text.data() + body.size(), 8);
     In in(body.substr(sizeof magic));
@@ -333,6 +331,25 @@ bool LoadScanCache(const fs::path& file, const fs::path& folder, ScanCache& cach
     if (!in.ok || !in.AtEnd()) return fail("damaged");
     cache.data = std::move(d);
     return true;
+}
+
+bool SaveScanCache(const fs::path& file, const fs::path& folder, const ScanCache& cache,
+                   std::string* error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    return WriteFileAtomic(file, ScanCacheBytes(folder, cache), false, error);
+}
+
+bool LoadScanCache(const fs::path& file, const fs::path& folder, ScanCache& cache,
+                   std::string* error) {
+    cache = ScanCache{};
+    std::string text, why;
+    GameFileRead read = ReadGameFile(file, text, maxCacheBytes, error);
+    if (read == GameFileRead::Missing && error) *error = file.string() + ": not there";
+    if (read != GameFileRead::Ok) return false;
+    if (ParseScanCache(text, folder, cache, &why)) return true;
+    if (error) *error = file.string() + ": " + why;
+    return false;
 }
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GameIndex.h"
@@ -99,5 +100,12 @@ struct ScanCache::Data {
     Inputs<1> globalInputs;
     PackListRead globalPacks;
 };
+
+// The cache file's bytes, and back (for the file functions in GameIndex.h and the fuzz target).
+std::string ScanCacheBytes(const std::filesystem::path& folder, const ScanCache& cache);
+bool ParseScanCache(std::string_view bytes, const std::filesystem::path& folder, ScanCache& cache,
+                    std::string* why);
+// `body` framed as a file of this version for `folder`, with its checksum.
+std::string ScanCacheFrame(const std::filesystem::path& folder, std::string_view body);
 
 }  // namespace Game
