@@ -458,11 +458,19 @@ def mod_list():
     # What the remote catalogue's last refresh left the player with (offline, refused...).
     notice = obj("Notice", [at(BOTTOM, (0, BANNER_FREE + 70), (960, 90)), image(BUTTON, DARK, sliced=True)], [
         obj("Label", [stretch(left=24, right=24), text(32, WHITE), loc("catalogue_offline")])], active=False)
+    # Shown while the game has any of the list's mods at a lower version; above the notice, and
+    # the list's end gets room to scroll clear of it.
+    update_all = obj("UpdateAll", [FILL, {"type": "ModListUpdateAll", "button": "Button", "label": "Button/Label",
+                                          "list": "../ModListScroll/Content", "listPadding": 160}], [
+        obj("Button", [at(BOTTOM, (0, BANNER_FREE + 200), (640, 120)), image(BUTTON, ORANGE, raycast=True, sliced=True),
+                       {"type": "Button"}], [
+            glyph("Icon", "download", at(LEFT, (76, 0), (64, 64)), preserve=True),
+            obj("Label", [stretch(left=130, right=30), text(44, WHITE, bold=True), loc("update_all")])], active=False)])
     return screen("ModList", [
         {"type": "BaseScreenViewWithHeader", "withBanner": True,
          "closeButton": "Header/CloseButton", "settingsButton": "Header/SettingsButton"},
         {"type": "BaseScreenControllerWithHeader"}],
-        [background(), list_view, mod_list_browse(), notice, header("mods_title")])
+        [background(), list_view, mod_list_browse(), notice, update_all, header("mods_title")])
 
 
 def mod_description_template():

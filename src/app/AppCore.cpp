@@ -1,5 +1,8 @@
 #include "app/AppCore.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/DisplaySettings.h"
 #include "app/SoundsManager.h"
 #include "catalogue/RemoteCatalogue.h"
@@ -209,9 +212,58 @@ std::string AppCore::ArchiveOf(int id) {
     return files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName;
 }
 
+namespace {
+std::vector<Platform::IGamePacks::CataloguePack> CataloguePacks(
+    const Vantor::Catalogue::RemoteIndex& index, const Vantor::Catalogue::RemoteIndex::Entry& e) {
+    std::vector<Platform::IGamePacks::CataloguePack> out;
+    for (auto& p : index.Packs(e)) out.push_back({std::move(p.uuid), p.version, std::move(p.kind)});
+    return out;
+}
+
+// Whether a uuid of the entry's packs ("uuid|kind|version" lines) is among `installed` (sorted,
+// lower case): most entries of a large catalogue are not in the game, and this spares them the
+// full comparison.
+bool AnyInstalled(std::string_view packs, const std::vector<std::string>& installed,
+                  std::string& scratch) {
+    while (!packs.empty()) {
+        size_t end = packs.find('\n');
+        std::string_view line = packs.substr(0, end);
+        scratch.assign(line.substr(0, line.find('|')));
+        for (char& c : scratch) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (std::binary_search(installed.begin(), installed.end(), scratch)) return true;
+        if (end == std::string_view::npos) break;
+        packs.remove_prefix(end + 1);
+    }
+    return false;
+}
+}  // namespace
+
+std::vector<int> AppCore::UpdatableMods() {
+    std::vector<int> out;
+    const ModDescriptionsSO& so = Catalogue();
+    if (!gamePacks) return out;
+    for (int id = 0; id < static_cast<int>(so.bundledCount); ++id)
+        if (so.IsOffered(id) && ModInGame(id) == Platform::AddonInGame::Older) out.push_back(id);
+    if (!so.remote) return out;
+    std::vector<std::string> installed = gamePacks->InstalledUuids();
+    if (installed.empty()) return out;
+    std::sort(installed.begin(), installed.end());
+    std::string scratch;
+    for (int id = static_cast<int>(so.bundledCount); id < static_cast<int>(so.data.size()); ++id) {
+        const auto* e = so.Remote(id);
+        if (!e || !so.IsOffered(id) || !AnyInstalled(so.remote->Get(e->packs), installed, scratch))
+            continue;
+        if (gamePacks->StateOfPacks(CataloguePacks(*so.remote, *e)) == Platform::AddonInGame::Older)
+            out.push_back(id);
+    }
+    return out;
+}
+
 Platform::AddonInGame AppCore::ModInGame(int id) {
     std::string archive = ArchiveOf(id);
     if (!gamePacks || archive.empty()) return Platform::AddonInGame::Unknown;
+    if (const auto* e = catalogue.Remote(id); e && e->packs.size)
+        return gamePacks->StateOfPacks(CataloguePacks(*catalogue.remote, *e));
     if (id >= static_cast<int>(catalogue.bundledCount) && !files->FileExists(archive))
         return Platform::AddonInGame::Missing;
     return gamePacks->StateOf(archive);

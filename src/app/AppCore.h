@@ -79,7 +79,11 @@ public:
     std::optional<Platform::VerifiedDownload> RemoteArchive(int id);
 
     // What of mod `id` is in the game (Unknown where the platform cannot see the game's folder).
+    // A remote add-on is measured by the pack versions its catalogue entry names, so a newer
+    // version shows as "Update" before it is downloaded.
     Platform::AddonInGame ModInGame(int id);
+    // The offered mods the game has at a lower version than ours, in id order.
+    std::vector<int> UpdatableMods();
     // Calls `listener` on the main thread whenever ModInGame may answer differently.
     Engine::Connection OnGameChanged(Engine::Callback<> listener);
     // Takes mod `id`'s packs out of the game; `done(removed)` runs on a later frame.

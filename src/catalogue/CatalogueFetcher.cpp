@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include "engine/Log.h"
+
 namespace fs = std::filesystem;
 
 namespace Vantor::Catalogue {
@@ -74,8 +76,31 @@ std::string CatalogueFetcher::IndexPath() const {
     return (fs::path(settings.cacheDir) / "index.json").string();
 }
 
+std::string CatalogueFetcher::CompactPath() const {
+    return (fs::path(settings.cacheDir) / "compact.bin").string();
+}
+
+void CatalogueFetcher::SaveCompact(const RemoteIndex& index) {
+    if (!index.SaveCompact(CompactPath(), state.storedSha256))
+        Engine::Log::Warning("Catalogue: cannot write " + CompactPath());
+}
+
+bool CatalogueFetcher::CheckStored(std::string* error) {
+    if (!storedUnchecked) return true;
+    storedUnchecked = false;
+    auto sha = Sha256HexOfFile(IndexPath(), &cancelled);
+    if (cancelled || (sha && *sha == state.storedSha256)) return true;
+    if (error) *error = "the stored index is missing or damaged";
+    std::error_code ec;
+    fs::remove(CompactPath(), ec);
+    storedValid = false;
+    state = {};
+    return false;
+}
+
 std::optional<RemoteIndex> CatalogueFetcher::LoadStored(std::string* error) {
     storedValid = false;
+    storedUnchecked = false;
     state = {};
     fs::path dir = settings.cacheDir;
     auto text = ReadFile(dir / "state.json", 1 << 16);
@@ -101,6 +126,14 @@ std::optional<RemoteIndex> CatalogueFetcher::LoadStored(std::string* error) {
         if (error) *error = "";
         return std::nullopt;
     }
+    std::string compactWhy;
+    if (auto compact = RemoteIndex::LoadCompact(CompactPath(), state.storedSha256, &compactWhy);
+        compact && compact->version == state.version) {
+        storedValid = storedUnchecked = true;
+        return compact;
+    }
+    if (compactWhy != "no compact copy")
+        Engine::Log::Warning("Catalogue: " + compactWhy + "; reading the stored index");
     auto index = ReadFile(IndexPath(), settings.limits.maxIndexBytes);
     if (!index || Sha256Hex(*index) != state.storedSha256) {
         if (error) *error = "the stored index is missing or damaged";
@@ -114,6 +147,7 @@ std::optional<RemoteIndex> CatalogueFetcher::LoadStored(std::string* error) {
         return std::nullopt;
     }
     storedValid = true;
+    SaveCompact(*parsed);
     return parsed;
 }
 
@@ -209,6 +243,7 @@ RefreshResult CatalogueFetcher::Fail(Notice notice, std::string detail) {
 RefreshResult CatalogueFetcher::Refresh() {
     if (std::string why = CheckUrl(settings.entryUrl, settings.allowPlainHttp); !why.empty())
         return Fail(Notice::Refused, why);
+    if (std::string why; !CheckStored(&why)) Engine::Log::Warning("Catalogue: " + why);
     std::error_code ec;
     fs::create_directories(settings.cacheDir, ec);
     std::vector<std::string> conditional;
@@ -262,6 +297,7 @@ RefreshResult CatalogueFetcher::Refresh() {
     state.version = entry->version;
     state.indexSha256 = entry->index.sha256;
     keepEntry();
+    SaveCompact(*index);
     storedValid = true;
     result.changed = true;
     result.notice = Notice::Updated;

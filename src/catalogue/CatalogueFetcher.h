@@ -50,13 +50,20 @@ class CatalogueFetcher {
 public:
     CatalogueFetcher(Platform::IHttp& http, FetchSettings settings);
 
-    // The stored index, when there is one and it is whole. Call before Refresh.
+    // The stored index, when there is one and it is whole. Call before Refresh. It comes from
+    // the compact copy (compact.bin) when that is whole and of the recorded index; the index
+    // file itself is then checked later, by CheckStored (Refresh calls it first).
     std::optional<RemoteIndex> LoadStored(std::string* error);
+    // Whether the stored index file still has the recorded hash; when not, it is no longer used
+    // (with `error`) and the next Refresh fetches it whole. True when there is nothing to check.
+    bool CheckStored(std::string* error);
+    bool StoredUnchecked() const { return storedUnchecked; }
     RefreshResult Refresh();
     // Ends the request in flight; Refresh then returns soon (Offline).
     void Cancel();
 
     std::string IndexPath() const;
+    std::string CompactPath() const;
     const FetchSettings& Settings() const { return settings; }
 
     struct State {
@@ -78,11 +85,13 @@ private:
     std::optional<RemoteIndex> TryDiff(const EntryFile& entry, std::string* error);
     std::optional<RemoteIndex> TryFull(const EntryFile& entry, std::string* error);
     bool SaveState();
+    void SaveCompact(const RemoteIndex& index);
 
     Platform::IHttp& http;
     FetchSettings settings;
     State state;
     bool storedValid = false;
+    bool storedUnchecked = false;  // read from the compact copy; the index file not yet hashed
     Platform::IHttpRequest::Result lastFetch = Platform::IHttpRequest::InProgress;
     long lastStatus = 0;
     std::atomic<bool> cancelled{false};

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -228,6 +229,30 @@ std::string Sha256Hex(std::string_view bytes) {
     Init();
     uint8_t hash[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(hash, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return Hex(hash, sizeof hash, false);
+}
+
+std::optional<std::string> Sha256HexOfFile(const std::string& path, const std::atomic<bool>* stop) {
+    Init();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    std::vector<uint8_t> buffer(1u << 20);
+    size_t got;
+    bool stopped = false;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+        crypto_hash_sha256_update(&state, buffer.data(), got);
+        if (stop && *stop) {
+            stopped = true;
+            break;
+        }
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (stopped || failed) return std::nullopt;
+    uint8_t hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, hash);
     return Hex(hash, sizeof hash, false);
 }
 

@@ -4,6 +4,7 @@
 // pre-hashed ("ED", BLAKE2b-512 of the file) and the legacy ("Ed") signature; signing writes the
 // pre-hashed one. Secret keys are read and written without a password (minisign -W).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,5 +47,8 @@ std::string Sign(std::string_view message, const SecretKey& key,
 
 // Lower-case hex of the SHA-256 of `bytes`.
 std::string Sha256Hex(std::string_view bytes);
+// The same of a file's bytes, read a piece at a time; nothing when it cannot be read or `stop`
+// turns true on the way.
+std::optional<std::string> Sha256HexOfFile(const std::string& path, const std::atomic<bool>* stop);
 
 }  // namespace Vantor::Catalogue

@@ -194,37 +194,84 @@ ModDescriptionsSO ModDescriptionsSO::Read(const simdjson::padded_string& text,
 }
 
 namespace {
-uint64_t IdHash(std::string_view id) {
-    // FNV-1a: stable across runs and builds, unlike std::hash.
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
+// Catalogue id hash -> slot, open addressing: a merge of a hundred thousand entries runs on the
+// main thread, and a node-based map costs an allocation per entry.
+class SlotTable {
+public:
+    explicit SlotTable(size_t count) {
+        size_t capacity = 16;
+        for (shift = 60; capacity < count * 2; capacity *= 2) --shift;
+        keys.assign(capacity, 0);
+        values.assign(capacity, -1);
+        mask = capacity - 1;
+    }
+    // The slot of `hash`, inserting `slot` when it is not there yet.
+    std::pair<int32_t, bool> Emplace(uint64_t hash, int32_t slot) {
+        // FNV's low bits vary little between similar ids: the multiply's high bits do.
+        for (size_t i = size_t((hash * 0x9E3779B97F4A7C15ull) >> shift);; i = (i + 1) & mask) {
+            if (values[i] < 0) {
+                keys[i] = hash;
+                values[i] = slot;
+                return {slot, true};
+            }
+            if (keys[i] == hash) return {values[i], false};
+        }
+    }
+
+private:
+    std::vector<uint64_t> keys;
+    std::vector<int32_t> values;
+    size_t mask = 0;
+    int shift = 60;
+};
 }  // namespace
 
 void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index,
                                     std::string file) {
-    std::unordered_map<uint64_t, int32_t> slots;
-    slots.reserve(remoteIdHash.size());
-    for (size_t k = 0; k < remoteIdHash.size(); ++k) slots.emplace(remoteIdHash[k], int32_t(k));
+    if (index->idHashes.size() != index->entries.size()) {
+        auto hashed = std::make_shared<Vantor::Catalogue::RemoteIndex>(*index);
+        hashed->HashIds();
+        index = std::move(hashed);
+    }
+    // The first merge of ids known to be distinct: every entry gets the next slot, no lookups.
+    if (remoteIdHash.empty() && index->idHashesUnique) {
+        size_t n = index->entries.size();
+        data.reserve(bundledCount + n);
+        offered.resize(bundledCount + n, true);
+        remoteIdHash = index->idHashes;
+        remoteEntry.resize(n);
+        for (size_t e = 0; e < n; ++e) {
+            remoteEntry[e] = int32_t(e);
+            ModDescription& md = data.emplace_back();
+            md.title = RemoteKeyPrefix + std::to_string(bundledCount + e);
+            md.fileName.assign(index->Get(index->entries[e].fileName));
+        }
+        remote = std::move(index);
+        remoteFile = std::move(file);
+        cachedDescriptionId = -1;
+        return;
+    }
+    SlotTable slots(remoteIdHash.size() + index->entries.size());
+    for (size_t k = 0; k < remoteIdHash.size(); ++k) slots.Emplace(remoteIdHash[k], int32_t(k));
     std::fill(remoteEntry.begin(), remoteEntry.end(), -1);
     for (size_t k = 0; k < remoteIdHash.size(); ++k) offered[bundledCount + k] = false;
     data.reserve(bundledCount + index->entries.size());
+    remoteIdHash.reserve(index->entries.size());
+    remoteEntry.reserve(index->entries.size());
     for (size_t e = 0; e < index->entries.size(); ++e) {
         const auto& entry = index->entries[e];
-        uint64_t h = IdHash(index->Get(entry.id));
-        auto [it, isNew] = slots.emplace(h, int32_t(remoteIdHash.size()));
-        size_t id = bundledCount + size_t(it->second);
+        uint64_t h = index->idHashes[e];
+        auto [slot, isNew] = slots.Emplace(h, int32_t(remoteIdHash.size()));
+        size_t id = bundledCount + size_t(slot);
         if (isNew) {
             remoteIdHash.push_back(h);
             remoteEntry.push_back(-1);
-            ModDescription md;
+            ModDescription& md = data.emplace_back();
             md.title = RemoteKeyPrefix + std::to_string(id);
-            data.push_back(std::move(md));
             offered.push_back(false);
         }
-        if (remoteEntry[size_t(it->second)] >= 0) continue;  // a hash shared by two ids: the first keeps it
-        remoteEntry[size_t(it->second)] = int32_t(e);
+        if (remoteEntry[size_t(slot)] >= 0) continue;  // a hash shared by two ids: the first keeps it
+        remoteEntry[size_t(slot)] = int32_t(e);
         data[id].fileName.assign(index->Get(entry.fileName));
         offered[id] = true;
     }

@@ -65,6 +65,15 @@ void RemoteCatalogue::Run(bool first) {
             u.detail = why;
         }
         Post([this, u] { onUpdate(u); });
+        // Read from the compact copy: the list is out, now the index file it stands for.
+        if (std::string damaged; u.index && !fetcher.CheckStored(&damaged)) {
+            Update withdrawn;
+            withdrawn.fromStore = true;
+            withdrawn.index = std::make_shared<const RemoteIndex>();
+            withdrawn.notice = Notice::CacheDamaged;
+            withdrawn.detail = damaged;
+            Post([this, withdrawn] { onUpdate(withdrawn); });
+        }
     }
     RefreshResult r = fetcher.Refresh();
     Update u;

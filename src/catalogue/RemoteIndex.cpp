@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <simdjson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalogue/ModDescriptionsSO.h"
 
@@ -350,8 +353,24 @@ std::string RemoteIndex::Sha256Hex(const std::array<uint8_t, 32>& sha) const {
     return out;
 }
 
+uint64_t RemoteIndex::IdHash(std::string_view id) {
+    // FNV-1a: stable across runs and builds, unlike std::hash.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : id) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+void RemoteIndex::HashIds() {
+    idHashes.resize(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) idHashes[k] = IdHash(Get(entries[k].id));
+    std::vector<uint64_t> sorted = idHashes;
+    std::sort(sorted.begin(), sorted.end());
+    idHashesUnique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 size_t RemoteIndex::MemoryBytes() const {
-    size_t n = arena.capacity() + entries.capacity() * sizeof(Entry);
+    size_t n = arena.capacity() + entries.capacity() * sizeof(Entry) +
+               idHashes.capacity() * sizeof(uint64_t);
     for (const auto& c : categories) n += sizeof c + c.capacity();
     return n;
 }
@@ -377,6 +396,7 @@ std::optional<RemoteIndex> RemoteIndex::Parse(std::string_view padded, const Lim
     }
     index.entries.shrink_to_fit();
     index.arena.shrink_to_fit();
+    index.HashIds();
     return index;
 }
 
@@ -417,6 +437,156 @@ std::vector<std::string> RemoteIndex::ReadDescription(const std::string& file, c
         if (!s.empty()) paragraphs.emplace_back(s);
     }
     return paragraphs;
+}
+
+namespace {
+constexpr char kCompactMagic[8] = {'V', 'N', 'T', 'R', 'I', 'D', 'X', '1'};
+// Raised whenever Entry or the layout below changes: an old copy is then simply not used.
+constexpr uint32_t kCompactLayout = 1;
+
+struct CompactHeader {
+    char magic[8];
+    uint32_t layout, entrySize;
+    int64_t version;
+    uint64_t skipped, entryCount, arenaSize, categoriesSize;
+    char sourceSha256[64];
+    uint64_t bodyHash;
+};
+static_assert(std::is_trivially_copyable_v<RemoteIndex::Entry>);
+
+// Over the header and the body. Catches damage (a torn write, a flipped bit), not tampering: whoever can write the cache can
+// write the index beside it. Four lanes keep it at memory speed.
+class BodyHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; size >= 32; p += 32, size -= 32)
+            for (int k = 0; k < 4; ++k) {
+                uint64_t w;
+                std::memcpy(&w, p + 8 * k, 8);
+                lane[k] = Rotl(lane[k] + w * kP2, 31) * kP1;
+            }
+        for (; size > 0; ++p, --size) lane[0] = Rotl(lane[0] ^ (*p * kP1), 23) * kP2;
+        total += 1;
+    }
+    uint64_t Value() const {
+        uint64_t h = total * kP1;
+        for (uint64_t l : lane) h = Rotl(h ^ (l * kP2), 27) * kP1 + 0x85EBCA77C2B2AE63ull;
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full;
+    static uint64_t Rotl(uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+    uint64_t lane[4] = {1, 2, 3, 4};
+    uint64_t total = 0;
+};
+
+std::string JoinCategories(const std::vector<std::string>& categories) {
+    std::string out;
+    for (const auto& c : categories) out.append(c).push_back('\n');
+    return out;
+}
+}  // namespace
+
+bool RemoteIndex::SaveCompact(const std::string& file, const std::string& sourceSha256) const {
+    if (sourceSha256.size() != 64) return false;
+    std::string categoriesText = JoinCategories(categories);
+    CompactHeader h{};
+    std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
+    h.layout = kCompactLayout;
+    h.entrySize = sizeof(Entry);
+    h.version = version;
+    h.skipped = skipped;
+    h.entryCount = entries.size();
+    h.arenaSize = arena.size();
+    h.categoriesSize = categoriesText.size();
+    std::memcpy(h.sourceSha256, sourceSha256.data(), 64);
+    BodyHash hash;
+    hash.Add(&h, sizeof h);  // the header too (with bodyHash still 0)
+    hash.Add(entries.data(), entries.size() * sizeof(Entry));
+    hash.Add(arena.data(), arena.size());
+    hash.Add(categoriesText.data(), categoriesText.size());
+    h.bodyHash = hash.Value();
+
+    // Through a temporary file of the sweepable ".NAME.part-XXXXXX" form, renamed into place.
+    std::string folder = file.substr(0, file.rfind('/') + 1);
+    std::string name = file.substr(folder.size());
+    std::string temp = folder + "." + name + ".part-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        std::remove(temp.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
+              std::fwrite(entries.data(), sizeof(Entry), entries.size(), f) == entries.size() &&
+              std::fwrite(arena.data(), 1, arena.size(), f) == arena.size() &&
+              std::fwrite(categoriesText.data(), 1, categoriesText.size(), f) == categoriesText.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
+                                                    const std::string& sourceSha256,
+                                                    std::string* error) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return Fail(error, "no compact copy"), std::nullopt;
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    struct stat st {};
+    CompactHeader h{};
+    if (fstat(fileno(f), &st) != 0 || std::fread(&h, sizeof h, 1, f) != 1 ||
+        std::memcmp(h.magic, kCompactMagic, sizeof h.magic) != 0)
+        return Fail(error, "the compact copy is not one"), std::nullopt;
+    if (h.layout != kCompactLayout || h.entrySize != sizeof(Entry))
+        return Fail(error, "the compact copy has another layout"), std::nullopt;
+    if (std::string_view(h.sourceSha256, 64) != sourceSha256)
+        return Fail(error, "the compact copy is of another index"), std::nullopt;
+    // Sizes first, so a damaged count cannot ask for more memory than the file holds.
+    uint64_t body = uint64_t(st.st_size) - sizeof h;
+    if (uint64_t(st.st_size) < sizeof h || h.entryCount > body / sizeof(Entry) ||
+        h.arenaSize > body || h.categoriesSize > body ||
+        h.entryCount * sizeof(Entry) + h.arenaSize + h.categoriesSize != body)
+        return Fail(error, "the compact copy has the wrong size"), std::nullopt;
+    RemoteIndex index;
+    index.version = h.version;
+    index.skipped = h.skipped;
+    index.entries.resize(h.entryCount);
+    index.arena.resize(h.arenaSize);
+    std::string categoriesText(h.categoriesSize, '\0');
+    if (std::fread(index.entries.data(), sizeof(Entry), h.entryCount, f) != h.entryCount ||
+        std::fread(index.arena.data(), 1, h.arenaSize, f) != h.arenaSize ||
+        std::fread(categoriesText.data(), 1, h.categoriesSize, f) != h.categoriesSize)
+        return Fail(error, "the compact copy cannot be read"), std::nullopt;
+    BodyHash hash;
+    CompactHeader unhashed = h;
+    unhashed.bodyHash = 0;
+    hash.Add(&unhashed, sizeof unhashed);
+    hash.Add(index.entries.data(), index.entries.size() * sizeof(Entry));
+    hash.Add(index.arena.data(), index.arena.size());
+    hash.Add(categoriesText.data(), categoriesText.size());
+    if (hash.Value() != h.bodyHash) return Fail(error, "the compact copy is damaged"), std::nullopt;
+    // Every text must lie in the arena, whatever the file says.
+    for (const Entry& e : index.entries) {
+        for (const Text* t : {&e.id, &e.fileName, &e.archiveUrl, &e.mirrors, &e.pictureUrl,
+                              &e.versions, &e.packs})
+            if (uint64_t(t->offset) + t->size > h.arenaSize)
+                return Fail(error, "the compact copy is damaged"), std::nullopt;
+        for (const Text& t : e.titles)
+            if (uint64_t(t.offset) + t.size > h.arenaSize)
+                return Fail(error, "the compact copy is damaged"), std::nullopt;
+    }
+    for (std::string_view c : Split(categoriesText, '\n')) index.categories.emplace_back(c);
+    if (index.categories.size() > 64) return Fail(error, "the compact copy is damaged"), std::nullopt;
+    index.HashIds();
+    return index;
 }
 
 std::optional<std::string> ApplyDiff(std::string_view indexText, std::string_view diffText,

@@ -74,6 +74,12 @@ public:
 
     int64_t version = 0;
     std::vector<Entry> entries;
+    // Per entry, a stable hash of its id (FNV-1a), made where the index is read so the main
+    // thread's merge need not; and whether no two are the same.
+    std::vector<uint64_t> idHashes;
+    bool idHashesUnique = false;
+    static uint64_t IdHash(std::string_view id);
+    void HashIds();
     std::vector<std::string> categories;  // at most 64, in order of first use
     size_t skipped = 0;                   // entries left out for breaking a rule
     std::string firstProblem;             // the first of them, for the log
@@ -91,6 +97,14 @@ public:
                                             std::string* error);
     static std::optional<RemoteIndex> Load(const std::string& file, const Limits& limits,
                                            std::string* error);
+    // A copy of the parsed index that the next start reads back without parsing it: written
+    // only after the index it comes from was verified (that index's sha256 goes with it), and
+    // checked by its size and a hash of every byte when read, so a damaged copy is refused.
+    bool SaveCompact(const std::string& file, const std::string& sourceSha256) const;
+    static std::optional<RemoteIndex> LoadCompact(const std::string& file,
+                                                  const std::string& sourceSha256,
+                                                  std::string* error);
+
     // The description paragraphs of `e` in `language` (else English), read from `file`, the
     // stored index it was parsed from.
     static std::vector<std::string> ReadDescription(const std::string& file, const Entry& e,

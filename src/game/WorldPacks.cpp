@@ -92,6 +92,19 @@ ListsChange TurnOffInWorld(const fs::path& worldFolder, const std::vector<GamePa
     return change;
 }
 
+PacksInGame ComparePacks(const GameSnapshot& installed, const std::vector<GamePackRef>& packs) {
+    bool all = true, older = false;
+    for (const auto& pack : packs) {
+        const IndexedPack* there = installed.Find(LowerUuid(pack.uuid));
+        if (!there || there->kind != pack.kind)
+            all = false;
+        else if (there->version < pack.version)
+            older = true;
+    }
+    if (older) return PacksInGame::Older;
+    return all && !packs.empty() ? PacksInGame::Installed : PacksInGame::Missing;
+}
+
 bool OnInWorld(const IndexedWorld& world, const std::vector<GamePackRef>& packs) {
     bool any = false;
     for (const auto& p : packs) {

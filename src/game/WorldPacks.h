@@ -36,6 +36,13 @@ ListsChange TurnOnInWorld(const std::filesystem::path& worldFolder,
 // still needs.
 ListsChange TurnOffInWorld(const std::filesystem::path& worldFolder,
                            const std::vector<GamePackRef>& packs, const GameSnapshot& installed);
+// How the game's packs stand against `packs` (an archive's or a catalogue entry's): Older when
+// the game has one of them at a lower version (an update), Installed when it has all of them at
+// their versions or newer, else Missing. A pack of the same uuid but another kind counts as not
+// there.
+enum class PacksInGame { Missing, Installed, Older };
+PacksInGame ComparePacks(const GameSnapshot& installed, const std::vector<GamePackRef>& packs);
+
 // Whether every behaviour and resource pack of `packs` is listed in the world.
 bool OnInWorld(const IndexedWorld& world, const std::vector<GamePackRef>& packs);
 

@@ -22,6 +22,7 @@
 #include "main/TargetFinder.h"
 #include "platform/Services.h"
 #include "render/FontLibrary.h"
+#include "ui/screens/mod_list/ModListItems.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +168,17 @@ bool Runner::Execute(const ScriptLine& line) {
             host->RunFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    } else if (c == "until") {
+        // Real time, as `sleep`, but only until the list holds N entries (a stopwatch's mark).
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(ScriptFloat(a[2]));
+        size_t want = std::stoull(a[1]), have = 0;
+        for (;;) {
+            host->RunFrame();
+            have = ModListCount();
+            if (have >= want || std::chrono::steady_clock::now() >= end) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (have < want) PrintRefusal("until", a[0], std::to_string(have) + " entries");
     } else if (c == "tap") {
         Tap(a[0]);
     } else if (c == "key") {
@@ -221,6 +233,13 @@ void Runner::PrintRefusal(const char* command, const std::string& target, const 
     j["why"] = why;
     out << j.dump() << "\n";
     out.flush();
+}
+
+size_t Runner::ModListCount() {
+    Engine::GameObject* screen = host->Runtime().GetScene().FindByName("ModList");
+    if (!screen || !screen->ActiveInHierarchy()) return 0;
+    auto* items = screen->GetComponentInChildren<Vantor::UI::Items::ModListItems>(true);
+    return items ? items->ModIds().size() : 0;
 }
 
 void Runner::RunFrames(int count) {

@@ -57,6 +57,7 @@ public:
 private:
     bool Execute(const ScriptLine& line);
     void RunFrames(int count);
+    size_t ModListCount();  // entries of the mod list while it shows, else 0
     bool Wait(float seconds);
     void Tap(const std::string& target);
     bool Shot(const std::string& file);

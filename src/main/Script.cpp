@@ -175,8 +175,8 @@ float ScriptFloat(const std::string& word) {
 }
 
 bool RunsFrames(const std::string& c) {
-    return c == "frames" || c == "wait" || c == "sleep" || c == "tap" || c == "key" || c == "type" ||
-           c == "swipe" ||
+    return c == "frames" || c == "wait" || c == "sleep" || c == "until" || c == "tap" || c == "key" ||
+           c == "type" || c == "swipe" ||
            c == "scroll" || c == "dump" || c == "shot" || c == "expect" || c == "expect-log";
 }
 
@@ -263,6 +263,16 @@ const CommandSpec kCommands[] = {
          double s;
          if (!IsNumber(l.args[0], s) || s < 0 || s > 600)
              return "sleep: S must be a number of seconds from 0 to 600";
+         return {};
+     }},
+    {"until", "until modList N S", 3,
+     [](ScriptLine& l, bool) -> std::string {
+         long long n;
+         double s;
+         if (l.args[0] != "modList") return "until: only `until modList N S` exists";
+         if (!IsInt(l.args[1], n) || n < 0) return "until: N must be a whole number";
+         if (!IsNumber(l.args[2], s) || s < 0 || s > 600)
+             return "until: S must be a number of seconds from 0 to 600";
          return {};
      }},
     {"tap", "tap TARGET", 1,

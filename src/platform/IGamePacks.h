@@ -1,6 +1,7 @@
 #pragma once
 // What of an add-on is in the game, and taking it out again, where the platform can see the
 // game's own folder (the desktop can; a phone's content opener cannot, and offers none).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,19 @@ public:
     // From what is known of the game folder and the archive; main thread, reads no file. Unknown
     // while either is still being read; onChanged follows once it is.
     virtual AddonInGame StateOf(const std::string& archivePath) = 0;
+    // The same for packs a catalogue names (uuid, version, kind "resources"/"data"/"skins"),
+    // without the archive: Older when the game has one at a lower version. Main thread.
+    struct CataloguePack {
+        std::string uuid;
+        std::array<int, 3> version{};
+        std::string kind;
+    };
+    virtual AddonInGame StateOfPacks(const std::vector<CataloguePack>& packs) {
+        (void)packs;
+        return AddonInGame::Unknown;
+    }
+    // The uuids (lower case) of every pack in the game; main thread, reads no file.
+    virtual std::vector<std::string> InstalledUuids() { return {}; }
     // Removes exactly the archive's packs (folders and global entries) from the game. `done`
     // runs once, on the main thread, on a later frame, with whether everything went.
     virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;

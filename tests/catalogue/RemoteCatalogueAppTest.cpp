@@ -20,6 +20,8 @@ void Command(const std::vector<std::string>& args) {
     ASSERT_EQ(Vantor::Host::RunCatalogueCommand(args, out, err), 0) << err.str();
 }
 
+std::string key(const TestSupport::TempDir& pub) { return (pub / "k.pub").string(); }
+
 struct App {
     TestSupport::TempDir home;
     std::string Run(const std::string& url, const std::string& key, const std::string& script) {
@@ -115,4 +117,56 @@ dump
     ASSERT_EQ(dumps.size(), 1u) << out;
     EXPECT_EQ(dumps[0]["modList"]["titles"]["9"], "Glow Remote") << dumps[0]["modList"];
     EXPECT_EQ(dumps[0]["modList"]["notice"], "Offline: showing the add-ons we already have") << dumps[0]["log"] << dumps[0]["modList"];
+}
+
+// The game has the packs of two add-ons (each bundled and also in the remote catalogue) at an
+// older version than ours: "Update all" shows and installs the four in turn. One archive is gone
+// from the server, so that one is not updated, and the one message says so beside the others.
+TEST(RemoteCatalogueApp, UpdateAllUpdatesEachOlderAddOnAndNamesTheOneThatFailed) {
+    TestSupport::TempDir pub;
+    fs::create_directories(pub / "src");
+    for (const char* name : {"2_Pastel_Blocks.mcpack", "8_Glow_Ores.mcpack"})
+        fs::copy_file(fs::path(VANTOR_ASSETS) / "addons" / name, pub / "src" / name);
+    TestSupport::WriteFile(pub / "src" / "2_Pastel_Blocks.json", R"({"id":"pastel","title":{"en":"Pastel Remote"}})");
+    TestSupport::WriteFile(pub / "src" / "8_Glow_Ores.json", R"({"id":"glow","title":{"en":"Glow Remote"}})");
+    Command({"keygen", "--out", (pub / "k").string()});
+    Command({"build", (pub / "src").string(), "--out", (pub / "site").string(), "--key", (pub / "k.key").string()});
+    fs::remove(pub / "site" / "addons" / "8_Glow_Ores.mcpack");
+    Nginx nginx(pub / "site");
+    App app;
+    // Version 0.0.1 of every pack the catalogue lists, as an older install would have left it.
+    fs::path game = app.home / "xdg" / "mcpelauncher" / "games" / "com.mojang";
+    auto index = nlohmann::json::parse(TestSupport::ReadFile(pub / "site" / "index-1.json"));
+    std::vector<std::string> uuids;
+    for (const auto& entry : index["entries"])
+        for (const auto& pack : entry["packs"]) {
+            std::string uuid = pack["uuid"], kind = pack["kind"];
+            uuids.push_back(uuid);
+            nlohmann::json manifest = {
+                {"format_version", 2},
+                {"header", {{"name", "Old"}, {"uuid", uuid}, {"version", {0, 0, 1}}}},
+                {"modules", {{{"type", kind}, {"uuid", "0000" + uuid.substr(4)}, {"version", {0, 0, 1}}}}}};
+            TestSupport::WriteFile(game / (kind == "data" ? "behavior_packs" : "resource_packs") / ("old-" + uuid) /
+                                       "manifest.json",
+                                   manifest.dump());
+        }
+    ASSERT_EQ(uuids.size(), 2u);
+
+    std::string out = app.Run(nginx.Url("entry.json"), key(pub), std::string(kToTheList) + R"(tap ModList.updateAllButton
+sleep 4
+dump
+)");
+    EXPECT_EQ(out.find("\"ok\":false"), std::string::npos) << out << TestSupport::ReadFile(app.home / "stderr");
+    auto dumps = Dumps(out);
+    ASSERT_EQ(dumps.size(), 1u) << out;
+    EXPECT_EQ(dumps[0]["screens"], nlohmann::json({"ModList", "UniversalMessage"}));
+    EXPECT_EQ(dumps[0]["texts"]["UniversalMessage.messageText"],
+              "Updated: Pastel Blocks, Glow Ores, Pastel Remote\n\nNot updated: Glow Remote")
+        << dumps[0]["texts"];
+    for (const std::string& uuid : uuids) {
+        ASSERT_TRUE(dumps[0]["gamePacks"].contains(uuid)) << dumps[0]["gamePacks"];
+        EXPECT_NE(dumps[0]["gamePacks"][uuid]["version"], nlohmann::json({0, 0, 1})) << uuid;
+    }
+    // Nothing older is left: the button has gone.
+    EXPECT_FALSE(dumps[0]["texts"].dump().find("Update all") != std::string::npos) << dumps[0]["texts"];
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "catalogue/CatalogueFetcher.h"
@@ -228,13 +229,58 @@ TEST(RemoteCatalogue, ADamagedStoredIndexIsNotUsedAndFetchedAgain) {
     text[text.size() / 2] ^= 1;
     TestSupport::WriteFile(stored, text);
 
+    // The list comes from the compact copy at once; the index file behind it is checked next.
     CatalogueFetcher fetcher(client.http, client.settings);
     std::string why;
-    EXPECT_FALSE(fetcher.LoadStored(&why));
+    ASSERT_TRUE(fetcher.LoadStored(&why)) << why;
+    EXPECT_TRUE(fetcher.StoredUnchecked());
+    EXPECT_FALSE(fetcher.CheckStored(&why));
     EXPECT_NE(why.find("damaged"), std::string::npos) << why;
     RefreshResult r = fetcher.Refresh();
     EXPECT_TRUE(r.changed) << r.detail;
     EXPECT_TRUE(client.Stored());
+}
+
+// The compact copy is a cache of a cache: whatever happens to it, the stored index is read
+// instead and the copy written again.
+TEST(RemoteCatalogue, ADamagedCompactCopyFallsBackToTheStoredIndex) {
+    Publisher pub;
+    Nginx nginx(pub.Site());
+    Client client(nginx.Url("entry.json"), pub.key);
+    ASSERT_TRUE(client.Start().changed);
+    fs::path compact = fs::path(client.settings.cacheDir) / "compact.bin";
+    const std::string whole = TestSupport::ReadFile(compact);
+    const std::vector<std::string> titles = {"Castle Keep", "Pastellblöcke", "Glow Ores"};
+    struct Damage {
+        const char* name;
+        std::function<std::string(std::string)> apply;
+    };
+    const Damage damages[] = {
+        {"a flipped bit", [](std::string s) { s[s.size() - 20] ^= 4; return s; }},
+        {"a flipped bit in a count", [](std::string s) { s[32] ^= 1; return s; }},
+        {"a flipped bit in the header", [](std::string s) { s[24] ^= 1; return s; }},
+        {"cut short", [](std::string s) { return s.substr(0, s.size() / 2); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"another index's", [](std::string s) { s[70] = s[70] == 'a' ? 'b' : 'a'; return s; }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        TestSupport::WriteFile(compact, d.apply(whole));
+        CatalogueFetcher fetcher(client.http, client.settings);
+        std::string why;
+        auto index = fetcher.LoadStored(&why);
+        ASSERT_TRUE(index) << why;
+        EXPECT_FALSE(fetcher.StoredUnchecked());  // read from the index file, already checked
+        EXPECT_EQ(Titles(*index, "de"), titles);
+        EXPECT_EQ(TestSupport::ReadFile(compact), whole);
+    }
+    // And when it is whole, it is what a start reads.
+    CatalogueFetcher fetcher(client.http, client.settings);
+    auto index = fetcher.LoadStored(nullptr);
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(fetcher.StoredUnchecked());
+    EXPECT_EQ(Titles(*index, "de"), titles);
+    EXPECT_TRUE(fetcher.CheckStored(nullptr));
 }
 
 TEST(VerifiedDownload, ResumesAfterTheServerStopsMidFile) {

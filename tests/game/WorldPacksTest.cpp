@@ -126,3 +126,30 @@ TEST(WorldPacks, DependentsAreFoundForTheRemoveWarning) {
     EXPECT_EQ(names, (std::vector<std::string>{bp, other}));
     EXPECT_TRUE(s.Dependents(other).empty());
 }
+
+// What the "Update" mark reads: the game's packs against the versions an archive or a catalogue
+// entry names.
+TEST(WorldPacks, ComparePacksAgainstTheGame) {
+    Game2 g;  // bp and rp at 1.0.0
+    GameSnapshot game = g.Scan();
+    const std::string absent = "99999999-7777-4888-9999-aaaaaaaaaaaa";
+    std::string upper = bp;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        const char* name;
+        std::vector<GamePackRef> packs;
+        PacksInGame want;
+    };
+    const Case cases[] = {
+        {"higher", {{bp, {1, 1, 0}, PackKind::Behavior}, {rp, {1, 0, 0}, PackKind::Resources}}, PacksInGame::Older},
+        {"higher patch", {{rp, {1, 0, 1}, PackKind::Resources}}, PacksInGame::Older},
+        {"equal", {{bp, {1, 0, 0}, PackKind::Behavior}, {rp, {1, 0, 0}, PackKind::Resources}}, PacksInGame::Installed},
+        {"lower", {{bp, {0, 9, 9}, PackKind::Behavior}}, PacksInGame::Installed},
+        {"missing pack", {{bp, {1, 0, 0}, PackKind::Behavior}, {absent, {1, 0, 0}, PackKind::Resources}}, PacksInGame::Missing},
+        {"missing and higher", {{absent, {1, 0, 0}, PackKind::Resources}, {bp, {2, 0, 0}, PackKind::Behavior}}, PacksInGame::Older},
+        {"same uuid, other kind", {{bp, {2, 0, 0}, PackKind::Resources}}, PacksInGame::Missing},
+        {"upper-case uuid", {{upper, {1, 2, 0}, PackKind::Behavior}}, PacksInGame::Older},
+        {"no packs", {}, PacksInGame::Missing},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ComparePacks(game, c.packs), c.want) << c.name;
+}

@@ -16,10 +16,11 @@
 #include "ui/navigation/UIPage.h"
 #include "ui/navigation/UIPageController.h"
 #include "ui/screens/mod_list/ModListItems.h"
+#include "ui/screens/mod_list/ModListUpdateAll.h"
 #include "ui/screens/mod_list/ModSelectScrollViewItem.h"
 
 // Runner commands, dump keys and targets of the app shell: screens, activeNow, register, sound
-// on/level, locale, ModList.item[k].
+// on/level, locale, ModList.item[k], ModList.updateAllButton.
 namespace {
 
 // Screen objects carry a page or a screen view (the loading screen has a view but no page).
@@ -103,6 +104,16 @@ void RegisterShellRunnerHooks() {
         if (!locale) return nullptr;
         return locale->code;
     });
+    RegisterTargetResolver(
+        [](RunnerContext& ctx, const std::string& target, Engine::GameObject*& object) {
+            if (target != "ModList.updateAllButton") return false;
+            object = nullptr;
+            if (Engine::GameObject* list = ctx.runtime.GetScene().FindByName("ModList"))
+                if (auto* u = list->GetComponentInChildren<Vantor::UI::Items::ModListUpdateAll>(true);
+                    u && u->button)
+                    object = &u->button->Object();
+            return true;
+        });
     RegisterTargetResolver(
         [](RunnerContext& ctx, const std::string& target, Engine::GameObject*& object) {
             int modId = ItemIndex(target);

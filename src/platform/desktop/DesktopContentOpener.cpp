@@ -281,22 +281,50 @@ AddonContents DesktopContentOpener::Contents(const std::string& archivePath) {
     return out;
 }
 
+namespace {
+AddonInGame FromPacks(Game::PacksInGame state) {
+    switch (state) {
+        case Game::PacksInGame::Older: return AddonInGame::Older;
+        case Game::PacksInGame::Installed: return AddonInGame::Installed;
+        case Game::PacksInGame::Missing: break;
+    }
+    return AddonInGame::Missing;
+}
+}  // namespace
+
 AddonInGame DesktopContentOpener::StateOf(const std::string& archivePath) {
     NoteMainThread();
     Follow(false);
     auto snapshot = Snapshot();
     auto packs = AddonPacks(archivePath);
     if (!snapshot || !packs || packs->empty()) return AddonInGame::Unknown;
-    bool all = true, older = false;
-    for (const auto& pack : *packs) {
-        const Game::IndexedPack* there = snapshot->Find(pack.uuid);
-        if (!there || there->kind != pack.kind)
-            all = false;
-        else if (there->version < pack.version)
-            older = true;
+    return FromPacks(Game::ComparePacks(*snapshot, *packs));
+}
+
+AddonInGame DesktopContentOpener::StateOfPacks(const std::vector<CataloguePack>& packs) {
+    NoteMainThread();
+    Follow(false);
+    auto snapshot = index.Snapshot();
+    if (!snapshot || packs.empty()) return AddonInGame::Unknown;
+    std::vector<Game::GamePackRef> refs;
+    for (const auto& p : packs) {
+        // The catalogue's kinds are the manifest's module types.
+        Game::PackKind kind = p.kind == "data"             ? Game::PackKind::Behavior
+                              : p.kind == "skins"          ? Game::PackKind::Skins
+                              : p.kind == "world_template" ? Game::PackKind::WorldTemplate
+                                                           : Game::PackKind::Resources;
+        refs.push_back({p.uuid, p.version, kind});
     }
-    if (older) return AddonInGame::Older;
-    return all ? AddonInGame::Installed : AddonInGame::Missing;
+    return FromPacks(Game::ComparePacks(*snapshot, refs));
+}
+
+std::vector<std::string> DesktopContentOpener::InstalledUuids() {
+    NoteMainThread();
+    Follow(false);
+    std::vector<std::string> out;
+    if (auto snapshot = index.Snapshot())
+        for (const auto& p : snapshot->packs) out.push_back(p.uuid);
+    return out;
 }
 
 void DesktopContentOpener::Remove(const std::string& archivePath, std::function<void(bool)> done) {

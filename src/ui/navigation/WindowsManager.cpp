@@ -221,6 +221,13 @@ void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
     s->ShowDirectly();
 }
 
+void WindowsManager::ShowUniversalMessageText(const std::string& text) {
+    auto* s = Screen<UI::UniversalMessage::UniversalMessageController>();
+    if (!s) return;
+    s->SetMessage(text);
+    s->ShowDirectly();
+}
+
 // "{folder}" in a message is the folder manual installs go to, named as the user knows it;
 // "{file}" the name the last save got.
 std::string WindowsManager::MessageText(const std::string& localizedKey) {

@@ -79,6 +79,8 @@ public:
                                     const std::string& gameFolder = "");
     void HideInstallModResultScreen();
     void ShowUniversalMessage(const std::string& localizedKey);
+    // The same message with a text made by the caller (already in the player's language).
+    void ShowUniversalMessageText(const std::string& text);
     void HideUniversalMessage();
     // Opens a web page in the browser; when none can open it, says so in the one-button
     // message ("msg_no_browser") and logs it. False then.

@@ -1,0 +1,71 @@
+#pragma once
+// "Update all" on the mod list: shown while the game has any of our mods at a lower version
+// than ours (AppCore::UpdatableMods). A tap installs each of them in turn through the installer
+// the install screen uses, then one message names what was updated and what was not; only an
+// install that put the packs into the game counts as updated.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+namespace Engine::UI {
+class Button;
+class VirtualList;
+}  // namespace Engine::UI
+namespace Platform {
+class ILocalization;
+struct ContentOpenResult;
+}  // namespace Platform
+namespace Vantor {
+class WindowsManager;
+class SoundsManager;
+}  // namespace Vantor
+namespace Vantor::Core {
+class AppCore;
+}
+class LocalizedText;
+
+namespace Vantor::UI::Items {
+
+class ModListUpdateAll : public Engine::Component {
+public:
+    void Fields(Engine::FieldVisitor& v) override;
+    void Inject(Engine::Injector& in) override;
+    void OnFirstFrame() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroyed() override;
+
+    Engine::UI::Button* button = nullptr;
+    LocalizedText* label = nullptr;
+    // Optional: the list whose bottom padding grows while the button shows, so that its last
+    // entry can still be scrolled clear of it.
+    Engine::UI::VirtualList* list = nullptr;
+    float listPadding = 0;
+
+    bool Running() const { return running; }
+    // The mods the button would update now (read when the list or the game changes).
+    const std::vector<int>& Pending() const { return pending; }
+
+private:
+    void Refresh();
+    void OnClick();
+    void Next();
+    void Finish();
+    void Show(bool visible);
+
+    Vantor::Core::AppCore* appCore = nullptr;
+    Vantor::WindowsManager* windowsManager = nullptr;
+    Vantor::SoundsManager* soundsManager = nullptr;
+    Platform::ILocalization* localization = nullptr;
+    Engine::ScopedConnection clickConnection, gameConnection, catalogueConnection;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::vector<int> pending, queue, updated, failed;
+    size_t next = 0;
+    bool running = false;
+    bool shown = false;
+    float basePadding = -1;
+};
+
+}  // namespace Vantor::UI::Items
