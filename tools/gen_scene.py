@@ -461,7 +461,7 @@ def mod_list():
     # Shown while the game has any of the list's mods at a lower version; above the notice, and
     # the list's end gets room to scroll clear of it.
     update_all = obj("UpdateAll", [FILL, {"type": "ModListUpdateAll", "button": "Button", "label": "Button/Label",
-                                          "list": "../ModListScroll/Content", "listPadding": 160}], [
+                                          "list": "../ModListScroll/Content", "listPadding": 290}], [
         obj("Button", [at(BOTTOM, (0, BANNER_FREE + 200), (640, 120)), image(BUTTON, ORANGE, raycast=True, sliced=True),
                        {"type": "Button"}], [
             glyph("Icon", "download", at(LEFT, (76, 0), (64, 64)), preserve=True),
