@@ -1,6 +1,6 @@
 // The remote catalogue at 8 and 100,000 distinct entries (every entry its own id, titles and
-// descriptions in six languages, archive, hash and picture): the stored copy read, checked and
-// merged into the list's model (what stands between a start and the full list; the first frame
+// descriptions in six languages, archive, hash and picture): the stored copy read (its compact
+// copy, as a start reads it), checked and merged into the list's model (what stands between a start and the full list; the first frame
 // never waits for it), the model's memory per entry, and one keystroke of the list's search.
 //   build/default/bench/bench_remote_catalogue
 #include <benchmark/benchmark.h>
@@ -95,6 +95,8 @@ static void BM_StoredCatalogueToList(benchmark::State& state) {
     int count = int(state.range(0));
     Stored stored(count);
     Platform::Desktop::CurlHttp http;
+    // The first read parses the index and leaves the compact copy a start reads; measured: that.
+    LoadList(http, stored.dir);
     long before = RssKiB();
     {
         ModDescriptionsSO kept = LoadList(http, stored.dir);
