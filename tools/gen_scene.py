@@ -1074,8 +1074,9 @@ def in_your_game_screen():
         game_tab("WorldsTab", "ig_tab_worlds", 0, False, "worldsTab"),
         game_tab("TemplatesTab", "ig_tab_templates", 325, False, "templatesTab"),
     ])
-    # Rows are made from the templates, for the chosen tab, only while in view.
-    list_view = obj("List", [stretch(bottom=BANNER_FREE + 120, top=HEADER_H + 150),
+    # Rows are made from the templates, for the chosen tab, only while in view. The list catches
+    # drags and the wheel between its rows too.
+    list_view = obj("List", [stretch(bottom=BANNER_FREE + 120, top=HEADER_H + 150), image(color=CLEAR, raycast=True),
                              {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True,
                               "scrollbarColor": SCROLLBAR}], [
         obj("Content", [rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
