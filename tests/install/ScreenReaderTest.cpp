@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "engine/ui/AccessibleTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextInput.h"
 #include "platform/desktop/AtspiBridge.h"
 #include "ui/navigation/UIPage.h"
 
@@ -164,6 +167,26 @@ TEST_F(ScreenReader, TheTreeListsTheMainMenusButtonsByNameAndAReaderCanPressThem
     lines = Read();
     EXPECT_FALSE(Has(lines, "push button", Localized("menu_mods")));  // only the page in front
     EXPECT_TRUE(Has(lines, "list", ""));
+
+    // The search box is an entry named by what to type, and the reader gets what was typed.
+    auto* box = Runtime().GetScene().FindByName("Search");
+    ASSERT_NE(box, nullptr);
+    Engine::UI::TextInput::Current().Begin(box->GetComponent<Engine::UI::TextField>());
+    Engine::UI::TextInput::Current().QueueText("fuchs ü");
+    Wait(0.1);
+    PublishFront();
+    lines = Read();
+    bool entry = false;
+    for (const auto& l : lines) {
+        auto j = nlohmann::json::parse(l);
+        if (j.value("role", "") != "entry") continue;
+        entry = true;
+        EXPECT_EQ(j.value("name", ""), Localized("search_placeholder"));
+        EXPECT_EQ(j.value("text", ""), "fuchs ü");
+        EXPECT_EQ(j.value("caret", -1), 7);  // code points, not bytes
+        EXPECT_NE(std::find(j["states"].begin(), j["states"].end(), "editable"), j["states"].end());
+    }
+    EXPECT_TRUE(entry) << "no entry in the list's tree";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A screen reader's first look at an application over AT-SPI: finds the application named ARGV[1]
 among those the registry lists under the desktop (waiting up to 10 s for it) and prints each node
-below it as one JSON line {"role", "name", "states"}. With --press NAME it then performs the first
+below it as one JSON line {"role", "name", "states"} (and "text", "caret" for text entries). With --press NAME it then performs the first
 action of the first node so named (as a reader's "click" does).
 """
 import json
@@ -12,7 +12,9 @@ import dbus
 
 ACC = "org.a11y.atspi.Accessible"
 PROPS = "org.freedesktop.DBus.Properties"
-STATES = {1: "active", 4: "checked", 8: "enabled", 11: "focusable", 12: "focused", 25: "showing"}
+STATES = {1: "active", 4: "checked", 7: "editable", 8: "enabled", 11: "focusable", 12: "focused",
+          25: "showing"}
+TEXT = "org.a11y.atspi.Text"
 
 
 def main(argv):
@@ -52,6 +54,9 @@ def main(argv):
         bits = int(lo) | (int(hi) << 32)
         node = {"role": str(o.GetRoleName(dbus_interface=ACC)), "name": name_of(o),
                 "states": [s for b, s in STATES.items() if bits & (1 << b)]}
+        if TEXT in [str(i) for i in o.GetInterfaces(dbus_interface=ACC)]:
+            node["text"] = str(o.GetText(0, -1, dbus_interface=TEXT))
+            node["caret"] = int(o.Get(TEXT, "CaretOffset", dbus_interface=PROPS))
         print(json.dumps(node))
         found.setdefault(node["name"], ref)
         for child in o.GetChildren(dbus_interface=ACC):

@@ -89,22 +89,28 @@ void ModListItems::LocaleChanged() {
     Show();
 }
 
-std::string_view ModListItems::TitleOf(int id) {
-    if (!appCore) return {};
-    const auto& catalogue = appCore->Catalogue();
+int ModListItems::Language() const {
     const Platform::ILocalization::Locale* locale =
         localization ? localization->SelectedLocale() : nullptr;
     int language = locale ? Vantor::Catalogue::LanguageIndex(locale->code) : -1;
-    if (const auto* remote = catalogue.Remote(id))
-        return catalogue.remote->Title(*remote, language < 0 ? 0 : language);
+    return language < 0 ? 0 : language;
+}
+
+std::string_view ModListItems::TitleOf(int id) {
+    return appCore ? TitleIn(appCore->Catalogue(), Language(), id) : std::string_view();
+}
+
+// Asked once per title a search or the name order looks at: no lookups beyond the entry itself.
+std::string_view ModListItems::TitleIn(const ModDescriptionsSO& catalogue, int language, int id) {
+    if (const auto* remote = catalogue.Remote(id)) return catalogue.remote->Title(*remote, language);
     if (id < 0 || size_t(id) >= catalogue.bundledCount || size_t(id) >= catalogue.data.size())
         return {};
     if (titlesLanguage != language || bundledTitles.size() != catalogue.bundledCount) {
         bundledTitles.assign(catalogue.bundledCount, std::string());
         for (size_t k = 0; k < catalogue.bundledCount; ++k)
-            bundledTitles[k] = localization
-                                   ? localization->GetLocalizedString("Translations", catalogue.data[k].title)
-                                   : catalogue.data[k].title;
+            bundledTitles[k] = localization ? localization->GetLocalizedString(
+                                                  "Translations", catalogue.data[k].title)
+                                            : catalogue.data[k].title;
         titlesLanguage = language;
     }
     return bundledTitles[size_t(id)];
@@ -126,7 +132,13 @@ void ModListItems::SetQuery(std::string text) {
 }
 
 void ModListItems::Show() {
-    modIds = query.Result([this](int id) { return TitleOf(id); });
+    if (appCore) {
+        const ModDescriptionsSO& catalogue = appCore->Catalogue();
+        int language = Language();
+        modIds = query.Result([&](int id) { return TitleIn(catalogue, language, id); });
+    } else {
+        modIds.clear();
+    }
     if (list) {
         list->SetCount(static_cast<int>(modIds.size()));
         list->Reload();

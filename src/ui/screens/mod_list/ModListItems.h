@@ -20,6 +20,7 @@ class AppCore;
 namespace Platform {
 class ILocalization;
 }
+struct ModDescriptionsSO;
 
 namespace Vantor::UI::Items {
 
@@ -55,6 +56,8 @@ private:
     void Show();
     void ShowNotice();
     void LocaleChanged();
+    int Language() const;  // an index into the catalogue's languages
+    std::string_view TitleIn(const ModDescriptionsSO& catalogue, int language, int id);
     // A remote entry's picture, fetched when its row first shows, replaces the placeholder.
     void FetchPicture(int modId);
 

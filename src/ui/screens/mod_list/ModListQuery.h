@@ -47,7 +47,8 @@ private:
     std::vector<std::string> categoryNames;
     ModSort sort = ModSort::Newest;
     std::string category, query;
-    std::vector<int> sorted;  // indexes into entries
+    std::vector<int> sorted;     // indexes into entries
+    std::vector<int> nameOrder;  // the name order, once made, until the titles change
     bool sortStale = true, baseStale = true;
     Vantor::Catalogue::CatalogueSearch search;
 };
