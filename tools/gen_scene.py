@@ -398,14 +398,16 @@ def text_field(name, placeholder_key, rect, font=44, ref=None):
     ], ref=ref)
 
 
-def chip(name, rect, key=None, literal="", is_on=False):
+def chip(name, rect, key=None, literal="", is_on=False, group=None):
     """A choice among a few (a category, an order): a ringed pill, filled while chosen; its label
     turns from dark to white with it (the scene holds the chosen look)."""
     label = [stretch(left=16, right=16), dict(text(34, WHITE, bold=True, literal=literal), wrap=False)]
     label += ([loc(key)] if key else [])
     label.append({"type": "ToggleTextColor", "toggle": "..", "onColor": WHITE, "offColor": DARK})
-    return obj(name, [rect, image(BUTTON, DARK, raycast=True, sliced=True),
-                      {"type": "Toggle", "isOn": is_on, "graphic": "On"}], [
+    toggle_c = {"type": "Toggle", "isOn": is_on, "graphic": "On"}
+    if group:
+        toggle_c["group"] = group
+    return obj(name, [rect, image(BUTTON, DARK, raycast=True, sliced=True), toggle_c], [
         obj("Fill", [stretch(4, 4, 4, 4), image(BUTTON, WHITE, sliced=True)]),
         obj("On", [FILL, image(BUTTON, BLUE, sliced=True)]),
         obj("Label", label),
@@ -425,7 +427,7 @@ LIST_TOP, LIST_TOP_WITH_CHIPS = BROWSE_TOP + 226, BROWSE_TOP + 318
 
 def mod_list_browse():
     sorts = [("Newest", "sort_newest"), ("Updated", "sort_updated"), ("Name", "sort_name")]
-    segments = [chip(n, at(LEFT, (36 + 110 + 232 * i, 0), (220, 76)), key=k, is_on=i == 0)
+    segments = [chip(n, at(LEFT, (36 + 110 + 232 * i, 0), (220, 76)), key=k, is_on=i == 0, group="..")
                 for i, (n, k) in enumerate(sorts)]
     chips = obj("Chips", [rt((0, 1), (1, 1), (0, -CHIPS_Y), (-72, 80)), image(color=CLEAR, raycast=True),
                           {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False,
@@ -437,7 +439,7 @@ def mod_list_browse():
                           {"type": "ModListBrowse", "items": "../ModListScroll/Content", "search": "Search",
                            "sort": "Sort", "chips": "Chips", "chipTemplate": "ModListChip", "empty": "Empty",
                            "listView": "../ModListScroll", "listTop": LIST_TOP,
-                           "listTopWithChips": LIST_TOP_WITH_CHIPS}], [
+                           "listTopWithChips": LIST_TOP_WITH_CHIPS, "sortLeft": 36}], [
         text_field("Search", "search_placeholder", rt((0, 1), (1, 1), (0, -SEARCH_Y), (-72, 112))),
         obj("Sort", [rt((0, 1), (1, 1), (0, -SORT_Y), (0, 80)), {"type": "ToggleGroup"}], segments),
         chips,

@@ -5,7 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "AppFixture.h"
+#include <algorithm>
+
+#include "catalogue/CatalogueSearch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "platform/ILocalization.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VirtualList.h"
 #include "ui/navigation/WindowsManager.h"
@@ -108,6 +113,42 @@ TEST_F(BigCatalogueTest, EntriesInViewOnlyAndDescriptionScreensMadeWhenFirstShow
     Windows().ShowAppDescriptionScreen(kMods);
     EXPECT_TRUE(Logged(Engine::LogLevel::Error,
                        "Unknown description screen ID -> " + std::to_string(kMods)));
+}
+
+// The order choice on the real list: one segment on at a time, the name order by the titles the
+// list shows, and again by the new titles after a change of language.
+TEST_F(BigCatalogueTest, TheNameOrderFollowsTheShownTitlesInEachLanguage) {
+    Launch();
+    FinishLoading();
+    Windows().ShowModsScreen();
+    Frames(2);
+    ModListItems* items = Items();
+    ASSERT_NE(items, nullptr);
+    Engine::GameObject* sort = Object("ModList")->Find("Browse/Sort");
+    ASSERT_NE(sort, nullptr);
+    auto segments = sort->GetComponentsInChildren<Engine::UI::Toggle>();
+    ASSERT_EQ(segments.size(), 3u);
+    auto onCount = [&] {
+        return std::count_if(segments.begin(), segments.end(), [](auto* t) { return t->IsOn(); });
+    };
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_EQ(items->ModIds().front(), 0);  // no dates: catalogue order
+    segments[2]->Press();
+    Frames(1);
+    EXPECT_EQ(onCount(), 1);
+    EXPECT_TRUE(segments[2]->IsOn());
+    auto& localization = *Services().localization;
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        localization.SetSelectedLocale(localization.GetLocale(language));
+        Frames(1);
+        const auto& ids = items->ModIds();
+        ASSERT_EQ(ids.size(), size_t(kMods - 1));
+        for (size_t i = 1; i < ids.size(); ++i)
+            EXPECT_LE(Vantor::Catalogue::CatalogueSearch::Fold(items->TitleOf(ids[i - 1])),
+                      Vantor::Catalogue::CatalogueSearch::Fold(items->TitleOf(ids[i])))
+                << i;
+    }
 }
 
 }  // namespace

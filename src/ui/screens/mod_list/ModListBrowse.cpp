@@ -34,6 +34,20 @@ std::string Shown(const std::string& name) {
     return out;
 }
 
+// Sizes a pill to its label (translations differ in length) and puts it at `x` from the left
+// of its row; returns where the next one goes.
+float PlaceAfter(Engine::GameObject* pill, float x) {
+    auto* text = pill->GetComponentInChildren<Engine::UI::Text>(true);
+    float width = std::max(kChipMinWidth, (text ? text->PreferredWidth() : 0) + kChipPadding);
+    if (auto* rt = pill->GetComponent<Engine::UI::RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = {0, 0.5f};
+        rt->pivot = {0, 0.5f};
+        rt->SetSizeDelta({width, rt->sizeDelta.y});
+        rt->SetAnchoredPosition({x, 0});
+    }
+    return x + width + kChipGap;
+}
+
 void SetChipLabel(Engine::GameObject* chip, const std::string& words) {
     for (auto* text : chip->GetComponentsInChildren<Engine::UI::Text>(true)) text->SetText(words);
 }
@@ -49,6 +63,7 @@ void ModListBrowse::Fields(Engine::FieldVisitor& v) {
     v.Field("listView", listView);
     v.Field("listTop", listTop);
     v.Field("listTopWithChips", listTopWithChips);
+    v.Field("sortLeft", sortLeft);
 }
 
 void ModListBrowse::OnCreate() {
@@ -72,6 +87,7 @@ void ModListBrowse::OnCreate() {
     if (localization)
         connections += localization->onLocaleChanged.AddListener([this] {
             if (!chipObjects.empty()) SetChipLabel(chipObjects[0], AllWords());
+            pillsStale = true;
         });
     connections += items->onShown.AddListener([this] {
         ShowChips();
@@ -135,13 +151,7 @@ void ModListBrowse::ShowChips() {
         }
         chipObjects.push_back(chip);
         if (k == 0) SetChipLabel(chip, AllWords());
-        auto* text = chip->GetComponentInChildren<Engine::UI::Text>(true);
-        float width = std::max(kChipMinWidth, (text ? text->PreferredWidth() : 0) + kChipPadding);
-        if (auto* rt = chip->GetComponent<Engine::UI::RectTransform>()) {
-            rt->SetSizeDelta({width, rt->sizeDelta.y});
-            rt->SetAnchoredPosition({x, 0});
-        }
-        x += width + kChipGap;
+        x = PlaceAfter(chip, x);
         if (auto* toggle = chip->GetComponent<Engine::UI::Toggle>()) {
             toggle->SetGroup(content->GetComponent<Engine::UI::ToggleGroup>());
             toggle->SetIsOnWithoutNotify(labels[k] == chosen);
@@ -151,6 +161,28 @@ void ModListBrowse::ShowChips() {
     }
     if (auto* rt = content->GetComponent<Engine::UI::RectTransform>())
         rt->SetSizeDelta({std::max(0.f, x - kChipGap), rt->sizeDelta.y});
+}
+
+void ModListBrowse::OnFrame() {
+    // The labels' words (set as they became active or the language changed) and the user's text
+    // size decide the pills' widths.
+    if (!pillsStale && placedAtSize == Engine::UI::Text::SizeFactor()) return;
+    pillsStale = false;
+    placedAtSize = Engine::UI::Text::SizeFactor();
+    PlaceSorts();
+    if (chips && chips->Find("Content")) {
+        float x = 0;
+        for (Engine::GameObject* chip : chipObjects) x = PlaceAfter(chip, x);
+        if (auto* rt = chips->Find("Content")->GetComponent<Engine::UI::RectTransform>())
+            rt->SetSizeDelta({std::max(0.f, x - kChipGap), rt->sizeDelta.y});
+    }
+}
+
+void ModListBrowse::PlaceSorts() {
+    if (!sort) return;
+    float x = sortLeft;
+    for (auto* toggle : sort->GetComponentsInChildren<Engine::UI::Toggle>(true))
+        x = PlaceAfter(&toggle->Object(), x);
 }
 
 void ModListBrowse::ChipChanged(size_t chip, bool on) {

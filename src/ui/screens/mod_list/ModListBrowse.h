@@ -29,6 +29,7 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroyed() override;
+    void OnFrame() override;
 
     ModListItems* items = nullptr;
     Engine::UI::TextField* search = nullptr;
@@ -38,14 +39,18 @@ public:
     Engine::GameObject* empty = nullptr;
     Engine::GameObject* listView = nullptr;  // moved down while the chips show
     float listTop = 0, listTopWithChips = 0;
+    float sortLeft = 0;  // where the first order's pill starts in its row
 
 private:
     void ShowChips();
+    void PlaceSorts();
     void ShowEmpty();
     void ChipChanged(size_t chip, bool on);
     std::string AllWords() const;
 
     Platform::ILocalization* localization = nullptr;
+    bool pillsStale = true;
+    float placedAtSize = 0;
     Engine::Connections chipConnections;
 
     std::vector<std::string> shownCategories;
