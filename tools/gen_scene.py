@@ -653,10 +653,10 @@ def settings_screen():
 
 def game_folder_row_template():
     """One game folder: a ring that holds a tick while it is the choice, what and where it is, its
-    last play, and "In use" on the folder installs go to now. The code fills the texts."""
+    last play, and "In use" below on the folder installs go to now. The code fills the texts."""
     return obj("GameFolder[${k}]", [
-        rt((0, 1), (1, 1), (0, 0), (0, 280), (0.5, 1)),
-        {"type": "LayoutElement", "preferredHeight": 280},
+        rt((0, 1), (1, 1), (0, 0), (0, 310), (0.5, 1)),
+        {"type": "LayoutElement", "preferredHeight": 310},
         image(BUTTON, LINK_BLUE, raycast=True, sliced=True), {"type": "Button"},
         {"type": "GameFolderRowView", "button": ".", "title": "Title", "folder": "Folder", "date": "Date",
          "check": "Radio/Check", "inUse": "InUse/Label"},
@@ -665,11 +665,12 @@ def game_folder_row_template():
         obj("Radio", [at(LEFT, (80, 0), (88, 88)), image(ui("round"), LINK_BLUE)], [
             obj("Hole", [at(CENTER, (0, 0), (64, 64)), image(ui("round"), PALE_BLUE)]),
             badge("Check", "check", FILL, LINK_BLUE, (56, 56), active=False)]),
-        obj("Title", [stretch(left=160, right=260, top=24, bottom=186), text(44, DARK, "MiddleLeft", bold=True)]),
-        obj("Folder", [stretch(left=160, right=30, top=96, bottom=84), text(32, BODY, "MiddleLeft")]),
-        obj("Date", [stretch(left=160, right=30, top=200, bottom=20), text(34, TEXT_GREY, "MiddleLeft")]),
-        obj("InUse", [at(TOP_RIGHT, (-30, -30), (220, 64), (1, 1)), image(BUTTON, OK_GREEN, sliced=True)], [
-            obj("Label", [stretch(left=10, right=10), text(32, WHITE, bold=True), loc("game_folder_in_use")])],
+        # Every line has the row's whole width: names, long paths and "In use" in any language.
+        obj("Title", [stretch(left=160, right=30, top=20, bottom=226), text(44, DARK, "MiddleLeft", bold=True)]),
+        obj("Folder", [stretch(left=160, right=40, top=88, bottom=142), text(32, BODY, "MiddleLeft")]),
+        obj("Date", [stretch(left=160, right=30, top=172, bottom=78), text(34, TEXT_GREY, "MiddleLeft")]),
+        obj("InUse", [rt((0, 0), (0, 0), (160, 20), (240, 52), (0, 0)), image(BUTTON, OK_GREEN, sliced=True)], [
+            obj("Label", [stretch(left=10, right=10), text(30, WHITE, bold=True), loc("game_folder_in_use")])],
             active=False),
     ])
 
