@@ -1,5 +1,7 @@
 #include "main/PictureLoader.h"
 
+#include <SDL_image.h>
+
 #include <string_view>
 
 #include "engine/Dispatcher.h"
@@ -38,7 +40,11 @@ void PictureLoader::Load(const std::string& path, std::function<void(const std::
     std::lock_guard hold(lock);
     if (stopping) return;
     queue.push_back({path, std::move(done), dispatcher});
-    if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    if (!worker.joinable()) {
+        // The decoders load here, on the main thread, rather than in a race with its own decoding.
+        IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+        worker = std::thread([this] { Work(); });
+    }
     wake.notify_one();
 }
 
