@@ -89,9 +89,10 @@ void AppCore::StartRemote() {
                 catalogueNotice = u.notice == Vantor::Catalogue::Notice::Updated
                                       ? ""
                                       : Vantor::Catalogue::NoticeKey(u.notice);
-            if (u.index) catalogue.MergeRemote(u.index, remote->IndexFile());
+            if (u.index) catalogue.MergeRemote(u.index, remote->IndexFile(), u.descriptions);
             onCatalogueChanged.Invoke();
-        });
+        },
+        Catalogue().bundledCount);
 }
 
 void AppCore::RefreshCatalogueIfStale() {

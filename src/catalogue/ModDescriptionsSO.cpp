@@ -226,26 +226,40 @@ private:
 };
 }  // namespace
 
+std::shared_ptr<std::vector<ModDescription>> ModDescriptionsSO::PrepareRemote(
+    const Vantor::Catalogue::RemoteIndex& index, size_t firstId) {
+    auto out = std::make_shared<std::vector<ModDescription>>();
+    out->reserve(firstId + index.entries.size());
+    Vantor::Catalogue::AdviseHugePages(out->data(), out->capacity() * sizeof(ModDescription));
+    out->resize(firstId);  // the bundled entries' places
+    for (size_t e = 0; e < index.entries.size(); ++e) {
+        ModDescription& md = out->emplace_back();
+        md.title = RemoteKeyPrefix + std::to_string(firstId + e);
+        md.fileName.assign(index.Get(index.entries[e].fileName));
+    }
+    return out;
+}
+
 void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index,
-                                    std::string file) {
+                                    std::string file,
+                                    std::shared_ptr<std::vector<ModDescription>> prepared) {
     if (index->idHashes.size() != index->entries.size()) {
         auto hashed = std::make_shared<Vantor::Catalogue::RemoteIndex>(*index);
         hashed->HashIds();
         index = std::move(hashed);
     }
     // The first merge of ids known to be distinct: every entry gets the next slot, no lookups.
-    if (remoteIdHash.empty() && index->idHashesUnique) {
+    if (remoteIdHash.empty() && index->idHashesUnique && data.size() == bundledCount) {
         size_t n = index->entries.size();
-        data.reserve(bundledCount + n);
+        if (!prepared || prepared->size() != bundledCount + n ||
+            (n && (*prepared)[bundledCount].title != RemoteKeyPrefix + std::to_string(bundledCount)))
+            prepared = PrepareRemote(*index, bundledCount);
+        for (size_t k = 0; k < bundledCount; ++k) (*prepared)[k] = std::move(data[k]);
+        data = std::move(*prepared);
         offered.resize(bundledCount + n, true);
         remoteIdHash = index->idHashes;
         remoteEntry.resize(n);
-        for (size_t e = 0; e < n; ++e) {
-            remoteEntry[e] = int32_t(e);
-            ModDescription& md = data.emplace_back();
-            md.title = RemoteKeyPrefix + std::to_string(bundledCount + e);
-            md.fileName.assign(index->Get(index->entries[e].fileName));
-        }
+        for (size_t e = 0; e < n; ++e) remoteEntry[e] = int32_t(e);
         remote = std::move(index);
         remoteFile = std::move(file);
         cachedDescriptionId = -1;

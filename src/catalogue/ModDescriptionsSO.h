@@ -30,7 +30,14 @@ struct ModDescriptionsSO {
     std::shared_ptr<const Vantor::Catalogue::RemoteIndex> remote;
     std::string remoteFile;  // the stored index file `remote` was read from
 
-    void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file);
+    // `prepared`, when given, is what PrepareRemote made of the same index: a first merge takes
+    // its entries instead of making them on the main thread.
+    void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file,
+                     std::shared_ptr<std::vector<ModDescription>> prepared = nullptr);
+    // The list a first merge makes of `index` (ids from `firstId`, empty places before them for
+    // the bundled entries), for a worker thread.
+    static std::shared_ptr<std::vector<ModDescription>> PrepareRemote(
+        const Vantor::Catalogue::RemoteIndex& index, size_t firstId);
     // The remote entry of id `id`, null for a bundled or withdrawn one.
     const Vantor::Catalogue::RemoteIndex::Entry* Remote(int id) const;
     // What a remote key (RemoteKeyPrefix + id, then "." + paragraph number) says in `language`.

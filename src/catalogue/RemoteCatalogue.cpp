@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "catalogue/ModDescriptionsSO.h"
 #include "engine/Dispatcher.h"
 #include "engine/Log.h"
 
@@ -12,11 +13,12 @@ namespace Vantor::Catalogue {
 
 RemoteCatalogue::RemoteCatalogue(Platform::IHttp& http_, FetchSettings settings,
                                  Engine::MainThreadDispatcher& dispatcher_,
-                                 std::function<void(Update)> onUpdate_)
+                                 std::function<void(Update)> onUpdate_, size_t firstId_)
     : http(http_),
       fetcher(http_, settings),
       dispatcher(dispatcher_),
       onUpdate(std::move(onUpdate_)),
+      firstId(firstId_),
       pictureFolder((fs::path(settings.cacheDir) / "pictures").string()) {
     running = true;
     worker = std::thread([this] { Run(true); });
@@ -59,7 +61,10 @@ void RemoteCatalogue::Run(bool first) {
         auto stored = fetcher.LoadStored(&why);
         Update u;
         u.fromStore = true;
-        if (stored) u.index = std::make_shared<const RemoteIndex>(std::move(*stored));
+        if (stored) {
+            u.index = std::make_shared<const RemoteIndex>(std::move(*stored));
+            u.descriptions = ModDescriptionsSO::PrepareRemote(*u.index, firstId);
+        }
         if (!why.empty()) {
             u.notice = Notice::CacheDamaged;
             u.detail = why;
@@ -79,7 +84,10 @@ void RemoteCatalogue::Run(bool first) {
     Update u;
     u.notice = r.notice;
     u.detail = r.detail;
-    if (r.index) u.index = std::make_shared<const RemoteIndex>(std::move(*r.index));
+    if (r.index) {
+        u.index = std::make_shared<const RemoteIndex>(std::move(*r.index));
+        u.descriptions = ModDescriptionsSO::PrepareRemote(*u.index, firstId);
+    }
     running = false;
     Post([this, u] { onUpdate(u); });
 }

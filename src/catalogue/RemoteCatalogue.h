@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "catalogue/CatalogueFetcher.h"
+#include "catalogue/ModDescription.h"
 
 namespace Engine {
 class MainThreadDispatcher;
@@ -28,6 +29,8 @@ public:
         Notice notice = Notice::None;
         std::string detail;
         bool fromStore = false;  // the stored copy, read at start
+        // The list entries of `index` made on the worker (ModDescriptionsSO::PrepareRemote).
+        std::shared_ptr<std::vector<ModDescription>> descriptions;
     };
     struct Picture {
         std::string url;
@@ -37,8 +40,10 @@ public:
 
     static constexpr uint64_t PictureCacheBytes = 200ull << 20;
 
+    // `firstId`: the id the list gives the first remote entry (after the bundled ones).
     RemoteCatalogue(Platform::IHttp& http, FetchSettings settings,
-                    Engine::MainThreadDispatcher& dispatcher, std::function<void(Update)> onUpdate);
+                    Engine::MainThreadDispatcher& dispatcher, std::function<void(Update)> onUpdate,
+                    size_t firstId = 0);
     ~RemoteCatalogue();
     RemoteCatalogue(const RemoteCatalogue&) = delete;
     RemoteCatalogue& operator=(const RemoteCatalogue&) = delete;
@@ -65,6 +70,7 @@ private:
     CatalogueFetcher fetcher;
     Engine::MainThreadDispatcher& dispatcher;
     std::function<void(Update)> onUpdate;
+    size_t firstId = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::atomic<bool> running{false};
     std::thread worker;

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include <simdjson.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -442,20 +444,21 @@ std::vector<std::string> RemoteIndex::ReadDescription(const std::string& file, c
 namespace {
 constexpr char kCompactMagic[8] = {'V', 'N', 'T', 'R', 'I', 'D', 'X', '1'};
 // Raised whenever Entry or the layout below changes: an old copy is then simply not used.
-constexpr uint32_t kCompactLayout = 1;
+constexpr uint32_t kCompactLayout = 2;
 
+// Then the body: the entries, their id hashes, the arena, the categories ("\n" after each).
 struct CompactHeader {
     char magic[8];
     uint32_t layout, entrySize;
     int64_t version;
-    uint64_t skipped, entryCount, arenaSize, categoriesSize;
+    uint64_t skipped, entryCount, arenaSize, categoriesSize, idHashesUnique;
     char sourceSha256[64];
     uint64_t bodyHash;
 };
 static_assert(std::is_trivially_copyable_v<RemoteIndex::Entry>);
 
-// Over the header and the body. Catches damage (a torn write, a flipped bit), not tampering: whoever can write the cache can
-// write the index beside it. Four lanes keep it at memory speed.
+// Over the header and the body. Catches damage (a torn write, a flipped bit), not tampering:
+// whoever can write the cache can write the index beside it. Four lanes keep it at memory speed.
 class BodyHash {
 public:
     void Add(const void* data, size_t size) {
@@ -487,10 +490,26 @@ std::string JoinCategories(const std::vector<std::string>& categories) {
     for (const auto& c : categories) out.append(c).push_back('\n');
     return out;
 }
+
+struct Mapping {
+    void* data = MAP_FAILED;
+    size_t size = 0;
+    ~Mapping() {
+        if (data != MAP_FAILED) munmap(data, size);
+    }
+};
 }  // namespace
 
+void AdviseHugePages(const void* data, size_t size) {
+    // Tens of megabytes filled at once: 2 MiB pages spare the main thread thousands of faults.
+    constexpr uintptr_t huge = 2u << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(huge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 bool RemoteIndex::SaveCompact(const std::string& file, const std::string& sourceSha256) const {
-    if (sourceSha256.size() != 64) return false;
+    if (sourceSha256.size() != 64 || idHashes.size() != entries.size()) return false;
     std::string categoriesText = JoinCategories(categories);
     CompactHeader h{};
     std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
@@ -501,12 +520,17 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
     h.entryCount = entries.size();
     h.arenaSize = arena.size();
     h.categoriesSize = categoriesText.size();
+    h.idHashesUnique = idHashesUnique;
     std::memcpy(h.sourceSha256, sourceSha256.data(), 64);
+    // One piece, hashed as LoadCompact hashes it.
+    std::string body;
+    body.reserve(entries.size() * (sizeof(Entry) + sizeof(uint64_t)) + arena.size() + categoriesText.size());
+    body.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
+    body.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
+    body.append(arena).append(categoriesText);
     BodyHash hash;
     hash.Add(&h, sizeof h);  // the header too (with bodyHash still 0)
-    hash.Add(entries.data(), entries.size() * sizeof(Entry));
-    hash.Add(arena.data(), arena.size());
-    hash.Add(categoriesText.data(), categoriesText.size());
+    hash.Add(body.data(), body.size());
     h.bodyHash = hash.Value();
 
     // Through a temporary file of the sweepable ".NAME.part-XXXXXX" form, renamed into place.
@@ -522,9 +546,7 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
         return false;
     }
     bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(entries.data(), sizeof(Entry), entries.size(), f) == entries.size() &&
-              std::fwrite(arena.data(), 1, arena.size(), f) == arena.size() &&
-              std::fwrite(categoriesText.data(), 1, categoriesText.size(), f) == categoriesText.size();
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
     ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), file.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
@@ -534,45 +556,57 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
 std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
                                                     const std::string& sourceSha256,
                                                     std::string* error) {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return Fail(error, "no compact copy"), std::nullopt;
-    struct Closer {
-        FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{f};
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(error, "no compact copy"), std::nullopt;
     struct stat st {};
+    Mapping map;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= off_t(sizeof(CompactHeader))) {
+        map.size = size_t(st.st_size);
+        // Read where it lies in the page cache, not copied twice.
+        map.data = mmap(nullptr, map.size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    }
+    close(fd);
+    if (map.data == MAP_FAILED) return Fail(error, "the compact copy is not one"), std::nullopt;
+    const char* bytes = static_cast<const char*>(map.data);
     CompactHeader h{};
-    if (fstat(fileno(f), &st) != 0 || std::fread(&h, sizeof h, 1, f) != 1 ||
-        std::memcmp(h.magic, kCompactMagic, sizeof h.magic) != 0)
+    std::memcpy(&h, bytes, sizeof h);
+    if (std::memcmp(h.magic, kCompactMagic, sizeof h.magic) != 0)
         return Fail(error, "the compact copy is not one"), std::nullopt;
     if (h.layout != kCompactLayout || h.entrySize != sizeof(Entry))
         return Fail(error, "the compact copy has another layout"), std::nullopt;
     if (std::string_view(h.sourceSha256, 64) != sourceSha256)
         return Fail(error, "the compact copy is of another index"), std::nullopt;
-    // Sizes first, so a damaged count cannot ask for more memory than the file holds.
-    uint64_t body = uint64_t(st.st_size) - sizeof h;
-    if (uint64_t(st.st_size) < sizeof h || h.entryCount > body / sizeof(Entry) ||
-        h.arenaSize > body || h.categoriesSize > body ||
-        h.entryCount * sizeof(Entry) + h.arenaSize + h.categoriesSize != body)
+    // Sizes first, so a damaged count cannot reach past the file.
+    uint64_t body = map.size - sizeof h;
+    constexpr uint64_t perEntry = sizeof(Entry) + sizeof(uint64_t);
+    if (h.entryCount > body / perEntry || h.arenaSize > body || h.categoriesSize > body ||
+        h.entryCount * perEntry + h.arenaSize + h.categoriesSize != body)
         return Fail(error, "the compact copy has the wrong size"), std::nullopt;
-    RemoteIndex index;
-    index.version = h.version;
-    index.skipped = h.skipped;
-    index.entries.resize(h.entryCount);
-    index.arena.resize(h.arenaSize);
-    std::string categoriesText(h.categoriesSize, '\0');
-    if (std::fread(index.entries.data(), sizeof(Entry), h.entryCount, f) != h.entryCount ||
-        std::fread(index.arena.data(), 1, h.arenaSize, f) != h.arenaSize ||
-        std::fread(categoriesText.data(), 1, h.categoriesSize, f) != h.categoriesSize)
-        return Fail(error, "the compact copy cannot be read"), std::nullopt;
     BodyHash hash;
     CompactHeader unhashed = h;
     unhashed.bodyHash = 0;
     hash.Add(&unhashed, sizeof unhashed);
-    hash.Add(index.entries.data(), index.entries.size() * sizeof(Entry));
-    hash.Add(index.arena.data(), index.arena.size());
-    hash.Add(categoriesText.data(), categoriesText.size());
+    hash.Add(bytes + sizeof h, body);
     if (hash.Value() != h.bodyHash) return Fail(error, "the compact copy is damaged"), std::nullopt;
+
+    RemoteIndex index;
+    index.version = h.version;
+    index.skipped = h.skipped;
+    index.idHashesUnique = h.idHashesUnique != 0;
+    const char* at = bytes + sizeof h;
+    index.entries.reserve(h.entryCount);
+    AdviseHugePages(index.entries.data(), h.entryCount * sizeof(Entry));
+    const auto* entries = reinterpret_cast<const Entry*>(at);
+    index.entries.assign(entries, entries + h.entryCount);
+    at += h.entryCount * sizeof(Entry);
+    const auto* hashes = reinterpret_cast<const uint64_t*>(at);
+    index.idHashes.assign(hashes, hashes + h.entryCount);
+    at += h.entryCount * sizeof(uint64_t);
+    index.arena.reserve(h.arenaSize);
+    AdviseHugePages(index.arena.data(), h.arenaSize);
+    index.arena.assign(at, h.arenaSize);
+    at += h.arenaSize;
+    std::string_view categoriesText(at, h.categoriesSize);
     // Every text must lie in the arena, whatever the file says.
     for (const Entry& e : index.entries) {
         for (const Text* t : {&e.id, &e.fileName, &e.archiveUrl, &e.mirrors, &e.pictureUrl,
@@ -585,7 +619,6 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     }
     for (std::string_view c : Split(categoriesText, '\n')) index.categories.emplace_back(c);
     if (index.categories.size() > 64) return Fail(error, "the compact copy is damaged"), std::nullopt;
-    index.HashIds();
     return index;
 }
 
