@@ -73,8 +73,15 @@ FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Wi
     Engine::UI::TextInput::Current().SetService(&textInput);
     if (renderer) {
         draw = std::make_unique<Engine::Render::Renderer>(renderer, fonts);
+        draw->focusRing = true;
         draw->Adopt(std::move(firstPicture));
+        canvasTextures = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
     }
+    // Animations run at most at the display's rate.
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        policy.SetDisplayRate(mode.refresh_rate);
 }
 
 FrameLoop::~FrameLoop() {
@@ -127,6 +134,14 @@ void FrameLoop::Handle(const SDL_Event& e) {
         case SDL_QUIT:
             running = false;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The canvas texture's pixels are gone: drawn whole again.
+            if (e.type == SDL_RENDER_DEVICE_RESET) canvasTexture.reset();
+            if (draw) draw->ForgetPicture();
+            showWhole = true;
+            sawEvent = true;
+            break;
         case SDL_DROPFILE:
             // A file dropped on the window is opened as if the file manager had opened it.
             if (e.drop.file) {
@@ -139,6 +154,11 @@ void FrameLoop::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) events.QueuePointerLeave();
             // Uncovered: what the window showed may be gone, so all of it is shown again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) showWhole = true;
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                SDL_DisplayMode mode;
+                if (SDL_GetCurrentDisplayMode(e.window.data1, &mode) == 0)
+                    policy.SetDisplayRate(mode.refresh_rate);
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 shownSurface = nullptr;  // SDL makes the window's surface anew
                 map = MapFor(window);
@@ -278,13 +298,52 @@ void FrameLoop::Present() {
         return;
     }
     Platform::Desktop::CanvasPlacement c = map.canvas;
+    SDL_Rect viewport{c.x, c.y, c.width, c.height};
+    // The canvas is kept in a texture of its own, so a picture redraws only what changed (a
+    // window's back buffer is undefined after each present); one copy puts it on screen.
+    if (!PrepareCanvasTexture()) {
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
+        SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
+        SDL_RenderSetViewport(renderer, &viewport);
+        draw->Draw(runtime.GetScene());
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    SDL_SetRenderTarget(renderer, canvasTexture.get());
+    Engine::Render::PixelRect changed = draw->DrawChanged(runtime.GetScene());
+    SDL_SetRenderTarget(renderer, nullptr);
+    pixelsDrawn += draw->LastFrame().pixels;
+    // Nothing changed: what is on screen is still right.
+    if (changed.Empty() && !std::exchange(showWhole, false)) return;
+    showWhole = false;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
-    SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
-    SDL_Rect viewport{c.x, c.y, c.width, c.height};
-    SDL_RenderSetViewport(renderer, &viewport);
-    draw->Draw(runtime.GetScene());
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, canvasTexture.get(), nullptr, &viewport);
     SDL_RenderPresent(renderer);
+}
+
+// A target texture the canvas's size; false when the renderer cannot draw into one.
+bool FrameLoop::PrepareCanvasTexture() {
+    if (!canvasTextures) return false;
+    Platform::Desktop::CanvasPlacement c = map.canvas;
+    int w = 0, h = 0;
+    if (canvasTexture) SDL_QueryTexture(canvasTexture.get(), nullptr, nullptr, &w, &h);
+    if (canvasTexture && w == c.width && h == c.height) return true;
+    canvasTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, std::max(1, c.width),
+                                          std::max(1, c.height)));
+    if (!canvasTexture) {
+        Engine::Log::Warning(std::string("window: drawing whole pictures, no canvas texture: ") +
+                             SDL_GetError());
+        canvasTextures = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvasTexture.get(), SDL_BLENDMODE_NONE);
+    draw->ForgetPicture();
+    showWhole = true;
+    return true;
 }
 
 // A software rasteriser draws what a GL renderer would at many times the cost, and shows the

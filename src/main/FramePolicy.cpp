@@ -60,8 +60,13 @@ FrameState FramePolicy::Settle(const Turn& turn, uint32_t nowMs) {
 
 uint32_t FramePolicy::PaceDelay(uint32_t spentMs) const {
     // Not before the first picture, which would only show later.
-    if (!Busy() || !presentedOnce || spentMs >= kFrameMilliseconds) return 0;
-    return kFrameMilliseconds - spentMs;
+    if (!Busy() || !presentedOnce || spentMs >= frameMs) return 0;
+    return frameMs - spentMs;
+}
+
+void FramePolicy::SetDisplayRate(int hertz) {
+    frameMs = kFrameMilliseconds;
+    if (hertz > 0) frameMs = std::max(kFrameMilliseconds, uint32_t((1000 + hertz - 1) / hertz));
 }
 
 int FramePolicy::WakeTimeout(bool hasWake, double wakeAt, double now, double timeScale,

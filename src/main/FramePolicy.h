@@ -48,6 +48,10 @@ public:
     bool Busy() const { return state != FrameState::Idle; }
     // How long to wait before the next busy frame, to keep to the display's rate without vsync.
     uint32_t PaceDelay(uint32_t spentMs) const;
+    // The display's refresh rate (0: unknown). Busy frames are paced to it, never faster than
+    // kFrameMilliseconds apart.
+    void SetDisplayRate(int hertz);
+    uint32_t FrameMilliseconds() const { return frameMs; }
 
     // How long an idle loop sleeps for the earliest timed wake (scaled time `wakeAt`, runtime
     // time `now`, `sinceFrameMs` of real time gone since it): -1 until input, when there is no
@@ -56,6 +60,7 @@ public:
                            uint32_t sinceFrameMs);
 
 private:
+    uint32_t frameMs = kFrameMilliseconds;
     FrameState state = FrameState::Drawing;
     bool drawnOnce = false;
     uint64_t drawnVersion = 0;

@@ -81,12 +81,37 @@ void Renderer::DrawDirect(size_t first, bool covered, PixelRect region) {
     SDL_UnlockSurface(surface);
 }
 
+// The same on an SDL renderer whose target keeps its pixels between pictures (a target texture):
+// everything is clipped to the region, and what lies wholly outside it is not sent at all.
+void Renderer::DrawRegion(size_t first, bool covered, PixelRect region) {
+    frameClip = currentClip = region;
+    stats.pixels = int64_t(region.w) * region.h;
+    if (region.Empty()) return;
+    SDL_Rect r{region.x, region.y, region.w, region.h};
+    SDL_RenderSetClipRect(target, &r);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, Byte(background.r), Byte(background.g),
+                               Byte(background.b), 255);
+        SDL_RenderFillRect(target, &r);
+        ++stats.draws;
+    }
+    DrawItems(first);
+    if (focusRing) {
+        SDL_RenderSetClipRect(target, &r);
+        currentClip = region;
+        press = {};
+        DrawFocusRing();
+    }
+    SDL_RenderSetClipRect(target, nullptr);
+}
+
 void Renderer::Draw(Engine::Scene& scene) {
     bool covered = false;
     size_t first = BeginFrame(scene, covered);
+    changes.Forget();  // drawn whole, not recorded
     if (surface) {
         DrawDirect(first, covered, {0, 0, width, height});
-        changes.Forget();
     } else {
         SDL_RenderSetClipRect(target, nullptr);
         if (!covered) {
@@ -105,10 +130,6 @@ void Renderer::Draw(Engine::Scene& scene) {
 }
 
 PixelRect Renderer::DrawChanged(Engine::Scene& scene) {
-    if (!surface) {
-        Draw(scene);
-        return {0, 0, width, height};
-    }
     bool covered = false;
     size_t first = BeginFrame(scene, covered);
     std::optional<Rect> ring;
@@ -116,11 +137,18 @@ PixelRect Renderer::DrawChanged(Engine::Scene& scene) {
     if (focusRing && Engine::UI::FocusNavigator::HasCurrent() &&
         Engine::UI::FocusNavigator::Current().FocusRect(r))
         ring = r;
-    PixelRect region = changes.Next(ChangedRegion::Describe(list.Items(), first, ring, RingWidth()),
-                                    {0, 0, width, height});
+    std::vector<ChangedRegion::Entry> now =
+        ChangedRegion::Describe(list.Items(), first, ring, RingWidth());
+    itemBounds.clear();
+    for (size_t i = 0; i + 1 < now.size(); ++i) itemBounds.push_back(now[i].bounds);
+    PixelRect region = changes.Next(std::move(now), {0, 0, width, height});
     // A covering picture and the background are items too: what lies under a change is redrawn
     // with it, in order.
-    DrawDirect(first, covered, region);
+    if (surface)
+        DrawDirect(first, covered, region);
+    else
+        DrawRegion(first, covered, region);
+    itemBounds.clear();
     EndFrame();
     return region;
 }
@@ -129,6 +157,8 @@ void Renderer::DrawItems(size_t first) {
     const std::vector<DrawItem>& items = list.Items();
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
+        // Drawing only a region: what cannot touch it is left out.
+        if (!itemBounds.empty() && Intersection(itemBounds[i - first], frameClip).Empty()) continue;
         press = item.press;
         SetClip(item.clip);
         switch (item.kind) {

@@ -10,6 +10,7 @@
 // Main thread only, except Prepare. The files: Renderer.cpp (the frame), RendererImages.cpp,
 // RendererText.cpp.
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "render/ChangedRegion.h"
@@ -45,10 +46,13 @@ public:
 
     // Clears the target and draws every canvas of the scene. Layout must be up to date.
     void Draw(Engine::Scene& scene);
-    // Direct drawing only: redraws only the region that changed since the last picture (see
-    // ChangedRegion), the whole target the first time; returns that region (empty: nothing
-    // changed, nothing drawn).
+    // Redraws only the region that changed since the last picture (see ChangedRegion), the
+    // whole target the first time; returns that region (empty: nothing changed, nothing drawn).
+    // On an SDL renderer the target must keep its pixels between pictures (a target texture,
+    // not a window's back buffer).
     PixelRect DrawChanged(Engine::Scene& scene);
+    // The target's pixels were lost or replaced: the next DrawChanged draws it whole.
+    void ForgetPicture() { changes.Forget(); }
     // Direct drawing into a window shows the keyboard's focus ring too (shots leave it out).
     bool focusRing = false;
     void DropCaches();
@@ -81,6 +85,7 @@ private:
     size_t BeginFrame(Engine::Scene& scene, bool& covered);
     void EndFrame();
     void DrawDirect(size_t first, bool covered, PixelRect region);
+    void DrawRegion(size_t first, bool covered, PixelRect region);
     void DrawItems(size_t first);
     void SetClip(PixelRect clip);
     void FillRect(const SDL_FRect& r, const Color& c);
@@ -119,6 +124,7 @@ private:
     PixelRect currentClip;
     PixelRect frameClip;  // what this picture redraws
     ChangedRegion changes;
+    std::vector<PixelRect> itemBounds;  // per item from the first drawn, while drawing a region
     PressLook press;
     Stats stats;
 };

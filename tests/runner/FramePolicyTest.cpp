@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -115,6 +116,11 @@ TEST(FramePolicy, PacesBusyFramesOnlyAfterTheFirstPicture) {
     policy.Settle({.presented = true}, 0);
     EXPECT_EQ(policy.PaceDelay(2), FramePolicy::kFrameMilliseconds - 2);
     EXPECT_EQ(policy.PaceDelay(40), 0u);
+    // A slower display is kept to; a faster one or an unknown rate keeps the 60 fps cap.
+    for (auto [hertz, period] : {std::pair{30, 34u}, {50, 20u}, {144, 16u}, {0, 16u}}) {
+        policy.SetDisplayRate(hertz);
+        EXPECT_EQ(policy.PaceDelay(2), period - 2) << hertz << " Hz";
+    }
 }
 
 TEST(FramePolicy, IdleSleepLastsUntilTheNextTimedWake) {
