@@ -5,8 +5,9 @@
 # Prints the CPU the process used (utime+stime of all its threads, from /proc/PID/stat) during
 # the drag or the idle time alone; a measurement taken around the whole run (/usr/bin/time)
 # adds the start-up. At the end both say how many quads their last picture had (the app in its
-# debug line), which should match. Needs an X display at least 540x960 (Xvfb works) and
-# xdotool; the app's data folder is a fresh temporary one with the consent already given.
+# debug line), which should match. Needs xdotool and an X display at least 540x960: without
+# DISPLAY it starts its own Xvfb (bench/window/xsession.sh); the app's data folder is a fresh
+# temporary one with the consent already given.
 #
 # floor-scroll: the same bare program drawing one opaque full-window picture a frame, the floor of
 # a frame copied whole and presented (with SDL_RENDER_DRIVER=software: on the software path).
@@ -15,26 +16,7 @@
 set -euo pipefail
 build=$1 mode=$2 seconds=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-printf '{"IsAdmobNpa": "0", "IsPeloraAdsConsent": "true", "soundLv": 0.0}\n' >"$data/prefs.json"
-ticks=$(getconf CLK_TCK)
-
-# utime+stime of a process, all threads, in clock ticks.
-cpu_ticks() {
-    # The command name (field 2) may hold spaces: count from the closing parenthesis.
-    local stat; stat=$(<"/proc/$1/stat")
-    stat=${stat##*) }
-    set -- $stat
-    echo $(( ${12} + ${13} ))
-}
-
-report() {  # what, process, ticks at start, start time (ns)
-    local used=$(( $(cpu_ticks "$2") - $3 )) wall=$(( $(date +%s%N) - $4 ))
-    awk -v what="$1" -v t="$used" -v hz="$ticks" -v ns="$wall" 'BEGIN {
-        printf "%s: %.2f s cpu over %.2f s = %.1f%% of a core\n", what, t / hz, ns / 1e9,
-               100 * (t / hz) / (ns / 1e9) }'
-}
+. "$root/bench/window/xsession.sh"
 
 # Drags the window's middle up and down until the time is up: down at three quarters of the
 # height, up to a quarter and back in 60 steps a 60th of a second apart, released, again. One
@@ -60,18 +42,6 @@ measured_drag() {  # process, window
     before=$(cpu_ticks "$1") start=$(date +%s%N)
     drag "$2" "$seconds"
     report "drag" "$1" "$before" "$start"
-}
-
-# The process's window once it shows. A search fails when a window it looks at goes away
-# meanwhile (SDL opens and closes helper windows while it starts): it is tried again.
-find_window() {  # process, title
-    local win=""
-    while [ -z "$win" ]; do
-        kill -0 "$1" 2>/dev/null || { echo "window_cpu.sh: $2 ended before its window showed" >&2; exit 1; }
-        win=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1) || true
-        [ -n "$win" ] || sleep 0.2
-    done
-    echo "$win"
 }
 
 check_size() {
