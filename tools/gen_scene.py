@@ -298,6 +298,7 @@ MAIN_ACTIONS = {
     "WorldsScreen": "WorldsScroll/Content",
     "GameFolderScreen": "Header/CloseButton",
     "InYourGameScreen": "Tabs/PacksTab",
+    "AddonPreviewScreen": "Buttons/InstallButton",
 }
 
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/GameObject.h"
+#include "engine/Job.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -44,6 +45,20 @@ std::string OpenedFilePath(const std::string& argument) {
     return ec ? "" : absolute.lexically_normal().string();
 }
 
+namespace {
+// The start (loading screen, consent) ends by showing the main menu in place of the page in
+// front, so files opened meanwhile wait for it.
+bool Starting(const Engine::Scene& scene) {
+    const Engine::GameObject* loading = scene.FindByName("LoadingScreen");
+    return loading && loading->ActiveInHierarchy();
+}
+
+Engine::Routine OpenAfterStart(Engine::Runtime& runtime, std::vector<std::string> files) {
+    while (Starting(runtime.GetScene())) co_await Engine::WaitSeconds(0.1f);
+    OpenFilesInApp(runtime, files);
+}
+}  // namespace
+
 bool OpenFilesInApp(Engine::Runtime& runtime, const std::vector<std::string>& files) {
     auto* screen = runtime.GetScene().FindByName("AddonPreviewScreen");
     auto* page = screen ? screen->GetComponent<UI::AddonPreviewScreen::AddonPreviewScreenController>()
@@ -51,6 +66,10 @@ bool OpenFilesInApp(Engine::Runtime& runtime, const std::vector<std::string>& fi
     if (!page) {
         Engine::Log::Error("Cannot show opened files: the scene has no AddonPreviewScreen");
         return false;
+    }
+    if (Starting(runtime.GetScene())) {
+        Engine::Job::Make(OpenAfterStart(runtime, files)).Start();
+        return true;
     }
     page->Open(files);
     return true;

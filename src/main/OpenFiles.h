@@ -14,7 +14,8 @@ namespace Vantor::Host {
 // "file:///a%20b.mcpack" -> "/a b.mcpack"; a relative path -> absolute; "" for another URI.
 std::string OpenedFilePath(const std::string& argument);
 
-// Shows the preview page for the files; false when the scene has no such page.
+// Shows the preview page for the files, once the start (loading, consent) is over; false when
+// the scene has no such page.
 bool OpenFilesInApp(Engine::Runtime& runtime, const std::vector<std::string>& files);
 
 }  // namespace Vantor::Host
