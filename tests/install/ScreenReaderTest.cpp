@@ -2,15 +2,18 @@
 // accessibility bus and its registry start from it), the real bridge publishing the main menu,
 // and a reader (tests/install/atspi_tree.py) walking the accessible tree over D-Bus.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AppFixture.h"
@@ -30,27 +33,49 @@ namespace {
 const char* const kLauncher = "/usr/libexec/at-spi-bus-launcher";
 const char* const kReader = "/usr/bin/python3";
 
+// Everything the child needs is made before fork: the test process has threads by now, and a
+// child of a threaded process may only call async-signal-safe functions. Each child leads its
+// own process group, so that Stop also ends what it started (the accessibility bus, the
+// registry), which would otherwise outlive the test and keep its output open.
 pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1, bool systemData = false) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // The launcher reads its settings schemas from the system's data folders (the app under test
+    // has private ones).
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        if (!systemData || std::string_view(*e).substr(0, 14) != "XDG_DATA_DIRS=") vars.push_back(*e);
+    if (systemData) vars.push_back("XDG_DATA_DIRS=/usr/local/share:/usr/share");
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         if (stdoutFd >= 0) dup2(stdoutFd, 1);
-        // The launcher reads its settings schemas from the system's data folders (the app under
-        // test has private ones).
-        if (systemData) setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), envp.data());
         _exit(127);
     }
+    if (pid > 0) setpgid(pid, pid);
     return pid;
 }
 
+// Asks the child's group to end, gives the child 5 s, then kills whatever of the group is left.
 void Stop(pid_t pid) {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    kill(-pid, SIGTERM);
+    bool ended = false;
+    for (int i = 0; i < 50 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended) usleep(100 * 1000);
+    }
+    kill(-pid, SIGKILL);
+    if (!ended) waitpid(pid, nullptr, 0);
 }
+
+// How long a step may take on a loaded machine before the test gives up on it.
+constexpr int kPatienceSeconds = 120;
 
 class ScreenReader : public AppFixture {
 protected:
@@ -81,17 +106,22 @@ protected:
         AppFixture::TearDown();
     }
 
-    // The bridge, once the launcher has its bus up (it takes a moment after starting).
+    // The bridge, once the launcher has its bus up (it takes a moment after starting). A bridge
+    // still connecting is waited for, never replaced; one that found no bus yet is tried again.
     void StartBridge() {
-        for (int i = 0; i < 50 && !(bridge && bridge->Connected()); ++i) {
-            if (i > 0) usleep(100 * 1000);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kPatienceSeconds);
+        while (!(bridge && bridge->Connected()) && std::chrono::steady_clock::now() < end) {
+            if (bridge) usleep(100 * 1000);
             bridge = std::make_unique<Platform::Desktop::AtspiBridge>(
                 "vantor-addons", [this](std::function<void()> f) {
                     Runtime().Dispatcher().Enqueue(std::move(f));
                 });
-            bridge->WaitUntilSettled(2000);
+            while (!bridge->WaitUntilSettled(100) && !bridge->Settled() &&
+                   std::chrono::steady_clock::now() < end) {
+            }
         }
-        ASSERT_TRUE(bridge->Connected());
+        ASSERT_TRUE(bridge && bridge->Connected()) << "no AT-SPI bus within " << kPatienceSeconds
+                                                   << " s";
         bridge->activate = [this](int id) {
             if (auto* o = builder.ObjectOf(id))
                 if (auto* b = o->GetComponent<Engine::UI::Button>()) b->Press();
@@ -112,12 +142,25 @@ protected:
                                              .string(),
                                          "vantor-addons"};
         argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.insert(argv.end(), {"--wait", std::to_string(kPatienceSeconds)});
         pid_t reader = Spawn(argv, fds[1]);
         close(fds[1]);
+        // The reader answers within its own waits; one that hangs past them is ended.
         std::string out;
         std::array<char, 4096> buf;
-        ssize_t n;
-        while ((n = read(fds[0], buf.data(), buf.size())) > 0) out.append(buf.data(), size_t(n));
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2 * kPatienceSeconds);
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 1000) > 0) {
+                ssize_t n = read(fds[0], buf.data(), buf.size());
+                if (n <= 0) break;
+                out.append(buf.data(), size_t(n));
+            } else if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the reader hung; it said: " << out;
+                kill(reader, SIGKILL);
+                break;
+            }
+        }
         close(fds[0]);
         int status = 0;
         waitpid(reader, &status, 0);
@@ -148,7 +191,6 @@ protected:
 TEST_F(ScreenReader, TheTreeListsTheMainMenusButtonsByNameAndAReaderCanPressThem) {
     Launch();
     FinishLoading();
-    Wait(1);
     StartBridge();
     PublishFront();
     std::vector<std::string> lines = Read();
@@ -161,8 +203,9 @@ TEST_F(ScreenReader, TheTreeListsTheMainMenusButtonsByNameAndAReaderCanPressThem
 
     // "Click" on Mods, as a reader's action: the list opens on the main thread.
     Read({"--press", Localized("menu_mods")});
-    Wait(1);
-    EXPECT_TRUE(Visible("ModList"));
+    for (int frame = 0; frame < 600 && !Visible("ModList"); ++frame) Frames(1);
+    ASSERT_TRUE(Visible("ModList"));
+    Wait(0.5);  // its opening over, as the reader would find it
     PublishFront();
     lines = Read();
     EXPECT_FALSE(Has(lines, "push button", Localized("menu_mods")));  // only the page in front

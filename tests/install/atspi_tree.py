@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A screen reader's first look at an application over AT-SPI: finds the application named ARGV[1]
-among those the registry lists under the desktop (waiting up to 10 s for it) and prints each node
-below it as one JSON line {"role", "name", "states"} (and "text", "caret" for text entries). With --press NAME it then performs the first
-action of the first node so named (as a reader's "click" does).
+among those the registry lists under the desktop (waiting up to --wait SECONDS for it, 10 by
+default) and prints each node below it as one JSON line {"role", "name", "states"} (and "text",
+"caret" for text entries). With --press NAME it then performs the first action of the first node
+so named (as a reader's "click" does).
 """
 import json
 import sys
@@ -20,6 +21,8 @@ TEXT = "org.a11y.atspi.Text"
 def main(argv):
     app_name = argv[1]
     press = argv[argv.index("--press") + 1] if "--press" in argv else None
+    patience = float(argv[argv.index("--wait") + 1]) if "--wait" in argv else 10
+    deadline = time.time() + patience
     session = dbus.SessionBus()
     address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(dbus_interface="org.a11y.Bus")
     bus = dbus.bus.BusConnection(address)
@@ -31,10 +34,15 @@ def main(argv):
         return str(o.Get(ACC, "Name", dbus_interface=PROPS))
 
     app = None
-    deadline = time.time() + 10
     while app is None and time.time() < deadline:
-        desktop = obj(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"))
-        for ref in desktop.GetChildren(dbus_interface=ACC):
+        # The registry starts on the first call to it, which may time out on a busy machine.
+        try:
+            desktop = obj(("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"))
+            children = desktop.GetChildren(dbus_interface=ACC)
+        except dbus.DBusException:
+            time.sleep(0.1)
+            continue
+        for ref in children:
             try:
                 if name_of(obj(ref)) == app_name:
                     app = ref

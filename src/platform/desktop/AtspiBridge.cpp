@@ -291,6 +291,7 @@ void AtspiBridge::Serve() {
     if (!ok) return;
     // The host publishes its first tree on its next frame.
     if (post) post([] {});
+    // What the window's thread queued (a focus change) goes out on the next turn.
     while (!stop && dbus_connection_read_write_dispatch(connection, 100)) {
     }
 }
@@ -318,9 +319,11 @@ void AtspiBridge::EmitFocus(int id) {
     w.Close();
     w.Open(DBUS_TYPE_ARRAY, "{sv}");
     w.Close();
+    // Queued only: the bridge's thread writes it on its next turn. Flushing here would wait for
+    // that thread's hold on the connection, which it takes again at once, and the window's
+    // thread (which publishes) could wait for seconds.
     dbus_connection_send(connection, signal, nullptr);
     dbus_message_unref(signal);
-    dbus_connection_flush(connection);
 }
 
 int AtspiBridge::HandleMessage(DBusMessage* message) {

@@ -31,6 +31,8 @@ public:
     bool Connected() const override { return connected; }
     // Waits until the bridge has connected or given up; whether it is connected.
     bool WaitUntilSettled(int milliseconds);
+    // Whether it has connected or given up.
+    bool Settled() const { return settled; }
     void Publish(Engine::UI::AccessibleTree tree) override;
     // The bridge's unique name on the accessibility bus ("" when not connected).
     std::string BusName() const { return busName; }
