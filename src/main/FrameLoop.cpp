@@ -75,7 +75,6 @@ FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Wi
         draw = std::make_unique<Engine::Render::Renderer>(renderer, fonts);
         draw->focusRing = true;
         draw->Adopt(std::move(firstPicture));
-        canvasTextures = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
     }
     // Animations run at most at the display's rate.
     SDL_DisplayMode mode;
@@ -133,14 +132,6 @@ void FrameLoop::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             running = false;
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            // The canvas texture's pixels are gone: drawn whole again.
-            if (e.type == SDL_RENDER_DEVICE_RESET) canvasTexture.reset();
-            if (draw) draw->ForgetPicture();
-            showWhole = true;
-            sawEvent = true;
             break;
         case SDL_DROPFILE:
             // A file dropped on the window is opened as if the file manager had opened it.
@@ -298,52 +289,24 @@ void FrameLoop::Present() {
         return;
     }
     Platform::Desktop::CanvasPlacement c = map.canvas;
-    SDL_Rect viewport{c.x, c.y, c.width, c.height};
-    // The canvas is kept in a texture of its own, so a picture redraws only what changed (a
-    // window's back buffer is undefined after each present); one copy puts it on screen.
-    if (!PrepareCanvasTexture()) {
-        SDL_RenderSetViewport(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
-        SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
-        SDL_RenderSetViewport(renderer, &viewport);
-        draw->Draw(runtime.GetScene());
-        SDL_RenderPresent(renderer);
-        return;
-    }
-    SDL_SetRenderTarget(renderer, canvasTexture.get());
-    Engine::Render::PixelRect changed = draw->DrawChanged(runtime.GetScene());
-    SDL_SetRenderTarget(renderer, nullptr);
-    pixelsDrawn += draw->LastFrame().pixels;
-    // Nothing changed: what is on screen is still right.
-    if (changed.Empty() && !std::exchange(showWhole, false)) return;
-    showWhole = false;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 14, 16, 20, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, canvasTexture.get(), nullptr, &viewport);
-    SDL_RenderPresent(renderer);
-}
-
-// A target texture the canvas's size; false when the renderer cannot draw into one.
-bool FrameLoop::PrepareCanvasTexture() {
-    if (!canvasTextures) return false;
-    Platform::Desktop::CanvasPlacement c = map.canvas;
-    int w = 0, h = 0;
-    if (canvasTexture) SDL_QueryTexture(canvasTexture.get(), nullptr, nullptr, &w, &h);
-    if (canvasTexture && w == c.width && h == c.height) return true;
-    canvasTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, std::max(1, c.width),
-                                          std::max(1, c.height)));
-    if (!canvasTexture) {
-        Engine::Log::Warning(std::string("window: drawing whole pictures, no canvas texture: ") +
-                             SDL_GetError());
-        canvasTextures = false;
-        return false;
+    SDL_RenderClear(renderer);  // the letterbox around a narrow canvas
+    SDL_Rect viewport{c.x, c.y, c.width, c.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    // The back buffer holds nothing after a present, so a picture is drawn whole; but only when
+    // something in it changed (a frame may run for input that changed nothing).
+    Engine::Render::PixelRect changed = draw->DrawChanged(runtime.GetScene());
+    if (changed.Empty()) {
+        if (!std::exchange(showWhole, false)) return;
+        draw->Draw(runtime.GetScene());
     }
-    SDL_SetTextureBlendMode(canvasTexture.get(), SDL_BLENDMODE_NONE);
-    draw->ForgetPicture();
-    showWhole = true;
-    return true;
+    showWhole = false;
+    SDL_RenderPresent(renderer);
+    // A small picture turning by itself (a spinner) is drawn at half the rate: every frame is a
+    // whole redraw on this path.
+    int64_t area = int64_t(changed.w) * changed.h;
+    policy.SetSmallAnimation(area > 0 && area * 20 < int64_t(c.width) * c.height);
 }
 
 // A software rasteriser draws what a GL renderer would at many times the cost, and shows the

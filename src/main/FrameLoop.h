@@ -63,7 +63,6 @@ private:
     void HandleKey(const SDL_KeyboardEvent& key);
     void Step();
     void Present();
-    bool PrepareCanvasTexture();
     void PresentOnSurface();
 
     AppHost& host;
@@ -75,9 +74,7 @@ private:
     // must be shown again (new surface, exposed).
     SDL_Surface* shownSurface = nullptr;
     Engine::Render::SurfaceHandle canvasView;
-    // An SDL renderer: the canvas drawn into a texture kept between pictures.
-    Engine::Render::TextureHandle canvasTexture;
-    bool canvasTextures = false;
+
     bool showWhole = true;
     Engine::Render::Prepared firstPicture;
     int64_t pixelsDrawn = 0;

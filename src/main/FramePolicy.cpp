@@ -60,8 +60,10 @@ FrameState FramePolicy::Settle(const Turn& turn, uint32_t nowMs) {
 
 uint32_t FramePolicy::PaceDelay(uint32_t spentMs) const {
     // Not before the first picture, which would only show later.
-    if (!Busy() || !presentedOnce || spentMs >= frameMs) return 0;
-    return frameMs - spentMs;
+    // Held or settling after input, the display's rate; only an animation alone goes slower.
+    uint32_t period = halfRate && state == FrameState::Animating ? 2 * frameMs : frameMs;
+    if (!Busy() || !presentedOnce || spentMs >= period) return 0;
+    return period - spentMs;
 }
 
 void FramePolicy::SetDisplayRate(int hertz) {

@@ -52,6 +52,9 @@ public:
     // kFrameMilliseconds apart.
     void SetDisplayRate(int hertz);
     uint32_t FrameMilliseconds() const { return frameMs; }
+    // While only a small part of the picture moves by itself and each picture costs a whole
+    // redraw, busy frames come at half the rate.
+    void SetSmallAnimation(bool small) { halfRate = small; }
 
     // How long an idle loop sleeps for the earliest timed wake (scaled time `wakeAt`, runtime
     // time `now`, `sinceFrameMs` of real time gone since it): -1 until input, when there is no
@@ -61,6 +64,7 @@ public:
 
 private:
     uint32_t frameMs = kFrameMilliseconds;
+    bool halfRate = false;
     FrameState state = FrameState::Drawing;
     bool drawnOnce = false;
     uint64_t drawnVersion = 0;

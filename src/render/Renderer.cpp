@@ -141,13 +141,15 @@ PixelRect Renderer::DrawChanged(Engine::Scene& scene) {
         ChangedRegion::Describe(list.Items(), first, ring, RingWidth());
     itemBounds.clear();
     for (size_t i = 0; i + 1 < now.size(); ++i) itemBounds.push_back(now[i].bounds);
-    PixelRect region = changes.Next(std::move(now), {0, 0, width, height});
+    PixelRect whole{0, 0, width, height};
+    PixelRect region = changes.Next(std::move(now), whole);
     // A covering picture and the background are items too: what lies under a change is redrawn
-    // with it, in order.
+    // with it, in order. A window's back buffer keeps nothing between pictures: any change
+    // redraws it whole.
     if (surface)
         DrawDirect(first, covered, region);
     else
-        DrawRegion(first, covered, region);
+        DrawRegion(first, covered, SDL_GetRenderTarget(target) || region.Empty() ? region : whole);
     itemBounds.clear();
     EndFrame();
     return region;

@@ -48,11 +48,9 @@ public:
     void Draw(Engine::Scene& scene);
     // Redraws only the region that changed since the last picture (see ChangedRegion), the
     // whole target the first time; returns that region (empty: nothing changed, nothing drawn).
-    // On an SDL renderer the target must keep its pixels between pictures (a target texture,
-    // not a window's back buffer).
+    // An SDL renderer drawing into a window (no target texture) keeps no pixels between
+    // pictures, so there any change redraws the whole target.
     PixelRect DrawChanged(Engine::Scene& scene);
-    // The target's pixels were lost or replaced: the next DrawChanged draws it whole.
-    void ForgetPicture() { changes.Forget(); }
     // Direct drawing into a window shows the keyboard's focus ring too (shots leave it out).
     bool focusRing = false;
     void DropCaches();

@@ -121,6 +121,14 @@ TEST(FramePolicy, PacesBusyFramesOnlyAfterTheFirstPicture) {
         policy.SetDisplayRate(hertz);
         EXPECT_EQ(policy.PaceDelay(2), period - 2) << hertz << " Hz";
     }
+    // A small animation alone runs at half the rate; input keeps the full one.
+    policy.SetSmallAnimation(true);
+    EXPECT_EQ(policy.PaceDelay(2), FramePolicy::kFrameMilliseconds - 2) << "settling";
+    policy.Settle({.presented = true, .frameRequested = true}, 10);
+    EXPECT_EQ(policy.State(), FrameState::Animating);
+    EXPECT_EQ(policy.PaceDelay(2), 2 * FramePolicy::kFrameMilliseconds - 2);
+    policy.SetSmallAnimation(false);
+    EXPECT_EQ(policy.PaceDelay(2), FramePolicy::kFrameMilliseconds - 2);
 }
 
 TEST(FramePolicy, IdleSleepLastsUntilTheNextTimedWake) {
