@@ -80,6 +80,7 @@ void UIPage::OnFrame() {
     if (backKeyTaker.frame != runtime->FrameCount())
         backKeyTaker = BackKeyTaker{runtime->FrameCount(), FrontPage(Object().GetScene())};
     if (backKeyTaker.page != this) return;
+    if (backKeyFirst && backKeyFirst()) return;
     if (hide) {
         Back();
     } else if (UIPageController::ActiveNow() != this) {

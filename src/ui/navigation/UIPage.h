@@ -4,6 +4,8 @@
 // Each time a page is shown it is opening for kOpeningSeconds: presses that begin before it is
 // shown or while it opens tap nothing on it (the second click of the double click that opened
 // it), later presses act at once.
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/ui/Focus.h"
@@ -53,6 +55,9 @@ public:
     bool deactivateIsStart = true;
     float deactivateDelay = 0.03f;
     Engine::GameObject* mainAction = nullptr;  // kept for the scene; the page hides within its first frame
+    // A card of the page's own (a question over it) closes on the back key before the page does:
+    // true when it took the key.
+    std::function<bool()> backKeyFirst;
 
 private:
     Engine::Routine StartJob();

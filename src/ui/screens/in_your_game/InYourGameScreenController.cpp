@@ -12,6 +12,7 @@
 #include "engine/ui/SpriteCache.h"
 #include "platform/ILocalization.h"
 #include "platform/Plural.h"
+#include "ui/navigation/UIPage.h"
 #include "ui/screens/in_your_game/GameRowItem.h"
 #include "ui/widgets/LocalizedText.h"
 
@@ -115,6 +116,13 @@ void InYourGameScreenController::Subscribe() {
     // The index follows the game folder: what the game or another tool changes shows.
     if (gamePacks) Listen(gamePacks, &Platform::IGamePacks::onChanged, [this] { Refresh(); });
     if (v->confirm) v->confirm->SetActive(false);
+    if (UIPage* page = GetPage())
+        page->backKeyFirst = [this] {
+            auto* view = ScreenView();
+            if (!view || !view->confirm || !view->confirm->ActiveSelf()) return false;
+            OnConfirm(false);
+            return true;
+        };
     asking.clear();
     contents = nullptr;
     ShowTabs();
@@ -123,6 +131,7 @@ void InYourGameScreenController::Subscribe() {
 
 void InYourGameScreenController::Disabled() {
     ScreenController::Disabled();
+    if (UIPage* page = GetPage()) page->backKeyFirst = nullptr;
     pictures.clear();  // read again next time: the game may have changed them
 }
 
