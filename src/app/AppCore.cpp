@@ -138,6 +138,7 @@ std::optional<Platform::VerifiedDownload> AppCore::RemoteArchive(int id) {
     }
     d.size = e->archiveSize;
     d.sha256 = index.Sha256Hex(e->archiveSha);
+    d.resumeAcrossRuns = true;  // an add-on half fetched when the app was closed goes on from there
     return d;
 }
 

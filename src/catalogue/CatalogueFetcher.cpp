@@ -221,6 +221,7 @@ bool CatalogueFetcher::Fetch(const FileRef& ref, const std::string& path, std::s
     d.backoffSeconds = settings.backoffSeconds;
     d.timeoutSeconds = settings.downloadTimeoutSeconds;
     d.stallSeconds = settings.stallSeconds;
+    d.resumeAcrossRuns = true;  // a large index cut short by a closed app goes on next time
     auto request = http.Download(d);
     if (!Wait(request)) {
         *error = "cancelled";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -61,6 +62,17 @@ bool IsTempFileName(std::string_view name) {
     return true;
 }
 
+bool IsResumeFileName(std::string_view name) {
+    constexpr std::string_view marker = ".resume-";
+    size_t at = name.rfind(marker);
+    if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
+    std::string_view suffix = name.substr(at + marker.size());
+    if (suffix.size() != 16) return false;
+    for (char c : suffix)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 int SweepTempFiles(const fs::path& dir, bool subfolders) {
     std::error_code ec;
     int removed = 0;
@@ -72,6 +84,12 @@ int SweepTempFiles(const fs::path& dir, bool subfolders) {
             continue;
         }
         if (IsTempFileName(name) && RemoveStaleTempFile(it->path())) ++removed;
+        // A download kept for the next run, not taken up for a week: its add-on is gone or changed.
+        std::error_code timeError;
+        if (IsResumeFileName(name) &&
+            fs::last_write_time(it->path(), timeError) < fs::file_time_type::clock::now() - std::chrono::hours(24 * 7) &&
+            !timeError && RemoveStaleTempFile(it->path()))
+            ++removed;
     }
     return removed;
 }

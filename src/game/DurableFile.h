@@ -17,9 +17,12 @@ int CreateTempNextTo(const std::filesystem::path& target, std::filesystem::path&
 
 // True for the names CreateTempNextTo makes.
 bool IsTempFileName(std::string_view name);
+// ".NAME.resume-" and 16 hex digits: a download kept for a later run to go on from.
+bool IsResumeFileName(std::string_view name);
 
 // Removes the temporary files a killed process left in `dir` (and, with `subfolders`, below it):
-// those of our naming that no open descriptor locks. Links are not followed. Returns how many went.
+// those of our naming that no open descriptor locks, and downloads kept for a later run that no
+// run took up for a week. Links are not followed. Returns how many went.
 int SweepTempFiles(const std::filesystem::path& dir, bool subfolders = false);
 
 // The names in `dir` that start with a dot, as everything our writers leave does: one read of

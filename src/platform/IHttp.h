@@ -52,6 +52,10 @@ struct VerifiedDownload {
     double backoffSeconds = 0.5;
     long timeoutSeconds = 600;
     long stallSeconds = 60;
+    // Keep what arrived of an unfinished download (a broken connection, an abort, the app
+    // ended) for the next run to go on from: a locked ".NAME.resume-HASH" file next to `path`,
+    // named by the listed hash, so only a download of the same bytes takes it up again.
+    bool resumeAcrossRuns = false;
 };
 
 class IHttp {

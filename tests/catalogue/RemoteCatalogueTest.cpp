@@ -9,6 +9,7 @@
 #include "catalogue/CatalogueFetcher.h"
 #include "common/Nginx.h"
 #include "common/TestSupport.h"
+#include "game/DurableFile.h"
 #include "main/CatalogueCommand.h"
 #include "platform/desktop/CurlHttp.h"
 
@@ -281,6 +282,55 @@ TEST(RemoteCatalogue, ADamagedCompactCopyFallsBackToTheStoredIndex) {
     EXPECT_TRUE(fetcher.StoredUnchecked());
     EXPECT_EQ(Titles(*index, "de"), titles);
     EXPECT_TRUE(fetcher.CheckStored(nullptr));
+}
+
+// The app closed in the middle of a download: the next run's download of the same bytes goes on
+// from what arrived, past the start-up sweep, and asks only for the rest.
+TEST(VerifiedDownload, ANextRunGoesOnFromWhatAnEndedRunKept) {
+    TestSupport::TempDir site, cache;
+    std::string big;
+    for (int i = 0; big.size() < (1u << 20); ++i) big += std::to_string(i * 7907) + ";";
+    big.resize(1u << 20);
+    TestSupport::WriteFile(site / "big.bin", big);
+    Nginx nginx(site.path);
+    Platform::VerifiedDownload d;
+    d.urls = {nginx.Url("slow/big.bin")};
+    d.path = (cache / "big.bin").string();
+    d.size = big.size();
+    d.sha256 = Sha256Hex(big);
+    d.resumeAcrossRuns = true;
+    auto kept = [&] {
+        for (const auto& f : fs::directory_iterator(cache.path))
+            if (Game::IsResumeFileName(f.path().filename().string())) return fs::file_size(f.path());
+        return uintmax_t(0);
+    };
+    {
+        Platform::Desktop::CurlHttp http;
+        auto request = http.Download(d);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return kept() > 100000; }, 10));
+        request->Abort();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return request->IsDone(); }, 10));
+        EXPECT_NE(request->GetResult(), Platform::IHttpRequest::Success);
+    }
+    uintmax_t part = kept();
+    ASSERT_GT(part, 100000u);
+    ASSERT_LT(part, big.size());
+    EXPECT_FALSE(fs::exists(cache / "big.bin"));
+    Game::SweepTempFiles(cache.path, true);
+    EXPECT_EQ(kept(), part);
+
+    d.urls = {nginx.Url("big.bin")};
+    Platform::Desktop::CurlHttp http;
+    auto request = http.Download(d);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return request->IsDone(); }, 30));
+    EXPECT_EQ(request->GetResult(), Platform::IHttpRequest::Success) << request->Error();
+    EXPECT_EQ(TestSupport::ReadFile(cache / "big.bin"), big);
+    EXPECT_EQ(kept(), 0u);
+    std::string log = nginx.AccessLog();
+    EXPECT_NE(log.find("/big.bin 206 " + std::to_string(big.size() - part) + " \"bytes=" +
+                       std::to_string(part) + "-\""),
+              std::string::npos)
+        << log;
 }
 
 TEST(VerifiedDownload, ResumesAfterTheServerStopsMidFile) {

@@ -1,7 +1,9 @@
 #include "platform/desktop/CurlHttp.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <sodium.h>
@@ -50,6 +52,7 @@ struct CurlHttp::State {
     uint64_t written = 0;  // body bytes of this answer (the cap counts these)
     int fd = -1;
     fs::path temp;
+    bool keepTemp = false;  // a resumable part: left for the next run when not finished
     bool writeFailed = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -66,7 +69,7 @@ struct CurlHttp::State {
                 r = IHttpRequest::DataProcessingError;
                 why = "cannot replace " + path + ": " + std::strerror(errno);
             }
-            if (r != IHttpRequest::Success) ::unlink(temp.c_str());
+            if (r != IHttpRequest::Success && !keepTemp) ::unlink(temp.c_str());
             temp.clear();
         }
         result = r;
@@ -554,19 +557,45 @@ bool SleepUnlessAborted(const CurlHttp::State& s, double seconds) {
     return !s.abort;
 }
 
+constexpr const char* kValidatorAttribute = "user.vantor-addons.validator";
+
+// The part a download of these bytes left in an earlier run (or a new one), locked; -1 when
+// another download holds it. The validator of the answer its bytes came from, when the file
+// system keeps it, goes into `validator` for If-Range.
+int OpenResumablePart(const VerifiedDownload& d, fs::path& part, std::string& validator) {
+    fs::path target(d.path);
+    part = target.parent_path() / ("." + target.filename().string() + ".resume-" + d.sha256.substr(0, 16));
+    int fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    char buffer[512];
+    ssize_t n = ::fgetxattr(fd, kValidatorAttribute, buffer, sizeof buffer);
+    // Without it (a file system without user attributes) the bytes are asked for with Range
+    // alone: they count only if the hash at the end agrees.
+    validator = n > 0 ? std::string(buffer, size_t(n)) : std::string();
+    return fd;
+}
+
 void RunDownload(const std::shared_ptr<CurlHttp::State>& s, VerifiedDownload d,
                  std::atomic<int>& sent) {
     using R = IHttpRequest;
     std::string why;
     const CurlLibrary* curl = Curl(&why);
     if (!curl) return s->Finish(R::ConnectionError, why.empty() ? "no libcurl" : why);
-    s->fd = CreateTempNextTo(d.path, s->temp, &why);
+    std::string validator;  // ETag (else Last-Modified) of the answer the bytes came from
+    if (d.resumeAcrossRuns && d.sha256.size() == 64)
+        s->fd = OpenResumablePart(d, s->temp, validator);
+    s->keepTemp = s->fd >= 0;
+    if (s->fd < 0) s->fd = CreateTempNextTo(d.path, s->temp, &why);
     if (s->fd < 0) return s->Finish(R::DataProcessingError, why);
     s->total = d.size;
     // O_APPEND is not used: a restart truncates, and writes then go to the end again.
     R::Result last = R::ConnectionError;
     std::string lastError = "no address to download " + d.path + " from";
-    std::string validator;  // ETag (else Last-Modified) of the answer the bytes came from
     for (int round = 0; round < std::max(1, d.attempts); ++round) {
         if (round > 0 && !SleepUnlessAborted(*s, d.backoffSeconds * double(1 << std::min(round - 1, 10))))
             break;
@@ -622,10 +651,13 @@ void RunDownload(const std::shared_ptr<CurlHttp::State>& s, VerifiedDownload d,
                 curl->easy_cleanup(e);
                 curl->slist_free_all(headers);
                 if (s->abort) break;
+                std::string before = validator;
                 if (auto it = s->headers.find("etag"); it != s->headers.end())
                     validator = it->second;
                 else if (auto lm = s->headers.find("last-modified"); lm != s->headers.end())
                     validator = lm->second;
+                if (s->keepTemp && validator != before)
+                    ::fsetxattr(s->fd, kValidatorAttribute, validator.data(), validator.size(), 0);
                 if (w.tooLarge) {
                     ::ftruncate(s->fd, 0);
                     last = R::DataProcessingError;
@@ -651,15 +683,21 @@ void RunDownload(const std::shared_ptr<CurlHttp::State>& s, VerifiedDownload d,
                 }
             }
             s->now = d.size;
-            if (HashMatches(s->fd, d.sha256)) return s->Finish(R::Success, "");
+            if (HashMatches(s->fd, d.sha256)) {
+                if (s->keepTemp) ::fremovexattr(s->fd, kValidatorAttribute);
+                return s->Finish(R::Success, "");
+            }
             // Whole but not the listed file: another address may hold the right one.
             ::ftruncate(s->fd, 0);
             validator.clear();
+            if (s->keepTemp) ::fremovexattr(s->fd, kValidatorAttribute);
             last = R::DataProcessingError;
             lastError = url + ": the file's SHA-256 is not the one listed";
         }
         if (s->abort) break;
     }
+    // Nothing worth keeping: an empty part, or bytes that are not the listed file's.
+    if (s->keepTemp && (FileSize(s->fd) == 0 || last == R::DataProcessingError)) s->keepTemp = false;
     if (s->abort) return s->Finish(R::ConnectionError, "aborted");
     s->Finish(last, lastError);
 }
