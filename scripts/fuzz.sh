@@ -45,6 +45,9 @@ seed() {
                        tail -n +2 assets/translations.tsv | tr '\t' '\n' | grep '<' |
                            split -l 1 - "$dir"/tsv- ;;
         fuzz_script) cp tests/scenarios/*.scn scripts/*.scn "$dir"/ ;;
+        # typed text, a composition, editing keys, a paste with a line break
+        fuzz_text_edit) printf '\000\005hello\001\006\343\201\253\343\201\273\002\000\002\006\000\004a\r\nb' \
+                            > "$dir"/typed ;;
         fuzz_catalogue) cp assets/catalogue.json "$dir"/ ;;
         fuzz_remote_catalogue) cp fuzz/seeds/remote/* "$dir"/ ;;
         fuzz_manifest) cp assets/addons/* "$dir"/
