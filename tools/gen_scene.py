@@ -670,7 +670,8 @@ def game_folder_row_template():
         obj("Title", [stretch(left=160, right=30, top=20, bottom=226), text(44, DARK, "MiddleLeft", bold=True)]),
         obj("Folder", [stretch(left=160, right=40, top=88, bottom=142), text(32, BODY, "MiddleLeft")]),
         obj("Date", [stretch(left=160, right=30, top=172, bottom=78), text(34, TEXT_GREY, "MiddleLeft")]),
-        obj("InUse", [rt((0, 0), (0, 0), (160, 20), (240, 52), (0, 0)), image(BUTTON, OK_GREEN, sliced=True)], [
+        # Wide enough for the longest word ("Используется") at the authored size.
+        obj("InUse", [rt((0, 0), (0, 0), (160, 20), (320, 52), (0, 0)), image(BUTTON, OK_GREEN, sliced=True)], [
             obj("Label", [stretch(left=10, right=10), text(30, WHITE, bold=True), loc("game_folder_in_use")])],
             active=False),
     ])
@@ -819,7 +820,8 @@ def consent_screen():
             badge("Shield", "shield", at(TOP, (0, -140), (170, 170)), LINK_BLUE, (100, 100)),
             obj("MainSubPage", [FILL], [
                 label("Title", "consent_title", at(TOP, (0, -300), (900, 110)), 54, DARK, bold=True),
-                label("Text", "consent_text", at(TOP, (0, -720), (880, 700)), 38, TEXT_GREY, "UpperCenter"),
+                # Ends 40 units above the Settings button, so a larger text size gives way there.
+                label("Text", "consent_text", at(TOP, (0, -700), (880, 640)), 38, TEXT_GREY, "UpperCenter"),
             ]),
             label("SettingsTextHeader", "consent_settings_header", at(TOP, (0, -300), (900, 110)), 54, DARK, bold=True),
             obj("SettingsSubPage", [FILL], [

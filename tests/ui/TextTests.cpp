@@ -114,9 +114,9 @@ namespace {
 
 // A larger text size grows every text, but a word too long for its box at that size (a button's
 // label) stays whole: the size gives way as far as the word fits, never below the authored one.
-TEST_F(TextLinks, ALargerTextSizeKeepsLongWordsWhole) {
-    auto text = [&](const char* name, const char* words, float width) {
-        auto* rt = Box(name, nullptr, 0, 0, width, 400);
+TEST_F(TextLinks, ALargerTextSizeKeepsLongWordsWholeAndStaysInItsBox) {
+    auto text = [&](const char* name, const char* words, float width, float height = 400) {
+        auto* rt = Box(name, nullptr, 0, 0, width, height);
         auto* t = rt->Object().AddComponent<Engine::UI::Text>();
         t->text = words;
         t->fontSize = 40;
@@ -124,13 +124,21 @@ TEST_F(TextLinks, ALargerTextSizeKeepsLongWordsWhole) {
     };
     Engine::UI::Text* label = text("Label", "Versions", 200);  // 160 wide at 40, 216 at 54
     Engine::UI::Text* body = text("Body", "a b c d e f g h i j k l m n o p", 200);
+    // Seven lines at 40, more at 54: a box that holds the authored size only.
+    const char* many = "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv ww xx";
+    Engine::UI::Text* fixed = text("Fixed", many, 200, 1);
     Start();
+    fixed->GetRectTransform()->SetSizeDelta({200, fixed->PreferredHeight(200)});
+    float authoredHeight = fixed->PreferredHeight(200);
     Engine::UI::Text::SetSizeFactor(1.35f);
     Frames(1);
     ASSERT_EQ(label->Layout().lineCount, 1);
     EXPECT_NEAR(label->Layout().runs[0].size, 40 * 1.35f * 200 / 216, 0.5f);
     EXPECT_FLOAT_EQ(body->Layout().runs[0].size, 54);
     EXPECT_GT(body->PreferredHeight(200), 0);
+    EXPECT_GT(fixed->PreferredHeight(200), authoredHeight) << "a box sized to its text grows";
+    EXPECT_LE(fixed->Layout().height, authoredHeight + 0.5f) << "a fixed box is not spilled";
+    EXPECT_GE(fixed->Layout().runs[0].size, 40);
     Engine::UI::Text::SetSizeFactor(1.f);
     Frames(1);
     EXPECT_FLOAT_EQ(label->Layout().runs[0].size, 40);

@@ -99,6 +99,21 @@ const TextLayoutResult& Text::Layout() const {
         TextLayoutParams p = ParamsOf(*this);
         p.fontSize = FittedSize(*this, rich, box.width);
         layout = LayoutText(rich, p, box, TextMeasurer::Get());
+        // A box of fixed height: the larger text size gives way as far as the text would spill
+        // out of it (over the buttons below), never below the authored size. Boxes sized to
+        // their text (scroll content) are as tall as it.
+        if (wrap && p.fontSize > fontSize && box.height > 0 && layout.height > box.height + 0.5f) {
+            float fits = fontSize, spills = p.fontSize;
+            for (int i = 0; i < 7; ++i) {
+                p.fontSize = (fits + spills) / 2;
+                if (LayoutText(rich, p, box, TextMeasurer::Get()).height <= box.height + 0.5f)
+                    fits = p.fontSize;
+                else
+                    spills = p.fontSize;
+            }
+            p.fontSize = fits;
+            layout = LayoutText(rich, p, box, TextMeasurer::Get());
+        }
         layoutKey = key;
         layoutText = text;
     }
