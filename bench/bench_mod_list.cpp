@@ -107,7 +107,7 @@ static void BM_SearchBoxKeystroke(benchmark::State& state) {
     auto& input = Engine::UI::TextInput::Current();
     input.Begin(field);
     const std::string typed = "dragon forest 9";
-    double worstMs = 0, totalMs = 0, firstMs = 0, clearMs = 0;
+    double worstMs = 0, totalMs = 0, firstMs = 0, clearMs = 0, firstTotalMs = 0;
     size_t found = 0;
     int64_t keystrokes = 0;
     double lastMs = 0;
@@ -125,7 +125,10 @@ static void BM_SearchBoxKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t n = 0; n < typed.size(); ++n) {
             key([&] { input.QueueText(std::string(1, typed[n])); });
-            if (n == 0) firstMs = std::max(firstMs, lastMs);
+            if (n == 0) {
+                firstMs = std::max(firstMs, lastMs);
+                firstTotalMs += lastMs;
+            }
         }
         found = items->ModIds().size();
         key([&] { input.QueueEscape(); });  // the whole list again
@@ -139,11 +142,12 @@ static void BM_SearchBoxKeystroke(benchmark::State& state) {
     state.counters["name_sort_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sortStart).count();
     state.counters["found"] = double(found);
-    // Milliseconds of one keystroke: on average, the slowest, the slowest first letter (which
-    // looks at every title) and the slowest clear (every entry back in the list).
+    // Milliseconds of one keystroke: on average, the slowest, the first letter (which looks at
+    // every title) on average and at its slowest, and the slowest clear (every entry back).
     state.counters["key_ms"] = totalMs / double(std::max<int64_t>(1, keystrokes));
     state.counters["worst_ms"] = worstMs;
-    state.counters["first_ms"] = firstMs;
+    state.counters["first_ms"] = firstTotalMs / double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["first_worst_ms"] = firstMs;
     state.counters["clear_ms"] = clearMs;
     host.reset();
     fs::remove_all(data);
