@@ -244,12 +244,13 @@ std::vector<int> AppCore::UpdatableMods() {
     std::vector<int> out;
     const ModDescriptionsSO& so = Catalogue();
     if (!gamePacks) return out;
-    for (int id = 0; id < static_cast<int>(so.bundledCount); ++id)
-        if (so.IsOffered(id) && ModInGame(id) == Platform::AddonInGame::Older) out.push_back(id);
-    if (!so.remote) return out;
+    // Nothing in the game (or no game folder): nothing to update, and no archive worth reading.
     std::vector<std::string> installed = gamePacks->InstalledUuids();
     if (installed.empty()) return out;
     std::sort(installed.begin(), installed.end());
+    for (int id = 0; id < static_cast<int>(so.bundledCount); ++id)
+        if (so.IsOffered(id) && ModInGame(id) == Platform::AddonInGame::Older) out.push_back(id);
+    if (!so.remote) return out;
     std::string scratch;
     for (int id = static_cast<int>(so.bundledCount); id < static_cast<int>(so.data.size()); ++id) {
         const auto* e = so.Remote(id);

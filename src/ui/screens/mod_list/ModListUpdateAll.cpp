@@ -41,8 +41,8 @@ void ModListUpdateAll::OnFirstFrame() {
 void ModListUpdateAll::OnEnable() {
     Refresh();
     if (!appCore) return;
-    gameConnection = appCore->OnGameChanged([this] { Refresh(); });
-    catalogueConnection = appCore->onCatalogueChanged.AddListener(this, &ModListUpdateAll::Refresh);
+    gameConnection = appCore->OnGameChanged([this] { MarkDirty(); });
+    catalogueConnection = appCore->onCatalogueChanged.AddListener(this, &ModListUpdateAll::MarkDirty);
 }
 
 void ModListUpdateAll::OnDisable() {
@@ -58,8 +58,19 @@ void ModListUpdateAll::OnDestroyed() {
     catalogueConnection = {};
 }
 
+void ModListUpdateAll::MarkDirty() {
+    if (dirty) return;
+    dirty = true;
+    framesToWait = 10;
+}
+
+void ModListUpdateAll::OnFrame() {
+    if (dirty && !running && --framesToWait <= 0) Refresh();
+}
+
 void ModListUpdateAll::Refresh() {
     if (running) return;
+    dirty = false;
     pending = appCore ? appCore->UpdatableMods() : std::vector<int>{};
     Show(!pending.empty());
 }

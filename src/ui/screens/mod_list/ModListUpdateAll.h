@@ -36,6 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroyed() override;
+    void OnFrame() override;
 
     Engine::UI::Button* button = nullptr;
     LocalizedText* label = nullptr;
@@ -50,6 +51,8 @@ public:
 
 private:
     void Refresh();
+    // Changes come in bursts (every archive read, every refresh): one look after a few frames.
+    void MarkDirty();
     void OnClick();
     void Next();
     void Finish();
@@ -65,6 +68,8 @@ private:
     size_t next = 0;
     bool running = false;
     bool shown = false;
+    bool dirty = false;
+    int framesToWait = 0;
     float basePadding = -1;
 };
 
