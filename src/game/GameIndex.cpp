@@ -454,38 +454,46 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     auto next = std::make_unique<ScanCache::Data>();
     size_t fresh = 0;
     const PackKind kinds[] = {PackKind::Resources, PackKind::Behavior, PackKind::Skins};
-    if (old) {
-        size_t known = 0;
-        for (const auto& f : old->packs) known += f.names.size();
-        s.packs.reserve(known);
-    }
+    // Each pack is made once, in its final place: sorting the made packs would move thousands.
+    struct Found {
+        PackKind kind;
+        const std::string* name;
+        const CachedPack* entry;
+        const fs::path* kindPath;
+    };
+    std::vector<Found> found;
+    fs::path kindPaths[3];
     for (size_t k = 0; k < 3; ++k) {
         PackKind kind = kinds[k];
         std::string kindFolder = PackKindFolder(kind);
-        fs::path kindPath = folder / kindFolder;
-        std::string base;
+        kindPaths[k] = folder / kindFolder;
         fresh += ScanFolder(
             scan, kindFolder, old ? &old->packs[k] : nullptr, next->packs[k],
             [&](const std::string& dir, CachedPack& e) { ReadPack(scan, dir, e); },
             [&](const std::string& name, const CachedPack& e) {
                 if (!e.error.empty())
-                    s.damaged.push_back((kindPath / name / "manifest.json").string() + ": " + e.error);
-                if (!e.isPack) return;
-                IndexedPack& p = s.packs.emplace_back();
-                p.uuid = e.uuid;
-                p.version = e.version;
-                p.name = e.name;
-                p.kind = kind;
-                // Whole strings: cheaper than appending to a path, for thousands of packs.
-                base.assign(kindPath.native()).append("/").append(name);
-                p.folder = fs::path(base);
-                p.icon = fs::path(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
-                p.dependencies = e.dependencies;
+                    s.damaged.push_back((kindPaths[k] / name / "manifest.json").string() + ": " + e.error);
+                if (e.isPack) found.push_back({kind, &name, &e, &kindPaths[k]});
             });
     }
-    std::stable_sort(s.packs.begin(), s.packs.end(), [](const auto& a, const auto& b) {
-        return a.kind != b.kind ? a.kind < b.kind : a.name < b.name;
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.entry->name < b.entry->name;
     });
+    s.packs.resize(found.size());
+    std::string base;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const CachedPack& e = *found[i].entry;
+        IndexedPack& p = s.packs[i];
+        p.uuid = e.uuid;
+        p.version = e.version;
+        p.name = e.name;
+        p.kind = found[i].kind;
+        // Whole strings: cheaper than appending to a path, for thousands of packs.
+        base.assign(found[i].kindPath->native()).append("/").append(*found[i].name);
+        p.folder = fs::path(base);
+        p.icon = fs::path(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
+        p.dependencies = e.dependencies;
+    }
     s.byUuid.reserve(s.packs.size());
     for (size_t i = 0; i < s.packs.size(); ++i) s.byUuid.emplace(s.packs[i].uuid, i);
 
