@@ -306,6 +306,15 @@ bool ParseIntent(const std::string& text, const fs::path& game, Intent& out) {
 }
 
 // Finishes a recorded install; every step may already have happened.
+// The global list as it is stays beside it as NAME.bak when the staged one replaces it, as
+// after every other edit of a pack list. Best effort: a backup that cannot be written does not
+// undo an install.
+void ReplaceList(const Intent& intent) {
+    std::string before;
+    if (ReadGameFile(intent.listTarget, before, 16u << 20) == GameFileRead::Ok)
+        WriteFileAtomic(PackListBackup(intent.listTarget), before, false, nullptr);
+}
+
 void RollForward(const Intent& intent) {
     std::set<fs::path> dirs;
     for (const auto& m : intent.moves) {
@@ -319,6 +328,7 @@ void RollForward(const Intent& intent) {
     }
     for (const auto& d : dirs) SyncDirectory(d);
     if (!intent.listStaged.empty() && Exists(intent.listStaged)) {
+        ReplaceList(intent);
         ::rename(intent.listStaged.c_str(), intent.listTarget.c_str());
         SyncDirectory(intent.listTarget.parent_path());
     }
@@ -518,9 +528,9 @@ PackInstallResult PackInstaller::Install(const fs::path& archivePath,
     } else if (!options.turnOnResourcePacks) {
         result.globalList = PackInstallResult::GlobalList::NotAsked;
     } else {
-        std::string text;
+        PackListComposed composed;
         fs::path list = GlobalPackListFile();
-        GlobalListChange change = ComposeGlobalPackListAdd(list, global, text);
+        GlobalListChange change = ComposeGlobalPackListAdd(list, global, composed);
         std::error_code ec;
         fs::create_directories(list.parent_path(), ec);
         result.globalList = change.ok ? PackInstallResult::GlobalList::TurnedOn
@@ -530,7 +540,7 @@ PackInstallResult PackInstaller::Install(const fs::path& archivePath,
         } else if (change.changed) {
             fs::path staged;
             int fd = CreateTempNextTo(list, staged, &why);
-            bool ok = fd >= 0 && WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+            bool ok = fd >= 0 && WriteAll(fd, composed.text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
             int err = errno;
             if (fd >= 0) ::close(fd);
             if (!ok) {
@@ -579,6 +589,7 @@ PackInstallResult PackInstaller::Install(const fs::path& archivePath,
         step("moved");
     }
     if (!intent.listStaged.empty()) {
+        ReplaceList(intent);
         if (::rename(intent.listStaged.c_str(), intent.listTarget.c_str()) != 0) {
             int err = errno;
             RollBack(intent, intent.moves.size());

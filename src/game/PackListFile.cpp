@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "game/DurableFile.h"
+#include "game/GameFile.h"
 
 namespace fs = std::filesystem;
 using ordered_json = nlohmann::ordered_json;
@@ -29,19 +28,22 @@ bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-// False with `error` when the file exists but is not a list we may rewrite.
+// Far above any real list (a few hundred bytes a pack).
+constexpr uint64_t maxListBytes = 16u << 20;
+
+// False with `error` when the file exists but is not a list we may rewrite. Read as any file of
+// the game folder is: a link, a pipe or a huge file is refused, not followed or waited on.
 bool Load(const fs::path& file, ListFile& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return false;
+    switch (ReadGameFile(file, out.original, maxListBytes, &error)) {
+        case GameFileRead::Missing:
+            return true;
+        case GameFileRead::Ok:
+            break;
+        default:
+            error += "; it was left as it is";
+            return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     out.exists = true;
-    out.original = buffer.str();
     std::string_view text = out.original;
     if (text.substr(0, bom.size()) == bom) {
         out.withBom = true;
@@ -56,14 +58,17 @@ bool Load(const fs::path& file, ListFile& out, std::string& error) {
     return true;
 }
 
+std::string Text(const ListFile& data) {
+    return (data.withBom ? std::string(bom) : std::string()) + data.list.dump(2) + "\n";
+}
+
 bool Save(const fs::path& file, const ListFile& data, std::string& error) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (data.exists &&
         !WriteFileAtomic(PackListBackup(file), data.original, false, &error))
         return false;
-    std::string text = (data.withBom ? std::string(bom) : std::string()) + data.list.dump(2) + "\n";
-    return WriteFileAtomic(file, text, true, &error);
+    return WriteFileAtomic(file, Text(data), true, &error);
 }
 
 std::string EntryUuid(const ordered_json& entry) {
@@ -131,34 +136,61 @@ PackListRead ParsePackList(std::string_view text) {
 }
 
 PackListRead ReadPackList(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    PackListRead result = ParsePackList(buffer.str());
+    std::string text, error;
+    switch (ReadGameFile(file, text, maxListBytes, &error)) {
+        case GameFileRead::Missing:
+            return {};
+        case GameFileRead::Ok:
+            break;
+        default: {
+            PackListRead unreadable;
+            unreadable.status = PackListRead::Status::Damaged;
+            unreadable.error = error;
+            return unreadable;
+        }
+    }
+    PackListRead result = ParsePackList(text);
     if (!result.Ok()) result.error = file.string() + " is damaged (" + result.error + ")";
     return result;
 }
 
-PackListEdit AddToPackList(const fs::path& file, const std::vector<PackListEntry>& packs) {
-    return EditList(file, true, [&](ordered_json& list) {
-        bool changed = false;
-        for (const auto& pack : packs) {
-            std::string uuid = LowerUuid(pack.uuid);
-            ordered_json version =
-                ordered_json::array({pack.version[0], pack.version[1], pack.version[2]});
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [&](const ordered_json& e) { return EntryUuid(e) == uuid; });
-            if (it == list.end()) {
-                list.push_back({{"pack_id", uuid}, {"version", version}});
-                changed = true;
-            } else if ((*it)["version"] != version) {
-                (*it)["version"] = version;
-                changed = true;
-            }
+namespace {
+bool AddEntries(ordered_json& list, const std::vector<PackListEntry>& packs) {
+    bool changed = false;
+    for (const auto& pack : packs) {
+        std::string uuid = LowerUuid(pack.uuid);
+        ordered_json version = ordered_json::array({pack.version[0], pack.version[1], pack.version[2]});
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const ordered_json& e) { return EntryUuid(e) == uuid; });
+        if (it == list.end()) {
+            list.push_back({{"pack_id", uuid}, {"version", version}});
+            changed = true;
+        } else if ((*it)["version"] != version) {
+            (*it)["version"] = version;
+            changed = true;
         }
-        return changed;
-    });
+    }
+    return changed;
+}
+}  // namespace
+
+PackListEdit AddToPackList(const fs::path& file, const std::vector<PackListEntry>& packs) {
+    return EditList(file, true, [&](ordered_json& list) { return AddEntries(list, packs); });
+}
+
+PackListEdit ComposeAddToPackList(const fs::path& file, const std::vector<PackListEntry>& packs,
+                                  PackListComposed& out) {
+    PackListEdit result;
+    ListFile data;
+    out = {};
+    if (!Load(file, data, result.error)) {
+        result.status = PackListEdit::Status::Damaged;
+        return result;
+    }
+    if (!AddEntries(data.list, packs)) return result;
+    result.status = PackListEdit::Status::Changed;
+    out.text = Text(data);
+    return result;
 }
 
 PackListEdit RemoveFromPackList(const fs::path& file, const std::vector<std::string>& uuids) {

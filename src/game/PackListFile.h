@@ -48,6 +48,13 @@ PackListRead ParsePackList(std::string_view text);
 // file (and its folder) when missing.
 PackListEdit AddToPackList(const std::filesystem::path& file,
                            const std::vector<PackListEntry>& packs);
+// What AddToPackList would write, for a writer that puts the list in place itself (the
+// installer, within its transaction; it keeps the backup too).
+struct PackListComposed {
+    std::string text;  // the new list, when the edit changes it
+};
+PackListEdit ComposeAddToPackList(const std::filesystem::path& file,
+                                  const std::vector<PackListEntry>& packs, PackListComposed& out);
 // Drops every entry whose pack_id is one of `uuids` (any letter case). A missing file is
 // unchanged.
 PackListEdit RemoveFromPackList(const std::filesystem::path& file,

@@ -66,6 +66,8 @@ protected:
         ASSERT_TRUE(MakeZip(dir / "v2/Fox.mcaddon", TwoPacks(2)));
         TempDir a, b;
         ASSERT_TRUE(InstallPackArchive(dir / "v1/Fox.mcaddon", a.path).Ok());
+        // An update, as below: the global list it replaced stays beside it.
+        ASSERT_TRUE(InstallPackArchive(dir / "v1/Fox.mcaddon", b.path).Ok());
         ASSERT_TRUE(InstallPackArchive(dir / "v2/Fox.mcaddon", b.path).Ok());
         oldGame = Tree(a.path);
         newGame = Tree(b.path);

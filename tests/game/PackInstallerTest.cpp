@@ -222,6 +222,8 @@ TEST_F(PackInstallerTest, GlobalListKeepsItsMarkOtherEntriesAndUnknownFields) {
         WriteFile(list, c.content);
         auto result = InstallPackArchive(ResourcePack("[1, 0, 0]"), game);
         ASSERT_TRUE(result.Ok()) << c.name << ": " << result.message;
+        // The list as it was stays beside it, as after any other edit of a pack list.
+        EXPECT_EQ(fs::exists(Game::PackListBackup(list)), !c.damaged) << c.name;
         if (c.damaged) {
             EXPECT_EQ(ReadFile(list), c.content) << c.name;
             ASSERT_EQ(result.warnings.size(), 1u) << c.name;
@@ -229,6 +231,7 @@ TEST_F(PackInstallerTest, GlobalListKeepsItsMarkOtherEntriesAndUnknownFields) {
             continue;
         }
         EXPECT_TRUE(result.warnings.empty()) << c.name;
+        EXPECT_EQ(ReadFile(Game::PackListBackup(list)), c.content) << c.name;
         std::string text = ReadFile(list);
         EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0) == 0, c.content.rfind("\xEF\xBB\xBF", 0) == 0)
             << c.name;
