@@ -7,16 +7,26 @@ namespace Platform::Desktop {
 
 void WorkerThreads::Run(std::function<void()> work) {
     std::lock_guard lock(mutex);
-    threads.emplace_back(std::move(work));
+    std::erase_if(threads, [](Piece& p) {
+        if (!p.done->load()) return false;
+        p.thread.join();  // it has ended, or ends right after setting `done`
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    threads.push_back({std::thread([work = std::move(work), done] {
+                           work();
+                           *done = true;
+                       }),
+                       done});
 }
 
 void WorkerThreads::WaitAll() {
-    std::vector<std::thread> running;
+    std::vector<Piece> running;
     {
         std::lock_guard lock(mutex);
         running.swap(threads);
     }
-    for (auto& t : running) t.join();
+    for (auto& p : running) p.thread.join();
 }
 
 MainThreadPoster::MainThreadPoster(std::weak_ptr<bool> owner_) : owner(std::move(owner_)) {

@@ -1,7 +1,8 @@
 #pragma once
 // Work that must not hold the main loop (copies, unpacks, starting programs), each piece on a
 // thread of its own. The owner's destructor waits for every piece, so none outlives what it
-// reports to. Results go back to the main thread through MainThreadPoster.
+// reports to; pieces that have ended are joined as new ones start, so a long run keeps none. Results go back to the main thread through MainThreadPoster.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,8 +27,12 @@ public:
     void WaitAll();
 
 private:
+    struct Piece {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex mutex;
-    std::vector<std::thread> threads;
+    std::vector<Piece> threads;
 };
 
 // Made on the main thread; Post runs an action there at the next frame (or at once when no app
