@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteCache.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/screens/install/InstallResult.h"
@@ -87,10 +88,16 @@ void AddonPreviewScreenController::AddRow(const std::string& line, bool item,
     }
     if (!row) return;
     rows.push_back(row);
-    if (auto* t = row->Find("Line") ? row->Find("Line")->GetComponent<Engine::UI::Text>() : nullptr)
+    Engine::GameObject* lineObject = row->Find("Line");
+    if (auto* t = lineObject ? lineObject->GetComponent<Engine::UI::Text>() : nullptr)
         t->SetText(line);
     if (!item) {
         if (Engine::GameObject* frame = row->Find("Frame")) frame->SetActive(false);
+        // A file's name heads its packs: from the row's left edge, not after a picture.
+        if (auto* rt = lineObject ? lineObject->GetComponent<Engine::UI::RectTransform>() : nullptr) {
+            rt->SetAnchoredPosition({0, rt->anchoredPosition.y});
+            rt->SetSizeDelta({0, rt->sizeDelta.y});
+        }
         return;
     }
     Engine::GameObject* picture = row->Find("Frame/Picture");

@@ -7,6 +7,7 @@
 #include "engine/Container.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "installer/MinecraftPlugin.h"
 #include "platform/ILocalization.h"
@@ -99,9 +100,22 @@ void InstallScreenResultController::SetResult(InstallResult result,
         }
     }
     auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
-    if (v->openGameButton)
-        v->openGameButton->Object().SetActive(installed && plugin && plugin->CanOpenGame());
-    if (v->showFolderButton) v->showFolderButton->Object().SetActive(installed);
+    bool canOpen = installed && plugin && plugin->CanOpenGame();
+    if (v->openGameButton) v->openGameButton->Object().SetActive(canOpen);
+    if (v->showFolderButton) {
+        v->showFolderButton->Object().SetActive(installed);
+        // Alone (no launcher found), it takes the middle and room for its words on one line.
+        if (auto* rt = v->showFolderButton->Object().GetComponent<Engine::UI::RectTransform>()) {
+            if (!folderButtonPlaced) {
+                folderButtonPlaced = true;
+                folderButtonPos = rt->anchoredPosition;
+                folderButtonSize = rt->sizeDelta;
+            }
+            rt->SetAnchoredPosition(canOpen ? folderButtonPos : Engine::Vec2{0, folderButtonPos.y});
+            rt->SetSizeDelta(canOpen ? folderButtonSize
+                                     : Engine::Vec2{folderButtonSize.x * 1.5f, folderButtonSize.y});
+        }
+    }
     ResultTexts texts = TextsFor(result);
     SwitchKey(v->titleText, titleKey, texts.title);
     SwitchKey(v->resultText, textKey, texts.text);

@@ -2,6 +2,7 @@
 // The page after an install: back, back to the mods (lands on the main menu) and rate us.
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "ui/screens/install/InstallResult.h"
 #include "ui/screens/install/InstallResultScreenView.h"
@@ -42,6 +43,9 @@ private:
     std::string titleKey;
     std::string textKey;
     std::string gameFolder;
+    // "Show the folder" as the scene places it, beside "Open the game".
+    bool folderButtonPlaced = false;
+    Engine::Vec2 folderButtonPos, folderButtonSize;
     Platform::ILocalization* localization = nullptr;
     std::string worldsArchive;  // the add-on the worlds page is offered for
 };
