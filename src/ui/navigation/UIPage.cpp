@@ -111,6 +111,12 @@ void UIPage::ShowThis(bool withoutHide) {
     if (previous && previous != this) {
         if (!withoutHide) previous->Hide();
         hide = previous;
+        // Pages are drawn in sibling order: one shown over a page that stays must come after it,
+        // or it opens hidden behind it (a file opened while Settings is up).
+        Engine::GameObject& self = Object();
+        Engine::GameObject& below = previous->Object();
+        if (withoutHide && self.Parent() == below.Parent() && self.SiblingIndex() < below.SiblingIndex())
+            self.SetSiblingIndex(below.SiblingIndex());
     }
     Show();
 }
