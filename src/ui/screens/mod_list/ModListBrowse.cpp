@@ -73,7 +73,12 @@ void ModListBrowse::OnCreate() {
     }
     if (search)
         connections += search->onValueChanged.AddListener(
-            [this](const std::string& text) { items->SetQuery(text); });
+            [this](const std::string& text) {
+                // Keys that arrive together (a fast typist, a paste) make one search, later in
+                // the same frame.
+                pendingQuery = text;
+                queryPending = true;
+            });
     if (sort) {
         auto toggles = sort->GetComponentsInChildren<Engine::UI::Toggle>(true);
         for (size_t k = 0; k < toggles.size() && k < std::size(kSorts); ++k) {
@@ -164,6 +169,10 @@ void ModListBrowse::ShowChips() {
 }
 
 void ModListBrowse::OnFrame() {
+    if (queryPending && items) {
+        queryPending = false;
+        items->SetQuery(pendingQuery);
+    }
     // The labels' words (set as they became active or the language changed) and the user's text
     // size decide the pills' widths.
     if (!pillsStale && placedAtSize == Engine::UI::Text::SizeFactor()) return;

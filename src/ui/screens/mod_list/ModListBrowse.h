@@ -50,6 +50,8 @@ private:
 
     Platform::ILocalization* localization = nullptr;
     bool pillsStale = true;
+    bool queryPending = false;
+    std::string pendingQuery;
     float placedAtSize = 0;
     Engine::Connections chipConnections;
 
