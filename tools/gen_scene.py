@@ -1051,18 +1051,19 @@ def game_row_template(controls):
         line("Detail", stretch(left=210, right=30, top=142, bottom=height - 192), 32, TEXT_GREY),
     ]
     if controls:
+        # Arrows, not words: they fit beside the switch's label at every text size and language.
         def small(name, key, x):
-            return obj(name, [at(RIGHT, (x, 0), (160, 84)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
-                              {"type": "Button"}], [
-                obj("Label", [stretch(left=6, right=6), text(30, WHITE, bold=True), loc(key)])])
+            return labelled(obj(name, [at(RIGHT, (x, 0), (110, 84)), image(BUTTON, LINK_BLUE, raycast=True, sliced=True),
+                                       {"type": "Button"}], [
+                glyph("Icon", "up" if key == "ig_up" else "down", at(CENTER, (0, 0), (60, 60)), preserve=True)]), key)
         children += [
             labelled(round_button("RemoveButton", "close", at(TOP_RIGHT, (-80, -75), (110, 110)), RED), "ig_remove"),
             obj("Controls", [stretch(left=30, right=30, top=196, bottom=8)], [
                 labelled(toggle("Switch", at(LEFT, (80, 0), (160, 88)), False, TOGGLE_OFF, OK_GREEN), "ig_global"),
-                label("Label", "ig_global", stretch(left=180, right=500), 30, DARK, "MiddleLeft", bold=True),
-                obj("Place", [at(RIGHT, (-405, 0), (140, 84)), text(30, DARK, bold=True)]),
-                small("UpButton", "ig_up", -250),
-                small("DownButton", "ig_down", -80),
+                label("Label", "ig_global", stretch(left=180, right=405), 30, DARK, "MiddleLeft", bold=True),
+                obj("Place", [at(RIGHT, (-325, 0), (150, 84)), text(30, DARK, bold=True)]),
+                small("UpButton", "ig_up", -190),
+                small("DownButton", "ig_down", -65),
             ], active=False),
         ]
         item.update({"controls": "Controls", "globalToggle": "Controls/Switch", "placeText": "Controls/Place",

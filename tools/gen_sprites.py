@@ -227,6 +227,14 @@ def icon_chevron(cv):
     cv.polyline([(38, 20), (64, 48), (38, 76)], 11, WHITE)
 
 
+def icon_up(cv):
+    cv.polyline([(20, 60), (48, 32), (76, 60)], 12, WHITE)
+
+
+def icon_down(cv):
+    cv.polyline([(20, 36), (48, 64), (76, 36)], 12, WHITE)
+
+
 def spinner(cv):
     # three quarters of a ring with rounded ends
     cx = cy = 64
@@ -867,6 +875,7 @@ UI_SHAPES = {
     "help": (96, 96, icon_help), "shield": (96, 96, icon_shield), "globe": (96, 96, icon_globe),
     "grid": (96, 96, icon_grid), "download": (96, 96, icon_download), "play": (96, 96, icon_play),
     "check": (96, 96, icon_check), "chevron": (96, 96, icon_chevron),
+    "up": (96, 96, icon_up), "down": (96, 96, icon_down),
 }
 
 
