@@ -263,7 +263,7 @@ bool Runner::Wait(float seconds) {
 }
 
 Engine::GameObject* Runner::ResolveTarget(const std::string& target) {
-    RunnerContext context{host->Runtime(), host->Services()};
+    RunnerContext context{host->Runtime(), host->Services(), baseFolder};
     try {
         return Vantor::Host::ResolveTarget(context, target);
     } catch (const std::exception& e) {
@@ -310,7 +310,7 @@ void Runner::Restart() {
     host.reset();  // teardown, preferences flushed
     Engine::ProcessStatics::ResetAll();
     host = std::make_unique<AppHost>(options, *fonts);
-    RunnerContext context{host->Runtime(), host->Services()};
+    RunnerContext context{host->Runtime(), host->Services(), baseFolder};
     for (const ScriptLine* line : stickyLines) {
         try {
             RunnerHooks::FindCommand(line->command)->execute(context, line->args);
@@ -324,7 +324,7 @@ void Runner::Restart() {
 void Runner::ExecuteExtension(const ScriptLine& line) {
     const RunnerCommand* command = RunnerHooks::FindCommand(line.command);
     if (!command || !command->execute) return;
-    RunnerContext context{host->Runtime(), host->Services()};
+    RunnerContext context{host->Runtime(), host->Services(), baseFolder};
     try {
         command->execute(context, line.args);
     } catch (const std::exception& e) {
@@ -334,7 +334,7 @@ void Runner::ExecuteExtension(const ScriptLine& line) {
 }
 
 nlohmann::ordered_json Runner::Dump(bool drainLog) {
-    RunnerContext context{host->Runtime(), host->Services()};
+    RunnerContext context{host->Runtime(), host->Services(), baseFolder};
     nlohmann::ordered_json dump;
     dump["frame"] = host->Runtime().FrameCount();
     dump["time"] = std::round(host->Runtime().TimeExact() * 1e4) / 1e4;

@@ -33,6 +33,7 @@ struct Services;
 struct RunnerContext {
     Engine::Runtime& runtime;
     Platform::Services& services;
+    std::string scriptFolder = {};  // where a script's relative file names start
 };
 
 struct RunnerCommand {

@@ -153,3 +153,23 @@ TEST(OpenedFiles, DesktopEntryArgumentsBecomeTheFilesToOpen) {
                    Case{"file:///tmp/a%00b.mcpack", ""}})
         EXPECT_EQ(Vantor::Host::OpenedFilePath(c.argument), c.path) << c.argument;
 }
+
+// A script's `open` names its file from the script's folder, as `shot` does, wherever the
+// program was started.
+TEST(OpenedFiles, AScriptsRelativeFileIsFoundBesideTheScript) {
+    TempDir work;
+    fs::create_directories(work / "scripts");
+    fs::copy_file(fs::path(VANTOR_ASSETS) / "addons" / "2_Pastel_Blocks.mcpack",
+                  work / "scripts" / "pack.mcpack");
+    WriteFile(work / "scripts" / "open.scn",
+              "ad admob interstitial load fail nofill\nad pelora load fail nofill\nframes 2\n"
+              "tap ConsentScreen.acceptButton\nwait 7\nopen pack.mcpack\nframes 3\nwait 0.5\n"
+              "expect activeNow \"AddonPreviewScreen\"\nexpect preview.files[0].readable true\n");
+    std::string prefix = "cd / && HOME='" + work.str() + "' XDG_DATA_HOME='" + (work / "xdg").string() +
+                         "' XDG_CONFIG_HOME='" + (work / "cfg").string() + "'";
+    Result r = RunProgram("--headless --script '" + (work / "scripts" / "open.scn").string() +
+                              "' --data-dir '" + (work / "data").string() + "' --assets '" +
+                              std::string(VANTOR_ASSETS) + "'",
+                          prefix);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+}

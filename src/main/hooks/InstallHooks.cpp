@@ -40,7 +40,12 @@ void RegisterInstallRunnerHooks() {
                                return args.size() == 1 ? "" : "open takes one FILE";
                            },
                            [](RunnerContext& ctx, const std::vector<std::string>& args) {
-                               std::string path = Vantor::Host::OpenedFilePath(args[0]);
+                               std::string name = args[0];
+                               // Relative to the script, as shot files are, not to where it runs.
+                               if (name.find("://") == std::string::npos && !name.empty() &&
+                                   name[0] != '/' && !ctx.scriptFolder.empty())
+                                   name = (std::filesystem::path(ctx.scriptFolder) / name).string();
+                               std::string path = Vantor::Host::OpenedFilePath(name);
                                if (!path.empty()) Vantor::Host::OpenFilesInApp(ctx.runtime, {path});
                            },
                            false});
