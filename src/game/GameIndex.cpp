@@ -480,8 +480,8 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
         return a.kind != b.kind ? a.kind < b.kind : a.entry->name < b.entry->name;
     });
     s.packs.resize(found.size());
-    std::string base;
     for (size_t i = 0; i < found.size(); ++i) {
+        std::string base;
         const CachedPack& e = *found[i].entry;
         IndexedPack& p = s.packs[i];
         p.uuid = e.uuid;
@@ -490,8 +490,8 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
         p.kind = found[i].kind;
         // Whole strings: cheaper than appending to a path, for thousands of packs.
         base.assign(found[i].kindPath->native()).append("/").append(*found[i].name);
-        p.folder = fs::path(base);
-        p.icon = fs::path(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
+        p.icon = GamePath(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
+        p.folder = GamePath(std::move(base));
         p.dependencies = e.dependencies;
     }
     s.byUuid.reserve(s.packs.size());
@@ -505,8 +505,8 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
             IndexedWorld& w = s.worlds.emplace_back();
             w.id = name;
             w.name = e.name.empty() ? name : e.name;
-            w.folder = worlds / name;
-            if (e.icon) w.icon = w.folder / "world_icon.jpeg";
+            w.folder = GamePath(worlds.native() + '/' + name);
+            if (e.icon) w.icon = GamePath(w.folder.string() + "/world_icon.jpeg");
             w.lastPlayed = e.lastPlayed;
             w.behaviorPacks = e.behaviorPacks;
             w.resourcePacks = e.resourcePacks;
@@ -522,8 +522,8 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
             IndexedTemplate& t = s.templates.emplace_back();
             t.id = name;
             t.name = e.name.empty() ? name : e.name;
-            t.folder = templates / name;
-            if (e.icon) t.icon = t.folder / "world_icon.jpeg";
+            t.folder = GamePath(templates.native() + '/' + name);
+            if (e.icon) t.icon = GamePath(t.folder.string() + "/world_icon.jpeg");
         });
 
     next->hasGlobal = true;

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/GamePath.h"
 #include "game/PackArchive.h"
 #include "game/PackListFile.h"
 
@@ -31,16 +32,16 @@ struct IndexedPack {
     PackVersion version{};
     std::string name;  // the manifest's name, or its translation in texts/en_US.lang
     PackKind kind = PackKind::Resources;
-    std::filesystem::path folder;
-    std::filesystem::path icon;  // its pack_icon.png (which may not exist)
+    GamePath folder;
+    GamePath icon;  // its pack_icon.png (which may not exist)
     std::vector<PackListEntry> dependencies;
 };
 
 struct IndexedWorld {
     std::string id;  // its folder's name under minecraftWorlds/
     std::string name;  // levelname.txt, else the id
-    std::filesystem::path folder;
-    std::filesystem::path icon;  // world_icon.jpeg, when there is one
+    GamePath folder;
+    GamePath icon;  // world_icon.jpeg, when there is one
     int64_t lastPlayed = 0;      // seconds since 1970: level.dat's LastPlayed, else db/'s newest
     PackListRead behaviorPacks;
     PackListRead resourcePacks;
@@ -49,8 +50,8 @@ struct IndexedWorld {
 struct IndexedTemplate {
     std::string id;
     std::string name;
-    std::filesystem::path folder;
-    std::filesystem::path icon;
+    GamePath folder;
+    GamePath icon;
 };
 
 struct GameSnapshot {

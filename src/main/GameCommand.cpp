@@ -128,7 +128,7 @@ int List(const fs::path& folder, const GameArgs& args, std::ostream& out, std::o
                              {"name", p.name},
                              {"version", Game::VersionText(p.version)},
                              {"kind", KindName(p.kind)},
-                             {"folder", p.folder.lexically_relative(folder).string()},
+                             {"folder", p.folder.Path().lexically_relative(folder).string()},
                              {"global", s.GloballyOn(p.uuid)},
                              {"worlds", using_}});
         }
