@@ -371,7 +371,7 @@ void RemoteIndex::HashIds() {
 }
 
 size_t RemoteIndex::MemoryBytes() const {
-    size_t n = arena.capacity() + entries.capacity() * sizeof(Entry) +
+    size_t n = arena.capacity() + mappedArena.size() + entries.capacity() * sizeof(Entry) +
                idHashes.capacity() * sizeof(uint64_t);
     for (const auto& c : categories) n += sizeof c + c.capacity();
     return n;
@@ -518,16 +518,16 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
     h.version = version;
     h.skipped = skipped;
     h.entryCount = entries.size();
-    h.arenaSize = arena.size();
+    h.arenaSize = Arena().size();
     h.categoriesSize = categoriesText.size();
     h.idHashesUnique = idHashesUnique;
     std::memcpy(h.sourceSha256, sourceSha256.data(), 64);
     // One piece, hashed as LoadCompact hashes it.
     std::string body;
-    body.reserve(entries.size() * (sizeof(Entry) + sizeof(uint64_t)) + arena.size() + categoriesText.size());
+    body.reserve(entries.size() * (sizeof(Entry) + sizeof(uint64_t)) + Arena().size() + categoriesText.size());
     body.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
     body.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
-    body.append(arena).append(categoriesText);
+    body.append(Arena()).append(categoriesText);
     BodyHash hash;
     hash.Add(&h, sizeof h);  // the header too (with bodyHash still 0)
     hash.Add(body.data(), body.size());
@@ -559,10 +559,12 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail(error, "no compact copy"), std::nullopt;
     struct stat st {};
-    Mapping map;
+    auto mapping = std::make_shared<Mapping>();
+    Mapping& map = *mapping;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= off_t(sizeof(CompactHeader))) {
         map.size = size_t(st.st_size);
-        // Read where it lies in the page cache, not copied twice.
+        // Read where it lies in the page cache, not copied twice. The file is only ever replaced
+        // by a rename, so the bytes mapped here stay as they were checked.
         map.data = mmap(nullptr, map.size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     }
     close(fd);
@@ -602,9 +604,7 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     const auto* hashes = reinterpret_cast<const uint64_t*>(at);
     index.idHashes.assign(hashes, hashes + h.entryCount);
     at += h.entryCount * sizeof(uint64_t);
-    index.arena.reserve(h.arenaSize);
-    AdviseHugePages(index.arena.data(), h.arenaSize);
-    index.arena.assign(at, h.arenaSize);
+    index.mappedArena = std::string_view(at, h.arenaSize);
     at += h.arenaSize;
     std::string_view categoriesText(at, h.categoriesSize);
     // Every text must lie in the arena, whatever the file says.
@@ -619,6 +619,7 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     }
     for (std::string_view c : Split(categoriesText, '\n')) index.categories.emplace_back(c);
     if (index.categories.size() > 64) return Fail(error, "the compact copy is damaged"), std::nullopt;
+    index.mapping = std::move(mapping);
     return index;
 }
 

@@ -9,6 +9,7 @@
 // only a file that is not an index at all fails as a whole.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,7 +85,7 @@ public:
     size_t skipped = 0;                   // entries left out for breaking a rule
     std::string firstProblem;             // the first of them, for the log
 
-    std::string_view Get(Text t) const { return std::string_view(arena).substr(t.offset, t.size); }
+    std::string_view Get(Text t) const { return Arena().substr(t.offset, t.size); }
     // The entry's title in language `language` (an index into Languages), else English.
     std::string_view Title(const Entry& e, int language) const;
     std::vector<std::string> Mirrors(const Entry& e) const;
@@ -111,6 +112,14 @@ public:
                                                     int language);
 
     std::string arena;
+    // Every text: `arena`, or the compact copy's own bytes where the index was read from one.
+    // That copy stays mapped read-only, shared by copies of the index, so a start neither copies
+    // its tens of megabytes nor has the kernel zero as many fresh pages for them.
+    std::string_view Arena() const { return mapping ? mappedArena : std::string_view(arena); }
+
+private:
+    std::shared_ptr<const void> mapping;
+    std::string_view mappedArena;
 };
 
 // Asks the kernel for 2 MiB pages for the (not yet touched) memory at `data`; no effect where

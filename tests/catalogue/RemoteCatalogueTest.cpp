@@ -282,6 +282,12 @@ TEST(RemoteCatalogue, ADamagedCompactCopyFallsBackToTheStoredIndex) {
     EXPECT_TRUE(fetcher.StoredUnchecked());
     EXPECT_EQ(Titles(*index, "de"), titles);
     EXPECT_TRUE(fetcher.CheckStored(nullptr));
+    // Its texts stay readable in a copy that outlives it, after the file was replaced.
+    fs::remove(compact);
+    TestSupport::WriteFile(compact, "another");
+    std::optional<RemoteIndex> copy = *index;
+    index.reset();
+    EXPECT_EQ(Titles(*copy, "de"), titles);
 }
 
 // The app closed in the middle of a download: the next run's download of the same bytes goes on
