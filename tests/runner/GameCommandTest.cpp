@@ -103,3 +103,44 @@ TEST_F(GameCommandTest, EnableListRemove) {
     EXPECT_EQ(Do("disable", {beh, "--world", "abc"}).status, 0);
     EXPECT_TRUE(Uuids("minecraftWorlds/abc/world_behavior_packs.json").empty());
 }
+
+// Each shipped add-on with a behaviour pack, installed and turned on in a world, has both of its
+// packs in that world's two lists: a behaviour pack alone does nothing in the game.
+TEST(GameCommandShipped, EveryTwoPackAddOnTurnedOnInAWorldHasBothPacksThere) {
+    int tried = 0;
+    for (const auto& file : fs::directory_iterator(fs::path(VANTOR_ASSETS) / "addons")) {
+        if (file.path().extension() != ".mcaddon") continue;
+        ++tried;
+        SCOPED_TRACE(file.path().filename().string());
+        TempDir dir;
+        EnvOverride env;
+        env.Set("HOME", (dir / "home").string());
+        env.Set("XDG_DATA_HOME", (dir / "data").string());
+        env.Set("XDG_CONFIG_HOME", (dir / "config").string());
+        dir.Write("g/minecraftWorlds/abc/levelname.txt", "My World");
+        auto run = [&](const std::string& verb, std::vector<std::string> args) {
+            args.insert(args.begin(), {"--game-data", (dir / "g").string()});
+            std::ostringstream out, err;
+            int status = Vantor::Host::RunGameCommand(verb, args, out, err);
+            EXPECT_EQ(status, 0) << verb << ": " << err.str();
+            return out.str();
+        };
+        run("install", {file.path().string()});
+        auto doc = nlohmann::json::parse(run("list", {"--json"}));
+        std::string behaviour, resources;
+        for (const auto& p : doc["packs"]) (p["kind"] == "behavior" ? behaviour : resources) = p["uuid"];
+        ASSERT_EQ(doc["packs"].size(), 2u);
+        ASSERT_FALSE(behaviour.empty());
+        ASSERT_FALSE(resources.empty());
+        run("enable", {behaviour, "--world", "My World"});
+        auto uuids = [&](const char* list) {
+            std::vector<std::string> u;
+            for (const auto& e : Game::ReadPackList(dir / "g/minecraftWorlds/abc" / list).entries)
+                u.push_back(e.uuid);
+            return u;
+        };
+        EXPECT_EQ(uuids("world_behavior_packs.json"), std::vector<std::string>{behaviour});
+        EXPECT_EQ(uuids("world_resource_packs.json"), std::vector<std::string>{resources});
+    }
+    EXPECT_GE(tried, 4);
+}
