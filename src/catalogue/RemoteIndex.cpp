@@ -604,6 +604,10 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     const auto* hashes = reinterpret_cast<const uint64_t*>(at);
     index.idHashes.assign(hashes, hashes + h.entryCount);
     at += h.entryCount * sizeof(uint64_t);
+    // The entries and hashes are copied out: their mapped pages need not stay resident.
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size_t copiedPages = size_t(at - bytes) / page * page;
+    if (copiedPages) madvise(map.data, copiedPages, MADV_DONTNEED);
     index.mappedArena = std::string_view(at, h.arenaSize);
     at += h.arenaSize;
     std::string_view categoriesText(at, h.categoriesSize);
