@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredCatalogue.h"
 #include "catalogue/Minisign.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -29,42 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* kWords[] = {"Castle", "Forest", "Glow", "Ancient", "Sky", "Pastel", "Fox", "Cozy",
-                        "Ruins", "Autumn", "River", "Dragon", "Frost", "Desert", "Crystal", "Tower"};
-
-std::string Hex64(uint64_t k) {
-    char buf[17];
-    snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(k * 0x9E3779B97F4A7C15ull));
-    return std::string(buf) + buf + buf + buf;
-}
-
-// A stored catalogue of `count` distinct entries, as a fetch leaves it in the data folder.
-void MakeStored(const fs::path& dir, int count) {
-    fs::create_directories(dir);
-    std::string index = "{\"format\":1,\"version\":1,\"entries\":[";
-    const char* languages[] = {"en", "es", "pt-BR", "ru", "de", "fr"};
-    for (int k = 0; k < count; ++k) {
-        std::string name = std::string(kWords[k % 16]) + " " + kWords[(k / 16) % 16] + " " + std::to_string(k);
-        nlohmann::json e = {{"id", "addon-" + std::to_string(k)},
-                            {"categories", {std::string("cat") + std::to_string(k % 12)}},
-                            {"archive", {{"url", "addons/" + std::to_string(k) + "_Addon.mcpack"},
-                                         {"size", 20000 + k}, {"sha256", Hex64(uint64_t(k) + 1)}}},
-                            {"added", 1700000000 + k}, {"updated", 1700000000 + 2 * k}};
-        for (const char* l : languages) {
-            e["title"][l] = name + " (" + l + ")";
-            e["description"][l] = "The " + name + " add-on.";
-        }
-        index += (k ? "," : "") + e.dump();
-    }
-    index += "]}";
-    std::ofstream(dir / "index.json", std::ios::binary) << index;
-    using Vantor::Catalogue::Sha256Hex;
-    nlohmann::json state = {{"url", "http://127.0.0.1:9/entry.json"}, {"etag", "\"x\""},
-                            {"lastModified", ""}, {"version", 1}, {"indexSha256", Sha256Hex(index)},
-                            {"storedSha256", Sha256Hex(index)}};
-    std::ofstream(dir / "state.json") << state.dump();
-}
-
 Vantor::UI::Items::ModListItems* Items(Engine::Runtime& runtime) {
     for (Engine::GameObject* r : runtime.GetScene().Roots())
         if (auto* items = r->GetComponentInChildren<Vantor::UI::Items::ModListItems>(true)) return items;
@@ -76,7 +41,7 @@ static void BM_SearchBoxKeystroke(benchmark::State& state) {
     const int count = int(state.range(0));
     fs::path data = fs::temp_directory_path() / ("vantor-bench-modlist-" + std::to_string(getpid()));
     fs::remove_all(data);
-    MakeStored(data / "catalogue", count);
+    Bench::MakeStoredCatalogue(data / "catalogue", count, "http://127.0.0.1:9/entry.json");
     // Nothing answers on port 9: the app keeps the stored copy, as offline.
     auto parsed = Vantor::Host::ParseOptions({"--headless", "--data-dir", data.string(), "--downloads",
                                               (data / "dl").string(), "--assets", VANTOR_ASSETS,

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoredCatalogue.h"
 #include "catalogue/CatalogueFetcher.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ModDescriptionsSO.h"
@@ -21,45 +22,6 @@ namespace fs = std::filesystem;
 using namespace Vantor::Catalogue;
 
 namespace {
-const char* kWords[] = {"Castle", "Forest", "Glow", "Ancient", "Sky", "Pastel", "Fox", "Cozy",
-                        "Ruins", "Autumn", "River", "Dragon", "Frost", "Desert", "Crystal", "Tower"};
-
-std::string Hex64(uint64_t k) {
-    char buf[17];
-    snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(k * 0x9E3779B97F4A7C15ull));
-    return std::string(buf) + buf + buf + buf;
-}
-
-// A stored catalogue of `count` distinct entries in `dir`, as a fetch leaves it.
-void MakeStored(const fs::path& dir, int count) {
-    fs::create_directories(dir);
-    std::string index = "{\"format\":1,\"version\":1,\"entries\":[";
-    const char* languages[] = {"en", "es", "pt-BR", "ru", "de", "fr"};
-    for (int k = 0; k < count; ++k) {
-        std::string name = std::string(kWords[k % 16]) + " " + kWords[(k / 16) % 16] + " " + std::to_string(k);
-        nlohmann::json e = {{"id", "addon-" + std::to_string(k)},
-                            {"categories", {std::string("cat") + std::to_string(k % 12)}},
-                            {"gameVersions", {"1.20", "1.21"}},
-                            {"archive", {{"url", "addons/" + std::to_string(k) + "_Addon_" + std::to_string(k) + ".mcpack"},
-                                         {"size", 20000 + k}, {"sha256", Hex64(uint64_t(k) + 1)}}},
-                            {"packs", {{{"uuid", Hex64(uint64_t(k) + 7).substr(0, 36)}, {"version", {1, 0, k % 9}}, {"kind", "resources"}}}},
-                            {"pictures", {{{"url", "pictures/" + std::to_string(k) + ".png"}, {"size", 3000 + k}, {"sha256", Hex64(uint64_t(k) + 3)}}}},
-                            {"added", 1700000000 + k}, {"updated", 1700000000 + 2 * k}};
-        for (const char* l : languages) {
-            e["title"][l] = name + " (" + l + ")";
-            e["description"][l] = "The " + name + " add-on, in " + l + ": blocks, mobs and places of its own.\n\n" +
-                                  "Works with game versions 1.20 and 1.21; turn on its packs in the world settings.";
-        }
-        index += (k ? "," : "") + e.dump();
-    }
-    index += "]}";
-    std::ofstream(dir / "index.json", std::ios::binary) << index;
-    nlohmann::json state = {{"url", "https://cdn.example.org/entry.json"}, {"etag", "\"x\""},
-                            {"lastModified", ""}, {"version", 1}, {"indexSha256", Sha256Hex(index)},
-                            {"storedSha256", Sha256Hex(index)}};
-    std::ofstream(dir / "state.json") << state.dump();
-}
-
 long RssKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -70,7 +32,7 @@ long RssKiB() {
 struct Stored {
     fs::path dir;
     explicit Stored(int count) : dir(fs::temp_directory_path() / ("vantor-bench-" + std::to_string(getpid()) + "-" + std::to_string(count))) {
-        MakeStored(dir, count);
+        Bench::MakeStoredCatalogue(dir, count, "https://cdn.example.org/entry.json");
     }
     ~Stored() {
         std::error_code ec;

@@ -1,7 +1,5 @@
 #include "ui/screens/in_your_game/InYourGameScreenController.h"
 
-#include <ctime>
-
 #include "app/SoundsManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Container.h"
@@ -15,6 +13,7 @@
 #include "ui/navigation/UIPage.h"
 #include "ui/screens/in_your_game/GameRowItem.h"
 #include "ui/widgets/LocalizedText.h"
+#include "ui/widgets/ShownText.h"
 
 namespace Vantor::UI::InYourGameScreen {
 
@@ -49,17 +48,6 @@ std::string Replace(std::string text, std::string_view placeholder, const std::s
     if (auto at = text.find(placeholder); at != std::string::npos)
         text.replace(at, placeholder.size(), value);
     return text;
-}
-
-// The day of a last play in the player's time zone; the same in every language.
-std::string DayOf(int64_t seconds) {
-    if (seconds <= 0) return "";
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) return "";
-    char out[16];
-    std::strftime(out, sizeof out, "%Y-%m-%d", &tm);
-    return out;
 }
 
 // A line that would run past its rect is cut after a whole character and ends with "…".
@@ -228,7 +216,7 @@ RowTexts InYourGameScreenController::TextsOf(int row) {
     } else if (tab == Tab::Worlds) {
         const auto& world = contents->worlds[row];
         t.name = Plain(world.name);
-        std::string day = DayOf(world.lastPlayed);
+        std::string day = DayText(world.lastPlayed);
         t.info = day.empty() ? "" : Replace(Text("ig_last_played"), "{day}", day);
         t.detail = world.damaged       ? Text("ig_world_damaged")
                    : localization      ? Platform::CountText(*localization, "Translations",
