@@ -25,7 +25,8 @@ find_program(GZIP gzip REQUIRED)
 set(man ${CMAKE_BINARY_DIR}/man/vantor-addons.1.gz)
 add_custom_command(OUTPUT ${man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND sh -c "'${SCDOC}' < '${pkg}/vantor-addons.1.scd' | '${GZIP}' -9n > '${man}'"
+  # Not a pipe: scdoc stops at a mistake in the source, and the build must stop with it.
+  COMMAND sh -c "'${SCDOC}' < '${pkg}/vantor-addons.1.scd' > '${CMAKE_BINARY_DIR}/man/vantor-addons.1' && '${GZIP}' -9n < '${CMAKE_BINARY_DIR}/man/vantor-addons.1' > '${man}'"
   DEPENDS ${pkg}/vantor-addons.1.scd
   COMMENT "Building the man page"
   VERBATIM)
