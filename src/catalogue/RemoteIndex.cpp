@@ -553,6 +553,26 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
     return ok;
 }
 
+std::string RemoteIndex::CompactFrame(std::string_view body, uint64_t entryCount,
+                                      uint64_t categoriesSize, const std::string& sourceSha256) {
+    constexpr uint64_t perEntry = sizeof(Entry) + sizeof(uint64_t);
+    CompactHeader h{};
+    std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
+    h.layout = kCompactLayout;
+    h.entrySize = sizeof(Entry);
+    h.entryCount = entryCount;
+    h.categoriesSize = categoriesSize;
+    uint64_t fixed = entryCount * perEntry + categoriesSize;
+    h.arenaSize = body.size() >= fixed ? body.size() - fixed : 0;
+    std::memcpy(h.sourceSha256, sourceSha256.data(), std::min<size_t>(64, sourceSha256.size()));
+    BodyHash hash;
+    hash.Add(&h, sizeof h);
+    hash.Add(body.data(), body.size());
+    h.bodyHash = hash.Value();
+    std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+    return out.append(body);
+}
+
 std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
                                                     const std::string& sourceSha256,
                                                     std::string* error) {

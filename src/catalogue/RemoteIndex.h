@@ -102,6 +102,10 @@ public:
     // only after the index it comes from was verified (that index's sha256 goes with it), and
     // checked by its size and a hash of every byte when read, so a damaged copy is refused.
     bool SaveCompact(const std::string& file, const std::string& sourceSha256) const;
+    // A compact copy's bytes around `body` (the entries, id hashes, arena and categories, in
+    // that order), with a true header and hash, so fuzzing reaches what lies behind them.
+    static std::string CompactFrame(std::string_view body, uint64_t entryCount,
+                                    uint64_t categoriesSize, const std::string& sourceSha256);
     static std::optional<RemoteIndex> LoadCompact(const std::string& file,
                                                   const std::string& sourceSha256,
                                                   std::string* error);
