@@ -24,12 +24,18 @@ void Rescan(benchmark::State& state) {
 }
 BENCHMARK(Rescan)->Unit(benchmark::kMillisecond);
 
-// A start with the cache kept by the last run: load it, stat what it was read from.
-void StartWithSavedCache(benchmark::State& state) {
+// The cache file a run leaves behind, for the benches of the next start.
+std::filesystem::path SavedCache() {
     auto file = std::filesystem::temp_directory_path() / "bench_game_cache.bin";
     Game::ScanCache cache;
     Game::ScanGameFolder(gameFolder, &cache);
     Game::SaveScanCache(file, gameFolder, cache);
+    return file;
+}
+
+// A start with the cache kept by the last run: load it, stat what it was read from.
+void StartWithSavedCache(benchmark::State& state) {
+    auto file = SavedCache();
     for (auto _ : state) {
         Game::ScanCache loaded;
         Game::LoadScanCache(file, gameFolder, loaded);
@@ -41,10 +47,7 @@ void StartWithSavedCache(benchmark::State& state) {
 BENCHMARK(StartWithSavedCache)->Unit(benchmark::kMillisecond);
 
 void LoadSavedCache(benchmark::State& state) {
-    auto file = std::filesystem::temp_directory_path() / "bench_game_cache.bin";
-    Game::ScanCache cache;
-    Game::ScanGameFolder(gameFolder, &cache);
-    Game::SaveScanCache(file, gameFolder, cache);
+    auto file = SavedCache();
     for (auto _ : state) {
         Game::ScanCache loaded;
         benchmark::DoNotOptimize(Game::LoadScanCache(file, gameFolder, loaded));

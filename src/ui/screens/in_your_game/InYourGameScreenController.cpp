@@ -34,20 +34,13 @@ std::string Plain(std::string s, size_t most = NameLength) {
         while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
         s.erase(at, next - at);
     }
-    for (char& c : s)
-        if (c == '<' || c == '>') c = c == '<' ? '(' : ')';
+    s = PlainText(std::move(s));
     if (s.size() > most) {
         size_t cut = most;
         while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
         s = s.substr(0, cut) + "…";
     }
     return s;
-}
-
-std::string Replace(std::string text, std::string_view placeholder, const std::string& value) {
-    if (auto at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
 }
 
 // A line that would run past its rect is cut after a whole character and ends with "…".
@@ -199,7 +192,7 @@ RowTexts InYourGameScreenController::TextsOf(int row) {
         t.name = Plain(pack.name);
         t.info = Text("addon_kind_" + pack.kind) + " · " + Plain(pack.version, 20);
         t.detail = pack.worlds.empty() ? Text("ig_in_no_world")
-                                       : Replace(Text("ig_in_worlds"), "{worlds}", Names(pack.worlds));
+                                       : WithValue(Text("ig_in_worlds"), "worlds", Names(pack.worlds));
         t.removable = true;
         if (pack.kind == "resource") {
             t.hasSwitch = true;
@@ -207,8 +200,8 @@ RowTexts InYourGameScreenController::TextsOf(int row) {
             if (t.on) {
                 int count = 0;
                 for (const auto& p : contents->packs) count += p.globalPlace >= 0;
-                t.place = Replace(Replace(Text("ig_place"), "{n}", std::to_string(pack.globalPlace + 1)),
-                                  "{count}", std::to_string(count));
+                t.place = WithValue(WithValue(Text("ig_place"), "n", std::to_string(pack.globalPlace + 1)),
+                                    "count", std::to_string(count));
                 t.canGoUp = pack.globalPlace > 0;
                 t.canGoDown = pack.globalPlace + 1 < count;
             }
@@ -217,7 +210,7 @@ RowTexts InYourGameScreenController::TextsOf(int row) {
         const auto& world = contents->worlds[row];
         t.name = Plain(world.name);
         std::string day = DayText(world.lastPlayed);
-        t.info = day.empty() ? "" : Replace(Text("ig_last_played"), "{day}", day);
+        t.info = day.empty() ? "" : WithValue(Text("ig_last_played"), "day", day);
         t.detail = world.damaged       ? Text("ig_world_damaged")
                    : localization      ? Platform::CountText(*localization, "Translations",
                                                              "ig_world_packs", world.packs)
@@ -433,9 +426,9 @@ void InYourGameScreenController::OnRemove(int row) {
     if (soundsManager) soundsManager->PlayClick();
     const auto& pack = contents->packs[row];
     asking = pack.uuid;
-    askingText = Replace(Text("ig_remove_confirm"), "{name}", Plain(pack.name));
+    askingText = WithValue(Text("ig_remove_confirm"), "name", Plain(pack.name));
     if (!pack.dependents.empty())
-        askingText += "\n\n" + Replace(Text("ig_remove_needed"), "{names}", Names(pack.dependents));
+        askingText += "\n\n" + WithValue(Text("ig_remove_needed"), "names", Names(pack.dependents));
     if (v->confirmText) v->confirmText->SetText(askingText);
     if (v->confirm) v->confirm->SetActive(true);
 }

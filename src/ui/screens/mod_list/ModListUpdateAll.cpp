@@ -15,6 +15,7 @@
 #include "platform/ILocalization.h"
 #include "ui/navigation/WindowsManager.h"
 #include "ui/widgets/LocalizedText.h"
+#include "ui/widgets/ShownText.h"
 
 namespace Vantor::UI::Items {
 
@@ -147,8 +148,7 @@ void ModListUpdateAll::Finish() {
     };
     auto line = [this](const char* key, const std::string& list) {
         std::string text = localization ? localization->GetLocalizedString("Translations", key) : key;
-        if (size_t at = text.find("{names}"); at != std::string::npos) text.replace(at, 7, list);
-        return text;
+        return WithValue(std::move(text), "names", list);
     };
     std::string message;
     if (!updated.empty()) message = line("update_all_updated", names(updated));
