@@ -68,7 +68,7 @@ static void BM_StoredCatalogueToList(benchmark::State& state) {
     }
     for (auto _ : state) {
         ModDescriptionsSO so = LoadList(http, stored.dir);
-        benchmark::DoNotOptimize(so.data.size());
+        benchmark::DoNotOptimize(so.Count());
     }
 }
 BENCHMARK(BM_StoredCatalogueToList)->Arg(8)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -85,7 +85,7 @@ static void BM_SearchKeystroke(benchmark::State& state) {
         const auto* e = so.Remote(id);
         return e ? so.remote->Title(*e, english) : std::string_view();
     };
-    std::vector<int> ids(so.data.size());
+    std::vector<int> ids(so.Count());
     for (size_t i = 0; i < ids.size(); ++i) ids[i] = int(i);
     const std::string typed = "dragon forest 9";
     size_t found = 0;

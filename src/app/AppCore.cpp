@@ -89,10 +89,9 @@ void AppCore::StartRemote() {
                 catalogueNotice = u.notice == Vantor::Catalogue::Notice::Updated
                                       ? ""
                                       : Vantor::Catalogue::NoticeKey(u.notice);
-            if (u.index) catalogue.MergeRemote(u.index, remote->IndexFile(), u.descriptions);
+            if (u.index) catalogue.MergeRemote(u.index, remote->IndexFile());
             onCatalogueChanged.Invoke();
-        },
-        Catalogue().bundledCount);
+        });
 }
 
 void AppCore::RefreshCatalogueIfStale() {
@@ -143,10 +142,10 @@ std::optional<Platform::VerifiedDownload> AppCore::RemoteArchive(int id) {
 }
 
 std::string AppCore::PictureOf(int id) {
-    const auto& mods = Catalogue().data;
-    if (id < 0 || id >= static_cast<int>(mods.size())) return "";
-    const auto* entry = catalogue.Remote(id);
-    if (!entry) return mods[size_t(id)].picture;
+    const ModDescriptionsSO& so = Catalogue();
+    if (id < 0 || size_t(id) >= so.Count()) return "";
+    const auto* entry = so.Remote(id);
+    if (!entry) return size_t(id) < so.bundledCount ? so.GetByID(id).picture : "";
     static const std::string placeholder = "sprites/ui/grid.png";
     if (!entry->pictureSize || !remote) return placeholder;
     std::string cached = remote->CachedPicture(PictureRef(catalogue, *entry, catalogueSource->url));
@@ -206,12 +205,12 @@ Engine::Routine AppCore::StartJob() {
 }
 
 std::string AppCore::ArchiveOf(int id) {
-    const auto& mods = Catalogue().data;
-    if (!files || id < 0 || id >= static_cast<int>(mods.size())) return "";
+    const ModDescriptionsSO& so = Catalogue();
+    if (!files || id < 0 || size_t(id) >= so.Count()) return "";
     // A remote add-on is known by its downloaded copy in the cache.
-    if (id >= static_cast<int>(catalogue.bundledCount))
-        return files->PersistentDataPath() + "/addons/" + mods[size_t(id)].fileName;
-    return files->PackagedFilesPath() + "/addons/" + mods[size_t(id)].fileName;
+    if (size_t(id) >= so.bundledCount)
+        return files->PersistentDataPath() + "/addons/" + so.GetByID(id).fileName;
+    return files->PackagedFilesPath() + "/addons/" + so.GetByID(id).fileName;
 }
 
 namespace {
@@ -252,7 +251,7 @@ std::vector<int> AppCore::UpdatableMods() {
         if (so.IsOffered(id) && ModInGame(id) == Platform::AddonInGame::Older) out.push_back(id);
     if (!so.remote) return out;
     std::string scratch;
-    for (int id = static_cast<int>(so.bundledCount); id < static_cast<int>(so.data.size()); ++id) {
+    for (int id = static_cast<int>(so.bundledCount); id < static_cast<int>(so.Count()); ++id) {
         const auto* e = so.Remote(id);
         if (!e || !so.IsOffered(id) || !AnyInstalled(so.remote->Get(e->packs), installed, scratch))
             continue;

@@ -129,6 +129,7 @@ std::vector<ModDescription> ReadList(std::optional<simdjson::dom::element> value
 }  // namespace
 
 const ModDescription& ModDescriptionsSO::GetByID(int id) const {
+    if (id >= 0 && size_t(id) >= bundledCount && size_t(id) < Count()) return RemoteMod(id);
     return At(data, id, "ModDescriptionsSO::GetByID");
 }
 
@@ -226,72 +227,70 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<std::vector<ModDescription>> ModDescriptionsSO::PrepareRemote(
-    const Vantor::Catalogue::RemoteIndex& index, size_t firstId) {
-    auto out = std::make_shared<std::vector<ModDescription>>();
-    out->reserve(firstId + index.entries.size());
-    Vantor::Catalogue::AdviseHugePages(out->data(), out->capacity() * sizeof(ModDescription));
-    out->resize(firstId);  // the bundled entries' places
-    for (size_t e = 0; e < index.entries.size(); ++e) {
-        ModDescription& md = out->emplace_back();
-        md.title = RemoteKeyPrefix + std::to_string(firstId + e);
-        md.fileName.assign(index.Get(index.entries[e].fileName));
-    }
-    return out;
-}
-
 void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index,
-                                    std::string file,
-                                    std::shared_ptr<std::vector<ModDescription>> prepared) {
+                                    std::string file) {
     if (index->idHashes.size() != index->entries.size()) {
         auto hashed = std::make_shared<Vantor::Catalogue::RemoteIndex>(*index);
         hashed->HashIds();
         index = std::move(hashed);
     }
-    // The first merge of ids known to be distinct: every entry gets the next slot, no lookups.
-    if (remoteIdHash.empty() && index->idHashesUnique && data.size() == bundledCount) {
+    cachedDescriptionId = -1;
+    // The first merge of ids known to be distinct: every entry gets the next slot, no lookups,
+    // and nothing is made per entry.
+    if (remoteEntry.empty() && index->idHashesUnique) {
         size_t n = index->entries.size();
-        if (!prepared || prepared->size() != bundledCount + n ||
-            (n && (*prepared)[bundledCount].title != RemoteKeyPrefix + std::to_string(bundledCount)))
-            prepared = PrepareRemote(*index, bundledCount);
-        for (size_t k = 0; k < bundledCount; ++k) (*prepared)[k] = std::move(data[k]);
-        data = std::move(*prepared);
         offered.resize(bundledCount + n, true);
-        remoteIdHash = index->idHashes;
+        remoteIdHash.assign(index->idHashes.begin(), index->idHashes.end());
         remoteEntry.resize(n);
         for (size_t e = 0; e < n; ++e) remoteEntry[e] = int32_t(e);
         remote = std::move(index);
         remoteFile = std::move(file);
-        cachedDescriptionId = -1;
         return;
     }
     SlotTable slots(remoteIdHash.size() + index->entries.size());
     for (size_t k = 0; k < remoteIdHash.size(); ++k) slots.Emplace(remoteIdHash[k], int32_t(k));
+    std::vector<int32_t> before = remoteEntry;
     std::fill(remoteEntry.begin(), remoteEntry.end(), -1);
     for (size_t k = 0; k < remoteIdHash.size(); ++k) offered[bundledCount + k] = false;
-    data.reserve(bundledCount + index->entries.size());
     remoteIdHash.reserve(index->entries.size());
     remoteEntry.reserve(index->entries.size());
     for (size_t e = 0; e < index->entries.size(); ++e) {
         const auto& entry = index->entries[e];
         uint64_t h = index->idHashes[e];
         auto [slot, isNew] = slots.Emplace(h, int32_t(remoteIdHash.size()));
-        size_t id = bundledCount + size_t(slot);
+        int id = int(bundledCount) + slot;
         if (isNew) {
             remoteIdHash.push_back(h);
             remoteEntry.push_back(-1);
-            ModDescription& md = data.emplace_back();
-            md.title = RemoteKeyPrefix + std::to_string(id);
             offered.push_back(false);
         }
         if (remoteEntry[size_t(slot)] >= 0) continue;  // a hash shared by two ids: the first keeps it
         remoteEntry[size_t(slot)] = int32_t(e);
-        data[id].fileName.assign(index->Get(entry.fileName));
-        offered[id] = true;
+        offered[size_t(id)] = true;
+        if (auto it = remoteMods.find(id); it != remoteMods.end())
+            it->second.fileName.assign(index->Get(entry.fileName));
+    }
+    // A withdrawn entry is no longer offered, but what the player installed from it is still
+    // found by its file name, which only the index it leaves knows.
+    for (size_t k = 0; k < before.size(); ++k) {
+        if (remoteEntry[k] >= 0 || before[k] < 0 || !remote) continue;
+        int id = int(bundledCount + k);
+        auto [it, made] = remoteMods.try_emplace(id);
+        if (!made) continue;
+        it->second.title = RemoteKeyPrefix + std::to_string(id);
+        it->second.fileName.assign(remote->Get(remote->entries[size_t(before[k])].fileName));
     }
     remote = std::move(index);
     remoteFile = std::move(file);
-    cachedDescriptionId = -1;
+}
+
+const ModDescription& ModDescriptionsSO::RemoteMod(int id) const {
+    auto [it, made] = remoteMods.try_emplace(id);
+    if (made) {
+        it->second.title = RemoteKeyPrefix + std::to_string(id);
+        if (const auto* e = Remote(id)) it->second.fileName.assign(remote->Get(e->fileName));
+    }
+    return it->second;
 }
 
 const Vantor::Catalogue::RemoteIndex::Entry* ModDescriptionsSO::Remote(int id) const {

@@ -1,5 +1,5 @@
 #pragma once
-// The mod catalogue, read-only after loading: entry k of `data` is the mod with id k.
+// The mod catalogue, read-only after loading: entry k of `data` is the bundled mod with id k.
 // Loaded from a JSON file ({"data": [{"fileName", "title", "picture", "paragraphs"}],
 // "subMods": [...]}). An entry that cannot be offered (a file name that is not a plain
 // prefix_name.ext name, or a file missing from the add-on folder) keeps its place, so the other
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/ModDescription.h"
@@ -21,29 +22,27 @@ struct ModDescriptionsSO {
     std::vector<ModDescription> subMods;
     std::vector<bool> offered;  // per entry of `data`
 
-    // The remote catalogue's entries follow the bundled ones in `data`: their titles and
-    // paragraphs are keys with RemoteKeyPrefix, resolved from `remote` (Title, Paragraphs), and
-    // their pictures come with the list. An add-on keeps its id for the whole run, found again
-    // by its catalogue id; one a newer index no longer lists stops being offered.
+    // The remote catalogue's entries follow the bundled ones (ids from bundledCount to Count()):
+    // their titles and paragraphs are keys with RemoteKeyPrefix, resolved from `remote` (Title,
+    // Paragraphs), and their pictures come with the list. An add-on keeps its id for the whole
+    // run, found again by its catalogue id; one a newer index no longer lists stops being
+    // offered. The list reads them from the index; a description is made only for an entry
+    // that is asked for by GetByID.
     static constexpr const char* RemoteKeyPrefix = "@r";
     size_t bundledCount = 0;
     std::shared_ptr<const Vantor::Catalogue::RemoteIndex> remote;
     std::string remoteFile;  // the stored index file `remote` was read from
 
-    // `prepared`, when given, is what PrepareRemote made of the same index: a first merge takes
-    // its entries instead of making them on the main thread.
-    void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file,
-                     std::shared_ptr<std::vector<ModDescription>> prepared = nullptr);
-    // The list a first merge makes of `index` (ids from `firstId`, empty places before them for
-    // the bundled entries), for a worker thread.
-    static std::shared_ptr<std::vector<ModDescription>> PrepareRemote(
-        const Vantor::Catalogue::RemoteIndex& index, size_t firstId);
+    void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file);
+    // Every id, bundled and remote.
+    size_t Count() const { return bundledCount + remoteEntry.size(); }
     // The remote entry of id `id`, null for a bundled or withdrawn one.
     const Vantor::Catalogue::RemoteIndex::Entry* Remote(int id) const;
     // What a remote key (RemoteKeyPrefix + id, then "." + paragraph number) says in `language`.
     std::optional<std::string> ResolveRemoteKey(std::string_view key, int language) const;
 
-    // Throw std::out_of_range for an id outside the list.
+    // Throw std::out_of_range for an id outside the list. A remote entry's description stays
+    // where it is for the whole run; a refresh brings its file name up to date.
     const ModDescription& GetByID(int id) const;
     const ModDescription& GetSubModByID(int id) const;
 
@@ -64,6 +63,9 @@ struct ModDescriptionsSO {
 private:
     std::vector<int32_t> remoteEntry;   // per id from bundledCount: its entry in `remote`, or -1
     std::vector<uint64_t> remoteIdHash;  // per id from bundledCount: a hash of its catalogue id
+    // The remote entries asked for so far, and those withdrawn (which keep their last file name).
+    mutable std::unordered_map<int, ModDescription> remoteMods;
+    const ModDescription& RemoteMod(int id) const;
     mutable int cachedDescriptionId = -1, cachedDescriptionLanguage = -1;
     mutable std::vector<std::string> cachedDescription;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "catalogue/ModDescriptionsSO.h"
 #include "engine/Dispatcher.h"
 #include "engine/Log.h"
 
@@ -13,12 +12,11 @@ namespace Vantor::Catalogue {
 
 RemoteCatalogue::RemoteCatalogue(Platform::IHttp& http_, FetchSettings settings,
                                  Engine::MainThreadDispatcher& dispatcher_,
-                                 std::function<void(Update)> onUpdate_, size_t firstId_)
+                                 std::function<void(Update)> onUpdate_)
     : http(http_),
       fetcher(http_, settings),
       dispatcher(dispatcher_),
       onUpdate(std::move(onUpdate_)),
-      firstId(firstId_),
       pictureFolder((fs::path(settings.cacheDir) / "pictures").string()) {
     running = true;
     worker = std::thread([this] { Run(true); });
@@ -63,7 +61,6 @@ void RemoteCatalogue::Run(bool first) {
         u.fromStore = true;
         if (stored) {
             u.index = std::make_shared<const RemoteIndex>(std::move(*stored));
-            u.descriptions = ModDescriptionsSO::PrepareRemote(*u.index, firstId);
         }
         if (!why.empty()) {
             u.notice = Notice::CacheDamaged;
@@ -86,7 +83,6 @@ void RemoteCatalogue::Run(bool first) {
     u.detail = r.detail;
     if (r.index) {
         u.index = std::make_shared<const RemoteIndex>(std::move(*r.index));
-        u.descriptions = ModDescriptionsSO::PrepareRemote(*u.index, firstId);
     }
     running = false;
     Post([this, u] { onUpdate(u); });

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "catalogue/CatalogueFetcher.h"
-#include "catalogue/ModDescription.h"
 
 namespace Engine {
 class MainThreadDispatcher;
@@ -29,8 +28,6 @@ public:
         Notice notice = Notice::None;
         std::string detail;
         bool fromStore = false;  // the stored copy, read at start
-        // The list entries of `index` made on the worker (ModDescriptionsSO::PrepareRemote).
-        std::shared_ptr<std::vector<ModDescription>> descriptions;
     };
     struct Picture {
         std::string url;
@@ -40,10 +37,8 @@ public:
 
     static constexpr uint64_t PictureCacheBytes = 200ull << 20;
 
-    // `firstId`: the id the list gives the first remote entry (after the bundled ones).
     RemoteCatalogue(Platform::IHttp& http, FetchSettings settings,
-                    Engine::MainThreadDispatcher& dispatcher, std::function<void(Update)> onUpdate,
-                    size_t firstId = 0);
+                    Engine::MainThreadDispatcher& dispatcher, std::function<void(Update)> onUpdate);
     ~RemoteCatalogue();
     RemoteCatalogue(const RemoteCatalogue&) = delete;
     RemoteCatalogue& operator=(const RemoteCatalogue&) = delete;
@@ -70,7 +65,6 @@ private:
     CatalogueFetcher fetcher;
     Engine::MainThreadDispatcher& dispatcher;
     std::function<void(Update)> onUpdate;
-    size_t firstId = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::atomic<bool> running{false};
     std::thread worker;

@@ -247,7 +247,7 @@ public:
         if (!GetInt(e, "updated", out.updated)) out.updated = out.added;
         out.sourceOffset = offset;
         out.sourceSize = uint32_t(raw.size());
-        index.entries.push_back(out);
+        index.entries.Own().push_back(out);
         return "";
     }
 
@@ -363,16 +363,16 @@ uint64_t RemoteIndex::IdHash(std::string_view id) {
 }
 
 void RemoteIndex::HashIds() {
-    idHashes.resize(entries.size());
-    for (size_t k = 0; k < entries.size(); ++k) idHashes[k] = IdHash(Get(entries[k].id));
-    std::vector<uint64_t> sorted = idHashes;
+    std::vector<uint64_t>& hashes = idHashes.Own();
+    hashes.resize(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) hashes[k] = IdHash(Get(entries[k].id));
+    std::vector<uint64_t> sorted = hashes;
     std::sort(sorted.begin(), sorted.end());
     idHashesUnique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 size_t RemoteIndex::MemoryBytes() const {
-    size_t n = arena.capacity() + mappedArena.size() + entries.capacity() * sizeof(Entry) +
-               idHashes.capacity() * sizeof(uint64_t);
+    size_t n = arena.capacity() + mappedArena.size() + entries.Bytes() + idHashes.Bytes();
     for (const auto& c : categories) n += sizeof c + c.capacity();
     return n;
 }
@@ -383,7 +383,7 @@ std::optional<RemoteIndex> RemoteIndex::Parse(std::string_view padded, const Lim
     if (!raw) return std::nullopt;
     RemoteIndex index;
     index.version = raw->version;
-    index.entries.reserve(raw->entries.size());
+    index.entries.Own().reserve(raw->entries.size());
     Builder builder(index);
     simdjson::dom::parser parser;
     for (std::string_view text : raw->entries) {
@@ -396,7 +396,7 @@ std::optional<RemoteIndex> RemoteIndex::Parse(std::string_view padded, const Lim
         if (why.empty()) continue;
         if (!index.skipped++) index.firstProblem = "entry " + std::to_string(&text - raw->entries.data()) + ": " + why;
     }
-    index.entries.shrink_to_fit();
+    index.entries.Own().shrink_to_fit();
     index.arena.shrink_to_fit();
     index.HashIds();
     return index;
@@ -615,19 +615,13 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     index.version = h.version;
     index.skipped = h.skipped;
     index.idHashesUnique = h.idHashesUnique != 0;
+    // Read in place: the header's size keeps the records aligned in the page-aligned mapping.
+    static_assert(sizeof(CompactHeader) % alignof(Entry) == 0 && sizeof(Entry) % alignof(uint64_t) == 0);
     const char* at = bytes + sizeof h;
-    index.entries.reserve(h.entryCount);
-    AdviseHugePages(index.entries.data(), h.entryCount * sizeof(Entry));
-    const auto* entries = reinterpret_cast<const Entry*>(at);
-    index.entries.assign(entries, entries + h.entryCount);
+    index.entries.View(reinterpret_cast<const Entry*>(at), h.entryCount);
     at += h.entryCount * sizeof(Entry);
-    const auto* hashes = reinterpret_cast<const uint64_t*>(at);
-    index.idHashes.assign(hashes, hashes + h.entryCount);
+    index.idHashes.View(reinterpret_cast<const uint64_t*>(at), h.entryCount);
     at += h.entryCount * sizeof(uint64_t);
-    // The entries and hashes are copied out: their mapped pages need not stay resident.
-    size_t page = size_t(sysconf(_SC_PAGESIZE));
-    size_t copiedPages = size_t(at - bytes) / page * page;
-    if (copiedPages) madvise(map.data, copiedPages, MADV_DONTNEED);
     index.mappedArena = std::string_view(at, h.arenaSize);
     at += h.arenaSize;
     std::string_view categoriesText(at, h.categoriesSize);

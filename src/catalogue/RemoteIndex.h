@@ -52,6 +52,37 @@ struct EntryFile {
 std::optional<EntryFile> ParseEntryFile(std::string_view text, const Limits& limits,
                                         std::string* error);
 
+// Fixed-size records, either owned or read in place from a mapped compact copy (kept alive by
+// the index holding it): a start then neither copies nor allocates anything per entry.
+template <class T>
+class Column {
+public:
+    size_t size() const { return mapped ? mappedSize : owned.size(); }
+    bool empty() const { return size() == 0; }
+    const T* data() const { return mapped ? mapped : owned.data(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    const T& operator[](size_t k) const { return data()[k]; }
+    size_t Bytes() const { return (mapped ? mappedSize : owned.capacity()) * sizeof(T); }
+    // For building: a mapped column is copied out first (the mapping is read-only).
+    std::vector<T>& Own() {
+        if (mapped) owned.assign(mapped, mapped + mappedSize);
+        mapped = nullptr;
+        mappedSize = 0;
+        return owned;
+    }
+    void View(const T* at, size_t count) {
+        owned = {};
+        mapped = at;
+        mappedSize = count;
+    }
+
+private:
+    std::vector<T> owned;
+    const T* mapped = nullptr;
+    size_t mappedSize = 0;
+};
+
 class RemoteIndex {
 public:
     struct Text {
@@ -74,10 +105,10 @@ public:
     };
 
     int64_t version = 0;
-    std::vector<Entry> entries;
+    Column<Entry> entries;
     // Per entry, a stable hash of its id (FNV-1a), made where the index is read so the main
     // thread's merge need not; and whether no two are the same.
-    std::vector<uint64_t> idHashes;
+    Column<uint64_t> idHashes;
     bool idHashesUnique = false;
     static uint64_t IdHash(std::string_view id);
     void HashIds();

@@ -219,36 +219,41 @@ TEST(CatalogueUrls, OnlyHttpsOrThisMachineAndPlainRelativePaths) {
         EXPECT_EQ(ResolveUrl(base, bad), "") << bad;
 }
 
-// The list keeps an add-on's id across refreshes: the first merge (from what the worker made
-// ready, or without it) and a later one where an entry went, one came and the order changed.
+// The list keeps an add-on's id across refreshes: a first merge and a later one where an entry
+// went, one came, one changed its file and the order changed. Descriptions handed out before the
+// refresh stay valid and follow it; a withdrawn entry keeps its file name, so what was
+// installed from it is still found.
 TEST(RemoteMerge, IdsStayAcrossMergesAndWithdrawnEntriesAreNotOffered) {
     auto first = std::make_shared<const RemoteIndex>(*ParseIndex(Index(1, {Entry("a"), Entry("b"), Entry("c")})));
-    for (bool prepared : {true, false}) {
-        SCOPED_TRACE(prepared ? "prepared" : "made on the spot");
-        ModDescriptionsSO so = ModDescriptionsSO::Load(std::string(VANTOR_ASSETS) + "/catalogue.json",
-                                                       std::string(VANTOR_ASSETS) + "/addons");
-        const int base = int(so.bundledCount);
-        // A list made for other ids is not taken.
-        so.MergeRemote(first, "", ModDescriptionsSO::PrepareRemote(*first, prepared ? base : 0));
-        ASSERT_EQ(so.data.size(), size_t(base + 3));
-        EXPECT_EQ(so.GetByID(0).title, "mod_0_title");  // the bundled entries as they were
-        EXPECT_EQ(so.GetByID(base + 1).title, "@r" + std::to_string(base + 1));
-        EXPECT_EQ(so.GetByID(base + 1).fileName, "1_b.mcpack");
+    ModDescriptionsSO so = ModDescriptionsSO::Load(std::string(VANTOR_ASSETS) + "/catalogue.json",
+                                                   std::string(VANTOR_ASSETS) + "/addons");
+    const int base = int(so.bundledCount);
+    so.MergeRemote(first, "");
+    ASSERT_EQ(so.Count(), size_t(base + 3));
+    EXPECT_EQ(so.GetByID(0).title, "mod_0_title");  // the bundled entries as they were
+    EXPECT_EQ(so.GetByID(base + 1).title, "@r" + std::to_string(base + 1));
+    EXPECT_EQ(so.GetByID(base + 1).fileName, "1_b.mcpack");
+    const ModDescription& a = so.GetByID(base);
+    EXPECT_THROW(so.GetByID(base + 3), std::out_of_range);
 
-        auto second = std::make_shared<const RemoteIndex>(*ParseIndex(Index(2, {Entry("c"), Entry("d"), Entry("a")})));
-        so.MergeRemote(second, "");
-        auto idOf = [&](std::string_view catalogueId) {
-            for (int id = base; id < int(so.data.size()); ++id)
-                if (const auto* e = so.Remote(id); e && so.remote->Get(e->id) == catalogueId) return id;
-            return -1;
-        };
-        EXPECT_EQ(idOf("a"), base);
-        EXPECT_EQ(idOf("c"), base + 2);
-        EXPECT_EQ(idOf("d"), base + 3);
-        EXPECT_EQ(idOf("b"), -1);
-        EXPECT_FALSE(so.IsOffered(base + 1));
-        EXPECT_TRUE(so.IsOffered(base + 3));
-        EXPECT_EQ(so.GetByID(base + 3).fileName, "1_d.mcpack");
-        EXPECT_EQ(so.ResolveRemoteKey("@r" + std::to_string(base + 3), LanguageIndex("de")), "D d");
-    }
+    std::string renamed = Entry("a");
+    renamed.replace(renamed.find("1_a.mcpack"), 10, "2_a.mcpack");
+    auto second = std::make_shared<const RemoteIndex>(*ParseIndex(Index(2, {Entry("c"), Entry("d"), renamed})));
+    so.MergeRemote(second, "");
+    auto idOf = [&](std::string_view catalogueId) {
+        for (int id = base; id < int(so.Count()); ++id)
+            if (const auto* e = so.Remote(id); e && so.remote->Get(e->id) == catalogueId) return id;
+        return -1;
+    };
+    EXPECT_EQ(idOf("a"), base);
+    EXPECT_EQ(idOf("c"), base + 2);
+    EXPECT_EQ(idOf("d"), base + 3);
+    EXPECT_EQ(idOf("b"), -1);
+    EXPECT_FALSE(so.IsOffered(base + 1));
+    EXPECT_TRUE(so.IsOffered(base + 3));
+    EXPECT_EQ(so.GetByID(base + 1).fileName, "1_b.mcpack");
+    EXPECT_EQ(&so.GetByID(base), &a);
+    EXPECT_EQ(a.fileName, "2_a.mcpack");
+    EXPECT_EQ(so.GetByID(base + 3).fileName, "1_d.mcpack");
+    EXPECT_EQ(so.ResolveRemoteKey("@r" + std::to_string(base + 3), LanguageIndex("de")), "D d");
 }

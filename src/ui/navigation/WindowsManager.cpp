@@ -126,8 +126,8 @@ UI::AppDescriptionScreen::AppDescriptionScreenController* WindowsManager::Descri
     // Not authored: made from the scene's description screen template on first showing.
     if (view->appDescriptionTemplate.empty() || !appCore) return nullptr;
     const auto& catalogue = appCore->Catalogue();
-    if (id >= static_cast<int>(catalogue.data.size())) return nullptr;
-    const ModDescription& mod = catalogue.data[id];
+    if (size_t(id) >= catalogue.Count()) return nullptr;
+    const ModDescription& mod = catalogue.GetByID(id);
     std::map<std::string, std::string> params{
         {"k", std::to_string(id)}, {"title", mod.title}, {"picture", appCore->PictureOf(id)}};
     // p1, p2, ...: the template uses as many as it shows; missing paragraphs are empty. A

@@ -65,8 +65,8 @@ void ModListItems::Rebuild() {
     std::vector<std::string> categories;
     if (appCore) {
         const auto& catalogue = appCore->Catalogue();
-        entries.reserve(catalogue.data.size());
-        for (int id = 0; id < static_cast<int>(catalogue.data.size()); ++id) {
+        entries.reserve(catalogue.Count());
+        for (int id = 0; id < static_cast<int>(catalogue.Count()); ++id) {
             if (!catalogue.IsOffered(id)) continue;
             ModListQuery::Entry e{id};
             if (const auto* remote = catalogue.Remote(id)) {
@@ -103,7 +103,7 @@ std::string_view ModListItems::TitleOf(int id) {
 // Asked once per title a search or the name order looks at: no lookups beyond the entry itself.
 std::string_view ModListItems::TitleIn(const ModDescriptionsSO& catalogue, int language, int id) {
     if (const auto* remote = catalogue.Remote(id)) return catalogue.remote->Title(*remote, language);
-    if (id < 0 || size_t(id) >= catalogue.bundledCount || size_t(id) >= catalogue.data.size())
+    if (id < 0 || size_t(id) >= catalogue.bundledCount)
         return {};
     if (titlesLanguage != language || bundledTitles.size() != catalogue.bundledCount) {
         bundledTitles.assign(catalogue.bundledCount, std::string());
@@ -170,11 +170,16 @@ void ModListItems::FetchPicture(int modId) {
 Engine::GameObject* ModListItems::MakeEntry(int row) {
     if (row < 0 || row >= static_cast<int>(modIds.size()) || !appCore) return nullptr;
     int id = modIds[row];
-    const ModDescription& mod = appCore->Catalogue().data[id];
+    const ModDescriptionsSO& catalogue = appCore->Catalogue();
+    // Rows come and go as the list scrolls: a remote one is shown from its key alone.
+    const ModDescription* bundled = size_t(id) < catalogue.bundledCount ? &catalogue.GetByID(id) : nullptr;
     std::string picture = appCore->PictureOf(id);
     std::map<std::string, std::string> params{
-        {"k", std::to_string(id)}, {"title", mod.title}, {"picture", picture}};
-    if (picture != mod.picture && picture.empty() == false && picture[0] != '/') FetchPicture(id);
+        {"k", std::to_string(id)},
+        {"title", bundled ? bundled->title : ModDescriptionsSO::RemoteKeyPrefix + std::to_string(id)},
+        {"picture", picture}};
+    if (picture != (bundled ? bundled->picture : std::string()) && !picture.empty() && picture[0] != '/')
+        FetchPicture(id);
     try {
         return Engine::InstantiateTemplate(Object().GetScene(), itemTemplate, params,
                                            &list->Object());
