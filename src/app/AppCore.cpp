@@ -221,17 +221,16 @@ std::vector<Platform::IGamePacks::CataloguePack> CataloguePacks(
     return out;
 }
 
-// Whether a uuid of the entry's packs ("uuid|kind|version" lines) is among `installed` (sorted,
-// lower case): most entries of a large catalogue are not in the game, and this spares them the
-// full comparison.
-bool AnyInstalled(std::string_view packs, const std::vector<std::string>& installed,
+// Whether a uuid of the entry's packs ("uuid|kind|version" lines) is in the game: most entries
+// of a large catalogue are not, and this spares them the full comparison.
+bool AnyInstalled(std::string_view packs, const Platform::IGamePacks::PackLookup& installed,
                   std::string& scratch) {
     while (!packs.empty()) {
         size_t end = packs.find('\n');
         std::string_view line = packs.substr(0, end);
         scratch.assign(line.substr(0, line.find('|')));
         for (char& c : scratch) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (std::binary_search(installed.begin(), installed.end(), scratch)) return true;
+        if (installed(scratch)) return true;
         if (end == std::string_view::npos) break;
         packs.remove_prefix(end + 1);
     }
@@ -244,9 +243,8 @@ std::vector<int> AppCore::UpdatableMods() {
     const ModDescriptionsSO& so = Catalogue();
     if (!gamePacks) return out;
     // Nothing in the game (or no game folder): nothing to update, and no archive worth reading.
-    std::vector<std::string> installed = gamePacks->InstalledUuids();
-    if (installed.empty()) return out;
-    std::sort(installed.begin(), installed.end());
+    Platform::IGamePacks::PackLookup installed = gamePacks->InstalledPacks();
+    if (!installed) return out;
     for (int id = 0; id < static_cast<int>(so.bundledCount); ++id)
         if (so.IsOffered(id) && ModInGame(id) == Platform::AddonInGame::Older) out.push_back(id);
     if (!so.remote) return out;

@@ -34,12 +34,14 @@ GameFileRead ReadGameFile(const std::filesystem::path& file, std::string& out, u
     // The size may change while we read; the cap holds whatever it says.
     out.resize(size_t(st.st_size));
     size_t got = 0;
+    char probe[4096];
     for (;;) {
-        if (got == out.size()) {
-            if (out.size() > cap) break;
-            out.resize(std::min<uint64_t>(cap + 1, out.size() + 4096));
-        }
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        // Past the size fstat gave, a small buffer tells the usual end of file without growing
+        // (and copying) the whole text.
+        bool past = got == out.size();
+        if (past && out.size() > cap) break;
+        ssize_t n = past ? ::read(fd, probe, sizeof probe)
+                         : ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int err = errno;
@@ -48,7 +50,8 @@ GameFileRead ReadGameFile(const std::filesystem::path& file, std::string& out, u
             return fail(GameFileRead::Unreadable, std::strerror(err));
         }
         if (n == 0) break;
-        got += size_t(n);
+        if (past) out.append(probe, std::min<size_t>(size_t(n), size_t(cap + 1 - out.size())));
+        got = past ? out.size() : got + size_t(n);
     }
     ::close(fd);
     if (got > cap) {

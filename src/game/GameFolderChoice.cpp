@@ -108,6 +108,20 @@ std::vector<LauncherProfile> LauncherProfiles(const fs::path& launcherDataFolder
     return profiles;
 }
 
+std::vector<GameFolderPlace> ExistingGameFolderPlaces(std::vector<GameFolderPlace> places,
+                                                     bool readLastPlay) {
+    std::vector<GameFolderPlace> found;
+    for (auto& place : places) {
+        if (!IsDir(place.folder)) continue;
+        bool seen = std::any_of(found.begin(), found.end(),
+                                [&](const GameFolderPlace& p) { return p.folder == place.folder; });
+        if (seen) continue;
+        if (readLastPlay) place.lastPlayed = LastPlayed(place.folder);
+        found.push_back(std::move(place));
+    }
+    return found;
+}
+
 GameFolderPick PickGameFolder(const std::string& named, std::vector<GameFolderPlace> places) {
     GameFolderPick pick;
     if (!named.empty()) {
@@ -115,20 +129,16 @@ GameFolderPick PickGameFolder(const std::string& named, std::vector<GameFolderPl
             pick.error = "The game folder " + named + " does not exist";
             return pick;
         }
+        // Nothing to choose: its last play (every world's db/ dates) is read when shown.
         pick.folder = ResolveNamedGameFolder(named);
         pick.named = true;
-        pick.places.push_back({*pick.folder, "chosen", LastPlayed(*pick.folder)});
+        pick.places.push_back({*pick.folder, "chosen", {}});
         return pick;
     }
-    for (auto& place : places) {
-        if (!IsDir(place.folder)) continue;
-        bool seen = std::any_of(pick.places.begin(), pick.places.end(),
-                                [&](const GameFolderPlace& p) { return p.folder == place.folder; });
-        if (seen) continue;
-        place.lastPlayed = LastPlayed(place.folder);
-        pick.places.push_back(std::move(place));
-    }
+    pick.places = ExistingGameFolderPlaces(std::move(places), false);
     if (pick.places.empty()) return pick;
+    if (pick.places.size() > 1)
+        for (auto& place : pick.places) place.lastPlayed = LastPlayed(place.folder);
     // Ties and never-played folders keep the given order: the first place wins.
     auto best = pick.places.begin();
     for (auto it = pick.places.begin(); it != pick.places.end(); ++it) {

@@ -35,8 +35,13 @@ struct GameFolderPick {
     std::optional<std::filesystem::path> folder;
     std::string error;          // set when a named folder does not exist
     bool named = false;         // the folder is the named one
-    std::vector<GameFolderPlace> places;  // what was considered, with their last play
+    // What was considered; their last play only when it decided between several.
+    std::vector<GameFolderPlace> places;
 };
+
+// The places that exist, each once, in the given order; with their last play when asked.
+std::vector<GameFolderPlace> ExistingGameFolderPlaces(std::vector<GameFolderPlace> places,
+                                                     bool readLastPlay);
 
 // The named folder when given (an error when it does not exist), else the most recently played
 // of `places` that exist (the first of them when none was ever played).

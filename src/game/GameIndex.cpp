@@ -490,12 +490,10 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
         p.kind = found[i].kind;
         // Whole strings: cheaper than appending to a path, for thousands of packs.
         base.assign(found[i].kindPath->native()).append("/").append(*found[i].name);
-        p.icon = GamePath(base + "/pack_icon.png");  // checked when drawn: one stat less per pack
         p.folder = GamePath(std::move(base));
         p.dependencies = e.dependencies;
     }
-    s.byUuid.reserve(s.packs.size());
-    for (size_t i = 0; i < s.packs.size(); ++i) s.byUuid.emplace(s.packs[i].uuid, i);
+    s.IndexUuids();
 
     fs::path worlds = folder / "minecraftWorlds";
     fresh += ScanFolder(
@@ -545,10 +543,29 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     return s;
 }
 
-const IndexedPack* GameSnapshot::Find(const std::string& uuid) const {
-    auto it = byUuid.find(uuid);
-    if (it == byUuid.end()) it = byUuid.find(LowerUuid(uuid));
-    return it == byUuid.end() ? nullptr : &packs[it->second];
+void GameSnapshot::IndexUuids() {
+    byUuid.resize(packs.size());
+    for (size_t i = 0; i < packs.size(); ++i) byUuid[i] = uint32_t(i);
+    // Stable: of two packs with one uuid, the first in `packs` is found.
+    std::stable_sort(byUuid.begin(), byUuid.end(),
+                     [&](uint32_t a, uint32_t b) { return packs[a].uuid < packs[b].uuid; });
+}
+
+namespace {
+const IndexedPack* FindLower(const GameSnapshot& s, std::string_view uuid) {
+    auto it = std::lower_bound(s.byUuid.begin(), s.byUuid.end(), uuid,
+                               [&](uint32_t i, std::string_view u) { return s.packs[i].uuid < u; });
+    return it != s.byUuid.end() && s.packs[*it].uuid == uuid ? &s.packs[*it] : nullptr;
+}
+}  // namespace
+
+const IndexedPack* GameSnapshot::Find(std::string_view uuid) const {
+    if (const IndexedPack* p = FindLower(*this, uuid)) return p;
+    return FindLower(*this, LowerUuid(std::string(uuid)));
+}
+
+bool GameSnapshot::Has(std::string_view lowerUuid) const {
+    return FindLower(*this, lowerUuid) != nullptr;
 }
 
 const IndexedWorld* GameSnapshot::FindWorld(const std::string& idOrName) const {

@@ -33,8 +33,10 @@ struct IndexedPack {
     std::string name;  // the manifest's name, or its translation in texts/en_US.lang
     PackKind kind = PackKind::Resources;
     GamePath folder;
-    GamePath icon;  // its pack_icon.png (which may not exist)
     std::vector<PackListEntry> dependencies;
+
+    // Its pack_icon.png, which may not exist (checked when drawn).
+    GamePath Icon() const { return GamePath(folder.string() + "/pack_icon.png"); }
 };
 
 struct IndexedWorld {
@@ -62,9 +64,12 @@ struct GameSnapshot {
     PackListRead globalPacks;
     std::vector<std::string> damaged;  // manifests that could not be read, with why
     uint64_t generation = 0;           // counts the scans
-    std::unordered_map<std::string, size_t> byUuid;  // into `packs`
+    std::vector<uint32_t> byUuid;      // into `packs`, in uuid order (IndexUuids)
 
-    const IndexedPack* Find(const std::string& uuid) const;
+    // Fills byUuid; after `packs` is complete.
+    void IndexUuids();
+    const IndexedPack* Find(std::string_view uuid) const;
+    bool Has(std::string_view lowerUuid) const;
     const IndexedWorld* FindWorld(const std::string& idOrName) const;
     // Worlds whose lists name the pack.
     std::vector<const IndexedWorld*> WorldsUsing(const std::string& uuid) const;

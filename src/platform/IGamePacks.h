@@ -123,8 +123,10 @@ public:
         (void)packs;
         return AddonInGame::Unknown;
     }
-    // The uuids (lower case) of every pack in the game; main thread, reads no file.
-    virtual std::vector<std::string> InstalledUuids() { return {}; }
+    // Whether a pack of that uuid (lower case) is in the game, asked many times over one state
+    // of the game; empty when nothing is there. Main thread, reads no file.
+    using PackLookup = std::function<bool(std::string_view uuid)>;
+    virtual PackLookup InstalledPacks() { return {}; }
     // Removes exactly the archive's packs (folders and global entries) from the game. `done`
     // runs once, on the main thread, on a later frame, with whether everything went.
     virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;

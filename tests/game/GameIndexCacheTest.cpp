@@ -54,7 +54,7 @@ std::string Summary(const GameSnapshot& s) {
     };
     for (const auto& p : s.packs)
         o << "pack " << p.uuid << " " << VersionText(p.version) << " " << p.name << " "
-          << int(p.kind) << " " << p.folder.string() << " " << p.icon.string() << " deps "
+          << int(p.kind) << " " << p.folder.string() << " " << p.Icon().string() << " deps "
           << p.dependencies.size() << "\n";
     for (const auto& w : s.worlds) {
         o << "world " << w.id << " " << w.name << " " << w.lastPlayed << " " << w.folder.string()

@@ -48,7 +48,7 @@ TEST(GameIndex, ScanFindsPacksWorldsTemplatesAndLists) {
     ASSERT_EQ(s.packs.size(), 2u);
     EXPECT_EQ(s.packs[0].name, "Their Pack");
     EXPECT_EQ(s.packs[0].version, (PackVersion{2, 1, 0}));
-    EXPECT_EQ(s.packs[0].icon, g / "resource_packs/theirs/pack_icon.png");
+    EXPECT_EQ(s.packs[0].Icon(), g / "resource_packs/theirs/pack_icon.png");
     EXPECT_EQ(s.packs[1].kind, PackKind::Behavior);
     EXPECT_EQ(s.packs[1].version, (PackVersion{1, 0, 0}));
     ASSERT_EQ(s.damaged.size(), 1u);

@@ -44,7 +44,7 @@ TEST(GameContents, PacksOnComeFirstInGlobalOrderWithWorldsAndDependents) {
     s.packs = {Pack("r-a", "Alpha", K::Resources), Pack("r-b", "Beta", K::Resources),
                Pack("r-c", "Gamma", K::Resources), Pack("b-a", "Mobs", K::Behavior, {"r-c", "r-c"}),
                Pack("s-a", "Skins", K::Skins)};
-    for (size_t i = 0; i < s.packs.size(); ++i) s.byUuid[s.packs[i].uuid] = i;
+    s.IndexUuids();
     // A pack that is not installed, a behaviour pack and a repeated entry take no place.
     s.globalPacks.status = Game::PackListRead::Status::Read;
     for (const char* u : {"r-c", "gone", "b-a", "r-a", "r-c"})

@@ -318,13 +318,12 @@ AddonInGame DesktopContentOpener::StateOfPacks(const std::vector<CataloguePack>&
     return FromPacks(Game::ComparePacks(*snapshot, refs));
 }
 
-std::vector<std::string> DesktopContentOpener::InstalledUuids() {
+IGamePacks::PackLookup DesktopContentOpener::InstalledPacks() {
     NoteMainThread();
     Follow(false);
-    std::vector<std::string> out;
-    if (auto snapshot = index.Snapshot())
-        for (const auto& p : snapshot->packs) out.push_back(p.uuid);
-    return out;
+    auto snapshot = index.Snapshot();
+    if (!snapshot || snapshot->packs.empty()) return {};
+    return [snapshot](std::string_view uuid) { return snapshot->Has(uuid); };
 }
 
 void DesktopContentOpener::Remove(const std::string& archivePath, std::function<void(bool)> done) {
@@ -475,8 +474,8 @@ GameFolderChoice DesktopContentOpener::ScanGameFolders(const GameSettings& curre
     out.chosen = current.namedFolder;
     out.commandLine = current.namedOnCommandLine;
     out.error = inUse.error;
-    auto automatic = GameLocator::PickGameFolder("");
-    for (const auto& place : automatic.places)
+    for (const auto& place :
+         Game::ExistingGameFolderPlaces(GameLocator::StandardGamePlaces(), true))
         out.folders.push_back({place.folder.string(), place.source, Seconds(place.lastPlayed), true,
                                inUse.folder && *inUse.folder == place.folder});
     if (current.namedFolder.empty()) return out;

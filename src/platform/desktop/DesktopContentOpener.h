@@ -52,7 +52,7 @@ public:
     void Open(const std::string& absolutePath, Done done) override;
     AddonInGame StateOf(const std::string& archivePath) override;
     AddonInGame StateOfPacks(const std::vector<CataloguePack>& packs) override;
-    std::vector<std::string> InstalledUuids() override;
+    PackLookup InstalledPacks() override;
     AddonContents Contents(const std::string& archivePath) override;
     void Remove(const std::string& archivePath, std::function<void(bool)> done) override;
     std::vector<WorldOfGame> Worlds(const std::string& archivePath) override;

@@ -56,7 +56,7 @@ GameContents GameContentsOf(const Game::GameSnapshot& snapshot) {
         p.name = pack.name.empty() ? pack.folder.filename().string() : pack.name;
         p.version = Game::VersionText(pack.version);
         p.kind = Game::PackKindName(pack.kind);
-        p.icon = pack.icon.string();
+        p.icon = pack.Icon().string();
         if (auto it = globalPlace.find(pack.uuid); it != globalPlace.end()) p.globalPlace = it->second;
         if (auto it = worldsOf.find(pack.uuid); it != worldsOf.end()) p.worlds = std::move(it->second);
         if (auto it = dependentsOf.find(pack.uuid); it != dependentsOf.end())
