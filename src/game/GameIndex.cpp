@@ -446,7 +446,7 @@ int64_t LevelDatLastPlayed(std::string_view bytes) {
     return seconds > 0 ? seconds : 0;
 }
 
-GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
+GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache, bool withWorlds) {
     GameSnapshot s;
     s.folder = folder;
     Scanner scan(folder);
@@ -496,21 +496,26 @@ GameSnapshot ScanGameFolder(const fs::path& folder, ScanCache* cache) {
     s.IndexUuids();
 
     fs::path worlds = folder / "minecraftWorlds";
-    fresh += ScanFolder(
-        scan, "minecraftWorlds", old ? &old->worlds : nullptr, next->worlds,
-        [&](const std::string& name, CachedWorld& e) { ReadWorld(scan, worlds / name, name, e); },
-        [&](const std::string& name, const CachedWorld& e) {
-            IndexedWorld& w = s.worlds.emplace_back();
-            w.id = name;
-            w.name = e.name.empty() ? name : e.name;
-            w.folder = GamePath(worlds.native() + '/' + name);
-            if (e.icon) w.icon = GamePath(w.folder.string() + "/world_icon.jpeg");
-            w.lastPlayed = e.lastPlayed;
-            w.behaviorPacks = e.behaviorPacks;
-            w.resourcePacks = e.resourcePacks;
-        });
-    std::stable_sort(s.worlds.begin(), s.worlds.end(),
-                     [](const auto& a, const auto& b) { return a.lastPlayed > b.lastPlayed; });
+    s.worldsRead = withWorlds;
+    if (!withWorlds) {
+        if (old) next->worlds = std::move(old->worlds);
+    } else {
+        fresh += ScanFolder(
+            scan, "minecraftWorlds", old ? &old->worlds : nullptr, next->worlds,
+            [&](const std::string& name, CachedWorld& e) { ReadWorld(scan, worlds / name, name, e); },
+            [&](const std::string& name, const CachedWorld& e) {
+                IndexedWorld& w = s.worlds.emplace_back();
+                w.id = name;
+                w.name = e.name.empty() ? name : e.name;
+                w.folder = GamePath(worlds.native() + '/' + name);
+                if (e.icon) w.icon = GamePath(w.folder.string() + "/world_icon.jpeg");
+                w.lastPlayed = e.lastPlayed;
+                w.behaviorPacks = e.behaviorPacks;
+                w.resourcePacks = e.resourcePacks;
+            });
+        std::stable_sort(s.worlds.begin(), s.worlds.end(),
+                         [](const auto& a, const auto& b) { return a.lastPlayed > b.lastPlayed; });
+    }
 
     fs::path templates = folder / "world_templates";
     fresh += ScanFolder(
@@ -638,6 +643,10 @@ std::shared_ptr<const GameSnapshot> GameIndex::Snapshot() const {
     return current;
 }
 
+void GameIndex::WantWorlds() {
+    if (!wantWorlds.exchange(true)) Refresh();
+}
+
 void GameIndex::Refresh() {
     refresh = true;
     uint64_t one = 1;
@@ -648,6 +657,13 @@ std::shared_ptr<const GameSnapshot> GameIndex::WaitNewer(uint64_t after,
                                                          std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex);
     published.wait_for(lock, timeout, [&] { return current && current->generation > after; });
+    return current;
+}
+
+std::shared_ptr<const GameSnapshot> GameIndex::WaitWorlds(std::chrono::milliseconds timeout) {
+    WantWorlds();
+    std::unique_lock lock(mutex);
+    published.wait_for(lock, timeout, [&] { return current && current->worldsRead; });
     return current;
 }
 
@@ -711,7 +727,7 @@ void GameIndex::Run(fs::path folder) {
         LoadScanCache(cacheFile, folder, cache);  // a bad one is read anew, as if there were none
     }
     auto scan = [&] {
-        GameSnapshot s = ScanGameFolder(folder, &cache);
+        GameSnapshot s = ScanGameFolder(folder, &cache, wantWorlds);
         if (inotifyFd >= 0) watches.Update(folder, s);
         Publish(std::move(s));
         // A cache that could not be kept costs the next start a full scan, nothing more.

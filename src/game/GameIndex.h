@@ -60,6 +60,7 @@ struct GameSnapshot {
     std::filesystem::path folder;
     std::vector<IndexedPack> packs;    // by kind, then name
     std::vector<IndexedWorld> worlds;  // newest played first
+    bool worldsRead = true;            // false: the worlds were left for later (empty)
     std::vector<IndexedTemplate> templates;
     PackListRead globalPacks;
     std::vector<std::string> damaged;  // manifests that could not be read, with why
@@ -96,7 +97,9 @@ struct ScanCache {
 };
 
 // With a cache, reads again only what changed since the scan that filled it, and refills it.
-GameSnapshot ScanGameFolder(const std::filesystem::path& folder, ScanCache* cache = nullptr);
+// Without `worlds`, minecraftWorlds is left alone: the cache keeps what it knew of it.
+GameSnapshot ScanGameFolder(const std::filesystem::path& folder, ScanCache* cache = nullptr,
+                            bool worlds = true);
 
 // The cache kept between runs, one file per game folder. Loading is all or nothing: a file that
 // is damaged, of another format version or of another folder leaves `cache` empty and says why.
@@ -131,10 +134,15 @@ public:
     std::shared_ptr<const GameSnapshot> Snapshot() const;
     // Asks for a rescan (after a change of our own, so readers need not wait for inotify).
     void Refresh();
+    // The worlds are read (and followed) from the first time someone asks for them on: a start
+    // that only lists add-ons leaves hundreds of world folders alone.
+    void WantWorlds();
     // Blocks until a snapshot newer than `generation` is published or `timeout` runs out (for
     // the command line and tests).
     std::shared_ptr<const GameSnapshot> WaitNewer(uint64_t generation,
                                                  std::chrono::milliseconds timeout) const;
+    // Asks for the worlds and blocks until a snapshot has them or `timeout` runs out.
+    std::shared_ptr<const GameSnapshot> WaitWorlds(std::chrono::milliseconds timeout);
     // Stops following; `changed` is not called after it returns. The snapshot stays.
     void Stop();
 
@@ -151,6 +159,7 @@ private:
     int wakeFd = -1;  // eventfd: stop or refresh
     std::atomic<bool> stopping{false};
     std::atomic<bool> refresh{false};
+    std::atomic<bool> wantWorlds{false};
     std::thread thread;
 };
 

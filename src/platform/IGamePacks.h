@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,10 +138,10 @@ public:
         return none;
     }
     // The game's worlds, newest played first, with whether the add-on is on in each; main thread,
-    // reads no file (empty until the game folder has been read).
-    virtual std::vector<WorldOfGame> Worlds(const std::string& archivePath) {
+    // reads no file. Nullopt while they are being read (asking starts that; onChanged follows).
+    virtual std::optional<std::vector<WorldOfGame>> Worlds(const std::string& archivePath) {
         (void)archivePath;
-        return {};
+        return std::vector<WorldOfGame>{};
     }
     // Turns the add-on's packs (with the installed packs they depend on) on or off in the world.
     // `done` runs once, on the main thread, on a later frame.

@@ -196,7 +196,7 @@ TEST(GameIndexCache, ABadCacheFileIsIgnoredAndWrittenAnew) {
 
         GameIndex index(nullptr, cacheDir.path);
         index.Follow(g.path);
-        auto s = index.WaitNewer(0, 5s);
+        auto s = index.WaitWorlds(5s);
         ASSERT_TRUE(s);
         EXPECT_EQ(Summary(*s), expected);
         index.Stop();
@@ -210,19 +210,35 @@ TEST(GameIndexCache, TheIndexStartsFromItsCacheAndSeesWhatChangedMeanwhile) {
     {
         GameIndex index(nullptr, cacheDir.path);
         index.Follow(g.path);
-        ASSERT_TRUE(index.WaitNewer(0, 5s));
+        ASSERT_TRUE(index.WaitWorlds(5s));
     }
     ASSERT_TRUE(fs::exists(ScanCacheFile(cacheDir.path, g.path)));
     // While the app is not running, another tool updates one pack and adds another.
     EditInPlace(g / "behavior_packs/mobs/manifest.json", "[1,0,0]", "[2,0,0]");
     g.Write("resource_packs/new/manifest.json", Manifest(c, "[1,0,0]", "resources", "New"));
 
+    // Nobody asks for the worlds at first: the packs come without them, and the cache saved
+    // meanwhile still knows them.
+    {
+        GameIndex index(nullptr, cacheDir.path);
+        index.Follow(g.path);
+        auto s = index.WaitNewer(0, 5s);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->Find(b));
+        EXPECT_EQ(s->Find(b)->version, (PackVersion{2, 0, 0}));
+        EXPECT_TRUE(s->Find(c));
+        EXPECT_FALSE(s->worldsRead);
+        EXPECT_TRUE(s->worlds.empty());
+    }
+    ScanCache saved;
+    ASSERT_TRUE(LoadScanCache(ScanCacheFile(cacheDir.path, g.path), g.path, saved));
+    ASSERT_TRUE(saved.data);
+    EXPECT_FALSE(saved.data->worlds.names.empty());
+
     GameIndex index(nullptr, cacheDir.path);
     index.Follow(g.path);
-    auto s = index.WaitNewer(0, 5s);
+    auto s = index.WaitWorlds(5s);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->Find(b));
-    EXPECT_EQ(s->Find(b)->version, (PackVersion{2, 0, 0}));
-    EXPECT_TRUE(s->Find(c));
+    EXPECT_TRUE(s->worldsRead);
     EXPECT_EQ(Summary(*s), Summary(ScanGameFolder(g.path)));
 }

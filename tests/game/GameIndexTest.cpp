@@ -82,6 +82,7 @@ TEST(GameIndex, FollowsPacksAndWorldsChangedBehindItsBack) {
     g.Write("resource_packs/one/manifest.json", Manifest(a, "[1,0,0]", "resources"));
     std::atomic<int> notified{0};
     GameIndex index([&] { ++notified; });
+    index.WantWorlds();
     index.Follow(g.path);
     auto s = index.WaitNewer(0, 5s);
     ASSERT_TRUE(s);

@@ -59,7 +59,8 @@ protected:
         std::string got;
         for (int i = 0; i < 200 && got != want; ++i) {
             Frames(1);
-            auto worlds = Services().gamePacks->Worlds("");
+            auto worlds =
+                Services().gamePacks->Worlds("").value_or(std::vector<Platform::WorldOfGame>{});
             got = worlds.size() == 1 ? worlds[0].name : "";
             if (got != want) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -124,7 +125,9 @@ TEST_F(GameFolderScreenTest, AChosenFolderThatIsGoneIsSaidUntilAnotherIsPicked) 
     Services().preferences->SetString("gameDataFolder", (root / "gone").string());
     Services().gamePacks->FollowGameFolder();
     EXPECT_EQ(IndexedWorld(""), "");
-    EXPECT_TRUE(Services().gamePacks->Worlds("").empty());
+    auto worlds = Services().gamePacks->Worlds("");
+    ASSERT_TRUE(worlds.has_value());  // no folder: nothing being read
+    EXPECT_TRUE(worlds->empty());
 }
 
 }  // namespace

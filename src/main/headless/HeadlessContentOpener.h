@@ -22,6 +22,10 @@ public:
 
 protected:
     void RunWork(std::function<void()> work) override { work(); }
+    void WantWorlds() override {
+        DesktopContentOpener::WantWorlds();
+        WaitForWorlds();
+    }
     Platform::ContentOpenResult HandOff(const std::string& file) override;
     std::vector<std::vector<std::string>> HandOffCommands(const std::string& file) override;
 

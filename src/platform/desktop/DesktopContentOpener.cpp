@@ -361,11 +361,25 @@ void DesktopContentOpener::Remove(const std::string& archivePath, std::function<
     });
 }
 
-std::vector<WorldOfGame> DesktopContentOpener::Worlds(const std::string& archivePath) {
+void DesktopContentOpener::WantWorlds() {
+    index.WantWorlds();
+}
+
+void DesktopContentOpener::WaitForWorlds() {
+    if (!FolderPick().folder) return;
+    index.WaitWorlds(std::chrono::seconds(5));
+}
+
+std::optional<std::vector<WorldOfGame>> DesktopContentOpener::Worlds(const std::string& archivePath) {
     NoteMainThread();
+    Follow(false);
+    WantWorlds();
     std::vector<WorldOfGame> out;
     auto snapshot = Snapshot();
-    if (!snapshot) return out;
+    if (!snapshot || !snapshot->worldsRead) {
+        if (FolderPick().folder) return std::nullopt;
+        return out;
+    }
     auto packs = AddonPacks(archivePath);
     for (const auto& w : snapshot->worlds)
         out.push_back({w.id, w.name, w.lastPlayed,

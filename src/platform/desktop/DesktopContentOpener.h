@@ -55,7 +55,7 @@ public:
     PackLookup InstalledPacks() override;
     AddonContents Contents(const std::string& archivePath) override;
     void Remove(const std::string& archivePath, std::function<void(bool)> done) override;
-    std::vector<WorldOfGame> Worlds(const std::string& archivePath) override;
+    std::optional<std::vector<WorldOfGame>> Worlds(const std::string& archivePath) override;
     void SetInWorld(const std::string& archivePath, const std::string& worldId, bool on,
                     std::function<void(WorldChange)> done) override;
     void FindGameFolders(std::function<void(GameFolderChoice)> done) override;
@@ -94,6 +94,10 @@ protected:
     // The hand-off when no game folder exists.
     virtual ContentOpenResult HandOff(const std::string& file);
     virtual std::vector<std::vector<std::string>> HandOffCommands(const std::string& file);
+    // The worlds are read from the first time a page shows them; a variant may wait for them.
+    virtual void WantWorlds();
+    // Until the index has read the worlds of the folder in use (or there is none to read).
+    void WaitForWorlds();
 
 private:
     ContentOpenResult InstallInto(const std::filesystem::path& folder, const std::string& file,

@@ -51,8 +51,9 @@ int StepsPastNextPack(const std::vector<Game::PackListEntry>& entries, const std
 std::shared_ptr<const GameContents> DesktopContentOpener::FolderContents() {
     NoteMainThread();
     Follow(false);
+    WantWorlds();
     auto snapshot = index.Snapshot();
-    if (!snapshot) {
+    if (!snapshot || !snapshot->worldsRead) {
         static const auto none = std::make_shared<const GameContents>();
         return FolderPick().folder ? nullptr : none;  // still reading, or nothing to read
     }

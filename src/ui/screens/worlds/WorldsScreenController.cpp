@@ -44,7 +44,9 @@ void WorldsScreenController::Subscribe() {
 
 void WorldsScreenController::Fill() {
     if (changing) return;  // the rows show what was asked until it is written
-    auto now = gamePacks ? gamePacks->Worlds(archive) : std::vector<Platform::WorldOfGame>{};
+    auto read = gamePacks ? gamePacks->Worlds(archive) : std::vector<Platform::WorldOfGame>{};
+    reading = !read;
+    auto now = read ? std::move(*read) : std::vector<Platform::WorldOfGame>{};
     bool sameRows = now.size() == worlds.size();
     for (size_t i = 0; sameRows && i < now.size(); ++i) sameRows = now[i].id == worlds[i].id;
     worlds = std::move(now);
@@ -65,7 +67,7 @@ void WorldsScreenController::RefreshRows() {
     if (!messageKey.empty())
         SetMessage(messageKey.c_str());
     else
-        SetMessage(worlds.empty() ? "worlds_none" : nullptr);
+        SetMessage(reading ? "ig_reading" : worlds.empty() ? "worlds_none" : nullptr);
 }
 
 Engine::GameObject* WorldsScreenController::MakeRow(int row) {

@@ -43,6 +43,7 @@ private:
     std::string archive;
     std::vector<Platform::WorldOfGame> worlds;  // as shown
     bool changing = false;                      // a change is being written
+    bool reading = false;                       // the worlds are still being read
     std::string messageKey;                     // shown until the next change
     std::map<int, Engine::ScopedConnection> rowSwitches;  // of the rows in view
     // icon path -> sprite name ("" = none; no value: being read)
