@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -444,7 +446,7 @@ std::vector<std::string> RemoteIndex::ReadDescription(const std::string& file, c
 namespace {
 constexpr char kCompactMagic[8] = {'V', 'N', 'T', 'R', 'I', 'D', 'X', '1'};
 // Raised whenever Entry or the layout below changes: an old copy is then simply not used.
-constexpr uint32_t kCompactLayout = 2;
+constexpr uint32_t kCompactLayout = 3;
 
 // Then the body: the entries, their id hashes, the arena, the categories ("\n" after each).
 struct CompactHeader {
@@ -484,6 +486,41 @@ private:
     uint64_t lane[4] = {1, 2, 3, 4};
     uint64_t total = 0;
 };
+
+// The header (its bodyHash 0) and the body, the body in a few parts hashed side by side: a
+// start waits for this, and one core reads tens of megabytes at a fraction of memory speed.
+uint64_t CompactHash(const CompactHeader& header, const char* body, size_t size) {
+    constexpr size_t kParts = 8, kAlone = 4u << 20;
+    std::array<uint64_t, kParts> parts{};
+    size_t part = (size / kParts + 31) & ~size_t(31);
+    auto run = [&](size_t k) {
+        size_t begin = std::min(size, k * part), end = std::min(size, begin + part);
+        BodyHash h;
+        h.Add(&k, sizeof k);
+        h.Add(body + begin, end - begin);
+        parts[k] = h.Value();
+    };
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < kParts; ++k) {
+        if (size < kAlone) {
+            run(k);
+            continue;
+        }
+        try {
+            helpers.emplace_back(run, k);
+        } catch (const std::system_error&) {
+            run(k);  // no thread to be had: the same value, only later
+        }
+    }
+    run(0);
+    for (auto& t : helpers) t.join();
+    CompactHeader unhashed = header;
+    unhashed.bodyHash = 0;
+    BodyHash all;
+    all.Add(&unhashed, sizeof unhashed);
+    all.Add(parts.data(), sizeof parts);
+    return all.Value();
+}
 
 std::string JoinCategories(const std::vector<std::string>& categories) {
     std::string out;
@@ -528,10 +565,7 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
     body.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
     body.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
     body.append(Arena()).append(categoriesText);
-    BodyHash hash;
-    hash.Add(&h, sizeof h);  // the header too (with bodyHash still 0)
-    hash.Add(body.data(), body.size());
-    h.bodyHash = hash.Value();
+    h.bodyHash = CompactHash(h, body.data(), body.size());
 
     // Through a temporary file of the sweepable ".NAME.part-XXXXXX" form, renamed into place.
     std::string folder = file.substr(0, file.rfind('/') + 1);
@@ -565,10 +599,7 @@ std::string RemoteIndex::CompactFrame(std::string_view body, uint64_t entryCount
     uint64_t fixed = entryCount * perEntry + categoriesSize;
     h.arenaSize = body.size() >= fixed ? body.size() - fixed : 0;
     std::memcpy(h.sourceSha256, sourceSha256.data(), std::min<size_t>(64, sourceSha256.size()));
-    BodyHash hash;
-    hash.Add(&h, sizeof h);
-    hash.Add(body.data(), body.size());
-    h.bodyHash = hash.Value();
+    h.bodyHash = CompactHash(h, body.data(), body.size());
     std::string out(reinterpret_cast<const char*>(&h), sizeof h);
     return out.append(body);
 }
@@ -604,12 +635,8 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     if (h.entryCount > body / perEntry || h.arenaSize > body || h.categoriesSize > body ||
         h.entryCount * perEntry + h.arenaSize + h.categoriesSize != body)
         return Fail(error, "the compact copy has the wrong size"), std::nullopt;
-    BodyHash hash;
-    CompactHeader unhashed = h;
-    unhashed.bodyHash = 0;
-    hash.Add(&unhashed, sizeof unhashed);
-    hash.Add(bytes + sizeof h, body);
-    if (hash.Value() != h.bodyHash) return Fail(error, "the compact copy is damaged"), std::nullopt;
+    if (CompactHash(h, bytes + sizeof h, body) != h.bodyHash)
+        return Fail(error, "the compact copy is damaged"), std::nullopt;
 
     RemoteIndex index;
     index.version = h.version;

@@ -257,3 +257,28 @@ TEST(RemoteMerge, IdsStayAcrossMergesAndWithdrawnEntriesAreNotOffered) {
     EXPECT_EQ(so.GetByID(base + 3).fileName, "1_d.mcpack");
     EXPECT_EQ(so.ResolveRemoteKey("@r" + std::to_string(base + 3), LanguageIndex("de")), "D d");
 }
+
+// A compact copy large enough to be checked in parts side by side: a flipped bit in any part is
+// still found, and the whole copy still loads.
+TEST(CompactCopy, AFlippedBitAnywhereInALargeCopyIsFound) {
+    TestSupport::TempDir dir;
+    const std::string sha(64, 'c'), file = (dir.path / "compact.bin").string();
+    std::string body(9u << 20, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = char(i * 2654435761u >> 13);
+    const std::string whole = RemoteIndex::CompactFrame(body, 0, 0, sha);
+    TestSupport::WriteFile(file, whole);
+    auto index = RemoteIndex::LoadCompact(file, sha, nullptr);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->Arena(), body);
+    const size_t header = whole.size() - body.size();
+    for (size_t at : {size_t(0), body.size() / 8 - 1, body.size() / 8, body.size() / 2 + 12345,
+                      body.size() - 1}) {
+        SCOPED_TRACE(at);
+        std::string damaged = whole;
+        damaged[header + at] ^= 0x10;
+        TestSupport::WriteFile(file, damaged);
+        std::string why;
+        EXPECT_FALSE(RemoteIndex::LoadCompact(file, sha, &why));
+        EXPECT_EQ(why, "the compact copy is damaged");
+    }
+}
