@@ -2,7 +2,9 @@
 // (no dates, no categories) and remote ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,32 @@ TEST(ModListQuery, ChangesAfterAResultStartFromTheRightPlace) {
     q.SetQuery("");
     EXPECT_EQ(q.Result(title).front(), 13);
     EXPECT_EQ(q.Result(title).back(), 10);  // "Zamek" < "Zebra Mobs"
+}
+
+// A catalogue of thousands in no order, with dates of every size, many equal and some missing:
+// both date orders come out as a stable sort by the date would give them.
+TEST(ModListQuery, ALargeCatalogueSortsLikeAStableSortByDate) {
+    std::mt19937_64 random(27);
+    std::vector<ModListQuery::Entry> entries;
+    for (int id = 0; id < 5000; ++id) {
+        int64_t scale = int64_t(1) << (random() % 48);
+        int64_t added = random() % 5 == 0 ? 0 : int64_t(random() % 50) * scale;
+        entries.push_back({id, added, random() % 2 ? added + int64_t(random() % 1000) : 0, 0});
+    }
+    for (ModSort sort : {ModSort::Newest, ModSort::Updated}) {
+        auto date = [&](const ModListQuery::Entry& e) {
+            return sort == ModSort::Newest ? e.added : std::max(e.added, e.updated);
+        };
+        std::vector<ModListQuery::Entry> expected = entries;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const auto& a, const auto& b) { return date(a) > date(b); });
+        std::vector<int> ids;
+        for (const auto& e : expected) ids.push_back(e.id);
+        ModListQuery q;
+        q.SetEntries(entries, {});
+        q.SetSort(sort);
+        EXPECT_EQ(q.Result([](int) { return std::string_view(); }), ids);
+    }
 }
 
 }  // namespace

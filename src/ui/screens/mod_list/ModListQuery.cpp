@@ -1,6 +1,7 @@
 #include "ui/screens/mod_list/ModListQuery.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vantor::UI::Items {
 
@@ -15,6 +16,26 @@ bool TitleLess(std::string_view a, std::string_view b) {
                                             return static_cast<unsigned char>(Lower(x)) <
                                                    static_cast<unsigned char>(Lower(y));
                                         });
+}
+
+// `order` (0..n-1) by `key` from the highest down, equal keys in their first order: a stable
+// radix sort, so a start's list of a hundred thousand entries is ordered in linear time.
+void SortDescending(std::vector<int>& order, const std::vector<uint64_t>& key) {
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<int> other(order.size());
+    std::vector<size_t> count(kBuckets);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(count.begin(), count.end(), 0);
+        // Highest first: the digits of the key's complement, in rising order.
+        auto digit = [&](int i) { return size_t((~key[size_t(i)] >> shift) & (kBuckets - 1)); };
+        for (int i : order) ++count[digit(i)];
+        if (std::find(count.begin(), count.end(), order.size()) != count.end()) continue;
+        size_t at = 0;
+        for (size_t& c : count) at += std::exchange(c, at);
+        for (int i : order) other[count[digit(i)]++] = i;
+        order.swap(other);
+    }
 }
 }  // namespace
 
@@ -51,10 +72,6 @@ const std::vector<int>& ModListQuery::Result(const TitleOf& title) {
     if (sortStale) {
         sorted.resize(entries.size());
         for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = int(i);
-        auto date = [&](int i) {
-            const Entry& e = entries[size_t(i)];
-            return sort == ModSort::Newest ? e.added : std::max(e.updated, e.added);
-        };
         if (sort == ModSort::Name) {
             // Each title looked up once; ties keep catalogue order, so the list does not
             // shuffle between runs. Kept until the titles change: sorting a hundred thousand
@@ -69,8 +86,13 @@ const std::vector<int>& ModListQuery::Result(const TitleOf& title) {
             }
             sorted = nameOrder;
         } else {
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [&](int a, int b) { return date(a) > date(b); });
+            std::vector<uint64_t> dates(entries.size());
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Entry& e = entries[i];
+                // A date before 1970 reads as none.
+                dates[i] = uint64_t(std::max<int64_t>(0, sort == ModSort::Newest ? e.added : std::max(e.updated, e.added)));
+            }
+            SortDescending(sorted, dates);
         }
         sortStale = false;
     }
