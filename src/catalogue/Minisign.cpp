@@ -238,7 +238,7 @@ std::optional<std::string> Sha256HexOfFile(const std::string& path, const std::a
     if (!f) return std::nullopt;
     crypto_hash_sha256_state state;
     crypto_hash_sha256_init(&state);
-    std::vector<uint8_t> buffer(1u << 20);
+    std::vector<uint8_t> buffer(256u << 10);  // small steps: a stop comes soon
     size_t got;
     bool stopped = false;
     while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {

@@ -20,6 +20,9 @@ RemoteCatalogue::RemoteCatalogue(Platform::IHttp& http_, FetchSettings settings,
       pictureFolder((fs::path(settings.cacheDir) / "pictures").string()) {
     running = true;
     worker = std::thread([this] { Run(true); });
+    // The list's first pictures are asked for as soon as it shows: the HTTP library is loaded
+    // while it is made, not after.
+    pictureThread = std::thread([this] { PictureWorker(); });
 }
 
 RemoteCatalogue::~RemoteCatalogue() {
@@ -57,6 +60,11 @@ void RemoteCatalogue::Run(bool first) {
     if (first) {
         std::string why;
         auto stored = fetcher.LoadStored(&why);
+        {
+            std::lock_guard lock(pictureMutex);
+            storeRead = true;
+        }
+        pictureSignal.notify_all();
         Update u;
         u.fromStore = true;
         if (stored) {
@@ -104,11 +112,17 @@ void RemoteCatalogue::FetchPicture(const Picture& picture, std::function<void(st
     std::lock_guard lock(pictureMutex);
     if (stopping) return;
     pictureQueue.emplace_back(picture, std::move(done));
-    if (!pictureThread.joinable()) pictureThread = std::thread([this] { PictureWorker(); });
     pictureSignal.notify_one();
 }
 
 void RemoteCatalogue::PictureWorker() {
+    {
+        // Not beside the stored copy's reading: loading a library holds up starting threads.
+        std::unique_lock lock(pictureMutex);
+        pictureSignal.wait(lock, [this] { return stopping || storeRead || !pictureQueue.empty(); });
+        if (stopping) return;
+    }
+    http.Prepare();
     std::error_code ec;
     fs::create_directories(pictureFolder, ec);
     uint64_t fetched = 0;

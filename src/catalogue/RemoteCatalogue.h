@@ -74,6 +74,7 @@ private:
     std::deque<std::pair<Picture, std::function<void(std::string)>>> pictureQueue;
     std::shared_ptr<Platform::IHttpRequest> pictureRequest;
     bool stopping = false;
+    bool storeRead = false;  // the worker has read the stored copy
     std::thread pictureThread;
     std::string pictureFolder;
 };

@@ -76,6 +76,9 @@ public:
     virtual std::shared_ptr<IHttpRequest> Download(const VerifiedDownload& download) = 0;
     // Requests sent over the network so far (each retry and each range counts).
     virtual int RequestsSent() const { return 0; }
+    // Loads what a first request needs (a library and its set-up) ahead of it, on the calling
+    // thread, so that request does not wait for it. Never needed before a request.
+    virtual void Prepare() {}
 };
 
 }  // namespace Platform

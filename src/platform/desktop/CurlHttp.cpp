@@ -703,6 +703,10 @@ void RunDownload(const std::shared_ptr<CurlHttp::State>& s, VerifiedDownload d,
 }
 }  // namespace
 
+void CurlHttp::Prepare() {
+    Curl();
+}
+
 std::shared_ptr<IHttpRequest> CurlHttp::Download(const VerifiedDownload& download) {
     auto s = std::make_shared<State>();
     s->url = download.urls.empty() ? "" : download.urls.front();

@@ -24,6 +24,7 @@ public:
                                           const HttpOptions& options) override;
     std::shared_ptr<IHttpRequest> Download(const VerifiedDownload& download) override;
     int RequestsSent() const override;
+    void Prepare() override;
 
     struct Core;
     struct State;
