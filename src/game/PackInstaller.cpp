@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -653,6 +655,61 @@ bool PackInstaller::Remove(const std::vector<std::string>& uuids, std::string* e
     return ok;
 }
 
+namespace {
+// What changes when an entry is made, removed or renamed in a folder.
+struct FolderStamp {
+    uint64_t device = 0, inode = 0;
+    int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FolderStamp&) const = default;
+};
+
+std::optional<FolderStamp> StampOfFolder(const fs::path& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FolderStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// A change right after ours can keep the same stamp (a coarse clock, whole seconds on some file
+// systems): such a stamp proves nothing.
+bool RecentStamp(const FolderStamp& s) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int64_t start = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    auto recent = [&](int64_t time) {
+        int64_t margin = time % 1000000000 == 0 ? 2500000000 : 100000000;
+        return time >= start - margin;
+    };
+    return recent(s.modified) || recent(s.changed);
+}
+
+using SweptFolders = std::map<std::string, FolderStamp>;
+
+// "name device inode modified changed" lines; anything unreadable counts as not swept.
+SweptFolders ReadSwept(const fs::path& file) {
+    SweptFolders out;
+    std::string text;
+    if (ReadGameFile(file, text, 64 * 1024) != GameFileRead::Ok) return out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        std::string name;
+        FolderStamp s;
+        if (in >> name >> s.device >> s.inode >> s.modified >> s.changed) out[name] = s;
+    }
+    return out;
+}
+
+std::string SweptText(const SweptFolders& swept) {
+    std::ostringstream out;
+    for (const auto& [name, s] : swept)
+        out << name << ' ' << s.device << ' ' << s.inode << ' ' << s.modified << ' ' << s.changed
+            << '\n';
+    return out.str();
+}
+}  // namespace
+
 void PackInstaller::SweepTemporaryFolders() {
     // Recorded installs first: their hidden folders are the new packs, not leftovers.
     std::error_code ec;
@@ -679,13 +736,31 @@ void PackInstaller::SweepTemporaryFolders() {
     }
     SweepTempFiles(gameFolder);
 
+    // Listing folders of thousands of packs at every start costs more than the rest of the sweep:
+    // a folder whose stamp is the one the last sweep found clean has had no entry made in it
+    // since, so none of ours either.
     std::vector<fs::path> dirs;
     for (PackKind kind : allKinds) dirs.push_back(gameFolder / PackKindFolder(kind));
     dirs.push_back(gameFolder / worldsFolder);
+    const fs::path sweptFile = gameFolder / SweptName;
+    const SweptFolders swept = ReadSwept(sweptFile);
+    SweptFolders clean;
     for (const fs::path& dir : dirs) {
+        std::string key = dir.filename().string();
+        std::optional<FolderStamp> before = StampOfFolder(dir);
+        if (!before) continue;
+        auto known = swept.find(key);
+        if (known != swept.end() && known->second == *before && !RecentStamp(*before)) {
+            clean[key] = *before;
+            continue;
+        }
         std::vector<fs::path> stale;
         for (const std::string& name : HiddenNames(dir))
             if (StartsWith(name, TempPrefix) || StartsWith(name, OldPrefix)) stale.push_back(dir / name);
+        // Only a folder seen clean and unchanged while we looked is noted; one just cleaned is
+        // noted at the next sweep.
+        std::optional<FolderStamp> after = stale.empty() ? StampOfFolder(dir) : std::nullopt;
+        if (after && *after == *before && !RecentStamp(*after)) clean[key] = *after;
         for (const auto& path : stale) {
             std::string name = path.filename().string();
             if (StartsWith(name, OldPrefix) && name.size() > std::strlen(OldPrefix) + 7) {
@@ -701,6 +776,8 @@ void PackInstaller::SweepTemporaryFolders() {
         }
         if (!stale.empty()) SyncDirectory(dir);
     }
+    // A memo that cannot be written costs the next start the listings, nothing more.
+    if (clean != swept) WriteFileAtomic(sweptFile, SweptText(clean), false, nullptr);
     // Temporary files of an interrupted global list write.
     fs::path dir = GlobalPackListFile().parent_path();
     std::string prefix = "." + GlobalPackListFile().filename().string() + ".part-";

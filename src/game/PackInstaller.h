@@ -65,6 +65,8 @@ public:
     static constexpr const char* TempPrefix = ".vantor-tmp-";
     static constexpr const char* OldPrefix = ".vantor-old-";
     static constexpr const char* IntentPrefix = ".vantor-intent-";
+    // The folders the last sweep found clean, by their stamps (see SweepTemporaryFolders).
+    static constexpr const char* SweptName = ".vantor-swept";
 
     explicit PackInstaller(std::filesystem::path gameFolder);
 

@@ -1,6 +1,8 @@
 // Installing add-on archives into a game folder: routing, replacing, refusing, the global list,
 // and what a kill during an unpack leaves behind.
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -276,6 +278,25 @@ TEST_F(PackInstallerTest, SweepRemovesLeftoversAndPutsBackAPackMovedAside) {
     EXPECT_EQ(ReadFile(game / "behavior_packs/Kept/manifest.json"), "new pack");
     EXPECT_EQ(Hidden(game), std::vector<std::string>{(game / "resource_packs/.keep-me").string()});
     EXPECT_FALSE(fs::exists(game / "minecraftpe/.global_resource_packs.json.part-abc123"));
+}
+
+// The sweep notes the folders it found clean and lists them again only once they changed: a
+// leftover made after a clean sweep, and old by the next one, still goes.
+TEST_F(PackInstallerTest, ASweepFindsLeftoversMadeAfterItNotedAFolderClean) {
+    WriteFile(game / "resource_packs/Sky_Glow/manifest.json", "pack");
+    WriteFile(game / "behavior_packs/Mobs/manifest.json", "pack");
+    auto aged = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    aged();  // a stamp this fresh proves nothing, and is not noted
+    PackInstaller(game).SweepTemporaryFolders();
+    std::string swept = ReadFile(game / PackInstaller::SweptName);
+    EXPECT_NE(swept.find("resource_packs "), std::string::npos) << swept;
+    EXPECT_NE(swept.find("behavior_packs "), std::string::npos) << swept;
+
+    WriteFile(game / "resource_packs/.vantor-tmp-Sky_Glow-a1b2c3/half.png", "half");
+    aged();
+    PackInstaller(game).SweepTemporaryFolders();
+    EXPECT_TRUE(Hidden(game).empty());
+    EXPECT_EQ(ReadFile(game / "resource_packs/Sky_Glow/manifest.json"), "pack");
 }
 
 // A child process installs a large new version over an old one and is killed at a moment
