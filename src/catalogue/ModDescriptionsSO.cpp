@@ -237,15 +237,19 @@ void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::Rem
     cachedDescriptionId = -1;
     // The first merge of ids known to be distinct: every entry gets the next slot, no lookups,
     // and nothing is made per entry.
-    if (remoteEntry.empty() && index->idHashesUnique) {
-        size_t n = index->entries.size();
-        offered.resize(bundledCount + n, true);
-        remoteIdHash.assign(index->idHashes.begin(), index->idHashes.end());
-        remoteEntry.resize(n);
-        for (size_t e = 0; e < n; ++e) remoteEntry[e] = int32_t(e);
+    if (remoteSlots == 0 && index->idHashesUnique) {
+        remoteSlots = index->entries.size();
+        offered.resize(bundledCount + remoteSlots, true);
+        remoteInOrder = true;
         remote = std::move(index);
         remoteFile = std::move(file);
         return;
+    }
+    if (remoteInOrder) {
+        remoteIdHash.assign(remote->idHashes.begin(), remote->idHashes.end());
+        remoteEntry.resize(remoteSlots);
+        for (size_t e = 0; e < remoteSlots; ++e) remoteEntry[e] = int32_t(e);
+        remoteInOrder = false;
     }
     SlotTable slots(remoteIdHash.size() + index->entries.size());
     for (size_t k = 0; k < remoteIdHash.size(); ++k) slots.Emplace(remoteIdHash[k], int32_t(k));
@@ -262,6 +266,7 @@ void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::Rem
         if (isNew) {
             remoteIdHash.push_back(h);
             remoteEntry.push_back(-1);
+            ++remoteSlots;
             offered.push_back(false);
         }
         if (remoteEntry[size_t(slot)] >= 0) continue;  // a hash shared by two ids: the first keeps it
@@ -294,7 +299,8 @@ const ModDescription& ModDescriptionsSO::RemoteMod(int id) const {
 }
 
 const Vantor::Catalogue::RemoteIndex::Entry* ModDescriptionsSO::Remote(int id) const {
-    if (!remote || id < int(bundledCount) || id - bundledCount >= remoteEntry.size()) return nullptr;
+    if (!remote || id < int(bundledCount) || id - bundledCount >= remoteSlots) return nullptr;
+    if (remoteInOrder) return &remote->entries[size_t(id) - bundledCount];
     int32_t e = remoteEntry[size_t(id) - bundledCount];
     return e < 0 ? nullptr : &remote->entries[size_t(e)];
 }

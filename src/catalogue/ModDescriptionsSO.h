@@ -35,7 +35,7 @@ struct ModDescriptionsSO {
 
     void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file);
     // Every id, bundled and remote.
-    size_t Count() const { return bundledCount + remoteEntry.size(); }
+    size_t Count() const { return bundledCount + remoteSlots; }
     // The remote entry of id `id`, null for a bundled or withdrawn one.
     const Vantor::Catalogue::RemoteIndex::Entry* Remote(int id) const;
     // What a remote key (RemoteKeyPrefix + id, then "." + paragraph number) says in `language`.
@@ -61,8 +61,12 @@ struct ModDescriptionsSO {
     static std::string CheckFileName(const std::string& fileName);
 
 private:
+    size_t remoteSlots = 0;              // ids from bundledCount on
     std::vector<int32_t> remoteEntry;   // per id from bundledCount: its entry in `remote`, or -1
     std::vector<uint64_t> remoteIdHash;  // per id from bundledCount: a hash of its catalogue id
+    // After a first merge, id bundledCount + k is entry k of `remote` (with its id hash), and
+    // the two lists above are made only when a later merge needs them.
+    bool remoteInOrder = false;
     // The remote entries asked for so far, and those withdrawn (which keep their last file name).
     mutable std::unordered_map<int, ModDescription> remoteMods;
     const ModDescription& RemoteMod(int id) const;

@@ -537,14 +537,6 @@ struct Mapping {
 };
 }  // namespace
 
-void AdviseHugePages(const void* data, size_t size) {
-    // Tens of megabytes filled at once: 2 MiB pages spare the main thread thousands of faults.
-    constexpr uintptr_t huge = 2u << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(huge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 bool RemoteIndex::SaveCompact(const std::string& file, const std::string& sourceSha256) const {
     if (sourceSha256.size() != 64 || idHashes.size() != entries.size()) return false;
     std::string categoriesText = JoinCategories(categories);

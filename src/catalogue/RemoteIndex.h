@@ -157,10 +157,6 @@ private:
     std::string_view mappedArena;
 };
 
-// Asks the kernel for 2 MiB pages for the (not yet touched) memory at `data`; no effect where
-// it has none.
-void AdviseHugePages(const void* data, size_t size);
-
 // Applies a diff (`diffText`, padded) to the index stored in `indexText` (padded): removed and
 // changed entries go, changed and new ones come, the others keep their order. Returns the new
 // index file's text, or nothing with `error`.
