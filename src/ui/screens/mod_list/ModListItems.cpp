@@ -61,25 +61,26 @@ void ModListItems::OnDestroyed() {
 }
 
 void ModListItems::Rebuild() {
-    std::vector<ModListQuery::Entry> entries;
+    std::vector<int> ids;
     std::vector<std::string> categories;
     if (appCore) {
         const auto& catalogue = appCore->Catalogue();
-        entries.reserve(catalogue.Count());
-        for (int id = 0; id < static_cast<int>(catalogue.Count()); ++id) {
-            if (!catalogue.IsOffered(id)) continue;
-            ModListQuery::Entry e{id};
-            if (const auto* remote = catalogue.Remote(id)) {
-                e.added = remote->added;
-                e.updated = remote->updated;
-                e.categories = remote->categories;
-            }
-            entries.push_back(e);
-        }
+        ids.reserve(catalogue.Count());
+        for (int id = 0; id < static_cast<int>(catalogue.Count()); ++id)
+            if (catalogue.IsOffered(id)) ids.push_back(id);
         if (catalogue.remote) categories = catalogue.remote->categories;
     }
     titlesLanguage = -2;  // bundled titles looked up again
-    query.SetEntries(std::move(entries), std::move(categories));
+    // Read from the catalogue when asked: it changes only with a new Rebuild.
+    query.SetEntries(std::move(ids), [this](int id) {
+        ModListQuery::Entry e{id};
+        if (const auto* remote = appCore ? appCore->Catalogue().Remote(id) : nullptr) {
+            e.added = remote->added;
+            e.updated = remote->updated;
+            e.categories = remote->categories;
+        }
+        return e;
+    }, std::move(categories));
     Show();
 }
 

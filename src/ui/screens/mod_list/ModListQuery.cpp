@@ -1,6 +1,8 @@
 #include "ui/screens/mod_list/ModListQuery.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace Vantor::UI::Items {
@@ -39,11 +41,23 @@ void SortDescending(std::vector<int>& order, const std::vector<uint64_t>& key) {
 }
 }  // namespace
 
-void ModListQuery::SetEntries(std::vector<Entry> list, std::vector<std::string> names) {
-    entries = std::move(list);
+void ModListQuery::SetEntries(std::vector<int> list, FactsOf factsOf, std::vector<std::string> names) {
+    ids = std::move(list);
+    facts = std::move(factsOf);
+    categoryBits.clear();
     categoryNames = std::move(names);
     nameOrder.clear();
     sortStale = baseStale = true;
+}
+
+void ModListQuery::SetEntries(std::vector<Entry> list, std::vector<std::string> names) {
+    std::vector<int> order;
+    auto byId = std::make_shared<std::unordered_map<int, Entry>>();
+    for (const Entry& e : list) {
+        order.push_back(e.id);
+        byId->emplace(e.id, e);
+    }
+    SetEntries(std::move(order), [byId](int id) { return byId->at(id); }, std::move(names));
 }
 
 void ModListQuery::SetSort(ModSort value) {
@@ -70,15 +84,15 @@ void ModListQuery::TitlesChanged() {
 
 const std::vector<int>& ModListQuery::Result(const TitleOf& title) {
     if (sortStale) {
-        sorted.resize(entries.size());
+        sorted.resize(ids.size());
         for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = int(i);
         if (sort == ModSort::Name) {
             // Each title looked up once; ties keep catalogue order, so the list does not
             // shuffle between runs. Kept until the titles change: sorting a hundred thousand
             // titles takes a tenth of a second.
-            if (nameOrder.size() != entries.size()) {
-                std::vector<std::string_view> titles(entries.size());
-                for (size_t i = 0; i < entries.size(); ++i) titles[i] = title(entries[i].id);
+            if (nameOrder.size() != ids.size()) {
+                std::vector<std::string_view> titles(ids.size());
+                for (size_t i = 0; i < ids.size(); ++i) titles[i] = title(ids[i]);
                 nameOrder = sorted;
                 std::stable_sort(nameOrder.begin(), nameOrder.end(), [&](int a, int b) {
                     return TitleLess(titles[size_t(a)], titles[size_t(b)]);
@@ -86,9 +100,9 @@ const std::vector<int>& ModListQuery::Result(const TitleOf& title) {
             }
             sorted = nameOrder;
         } else {
-            std::vector<uint64_t> dates(entries.size());
-            for (size_t i = 0; i < entries.size(); ++i) {
-                const Entry& e = entries[i];
+            std::vector<uint64_t> dates(ids.size());
+            for (size_t i = 0; i < ids.size(); ++i) {
+                const Entry e = facts(ids[i]);
                 // A date before 1970 reads as none.
                 dates[i] = uint64_t(std::max<int64_t>(0, sort == ModSort::Newest ? e.added : std::max(e.updated, e.added)));
             }
@@ -101,11 +115,15 @@ const std::vector<int>& ModListQuery::Result(const TitleOf& title) {
         bool any = category.empty();
         for (size_t k = 0; k < categoryNames.size() && !any; ++k)
             if (categoryNames[k] == category) mask = uint64_t(1) << k;
-        std::vector<int> ids;
-        ids.reserve(sorted.size());
+        if (!any && categoryBits.size() != ids.size()) {
+            categoryBits.resize(ids.size());
+            for (size_t i = 0; i < ids.size(); ++i) categoryBits[i] = facts(ids[i]).categories;
+        }
+        std::vector<int> shown;
+        shown.reserve(any ? sorted.size() : 64);
         for (int i : sorted)
-            if (any || (entries[size_t(i)].categories & mask)) ids.push_back(entries[size_t(i)].id);
-        search.SetBase(std::move(ids));
+            if (any || (categoryBits[size_t(i)] & mask)) shown.push_back(ids[size_t(i)]);
+        search.SetBase(std::move(shown));
         baseStale = false;
     }
     return search.Filter(query, title);

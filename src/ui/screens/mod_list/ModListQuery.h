@@ -24,8 +24,12 @@ public:
         uint64_t categories = 0;         // bit k: Categories()[k]
     };
     using TitleOf = std::function<std::string_view(int id)>;
+    using FactsOf = std::function<Entry(int id)>;
 
-    // The offered entries in catalogue order and the names of their category bits.
+    // The offered ids in catalogue order and the names of their category bits. Their dates and
+    // categories are asked of `facts` only when an order or a category needs them, once each:
+    // a list of a hundred thousand keeps no copy of them it does not use.
+    void SetEntries(std::vector<int> ids, FactsOf facts, std::vector<std::string> categoryNames);
     void SetEntries(std::vector<Entry> entries, std::vector<std::string> categoryNames);
     void SetSort(ModSort sort);
     // "" = every category; a name no entry has shows nothing.
@@ -43,11 +47,13 @@ public:
     const std::vector<int>& Result(const TitleOf& title);
 
 private:
-    std::vector<Entry> entries;
+    std::vector<int> ids;
+    FactsOf facts;
+    std::vector<uint64_t> categoryBits;  // per entry of `ids`, once a category was chosen
     std::vector<std::string> categoryNames;
     ModSort sort = ModSort::Newest;
     std::string category, query;
-    std::vector<int> sorted;     // indexes into entries
+    std::vector<int> sorted;     // indexes into ids
     std::vector<int> nameOrder;  // the name order, once made, until the titles change
     bool sortStale = true, baseStale = true;
     Vantor::Catalogue::CatalogueSearch search;
