@@ -298,11 +298,19 @@ const ModDescription& ModDescriptionsSO::RemoteMod(int id) const {
     return it->second;
 }
 
+int32_t ModDescriptionsSO::RemoteEntry(int id) const {
+    if (!remote || id < int(bundledCount) || id - bundledCount >= remoteSlots) return -1;
+    return remoteInOrder ? int32_t(id - bundledCount) : remoteEntry[size_t(id) - bundledCount];
+}
+
 const Vantor::Catalogue::RemoteIndex::Entry* ModDescriptionsSO::Remote(int id) const {
-    if (!remote || id < int(bundledCount) || id - bundledCount >= remoteSlots) return nullptr;
-    if (remoteInOrder) return &remote->entries[size_t(id) - bundledCount];
-    int32_t e = remoteEntry[size_t(id) - bundledCount];
+    int32_t e = RemoteEntry(id);
     return e < 0 ? nullptr : &remote->entries[size_t(e)];
+}
+
+const Vantor::Catalogue::RemoteIndex::Listing* ModDescriptionsSO::RemoteListing(int id) const {
+    int32_t e = RemoteEntry(id);
+    return e < 0 || size_t(e) >= remote->listings.size() ? nullptr : &remote->listings[size_t(e)];
 }
 
 std::optional<std::string> ModDescriptionsSO::ResolveRemoteKey(std::string_view key,

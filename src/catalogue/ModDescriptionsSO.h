@@ -38,6 +38,7 @@ struct ModDescriptionsSO {
     size_t Count() const { return bundledCount + remoteSlots; }
     // The remote entry of id `id`, null for a bundled or withdrawn one.
     const Vantor::Catalogue::RemoteIndex::Entry* Remote(int id) const;
+    const Vantor::Catalogue::RemoteIndex::Listing* RemoteListing(int id) const;
     // What a remote key (RemoteKeyPrefix + id, then "." + paragraph number) says in `language`.
     std::optional<std::string> ResolveRemoteKey(std::string_view key, int language) const;
 
@@ -70,6 +71,7 @@ private:
     // The remote entries asked for so far, and those withdrawn (which keep their last file name).
     mutable std::unordered_map<int, ModDescription> remoteMods;
     const ModDescription& RemoteMod(int id) const;
+    int32_t RemoteEntry(int id) const;  // the entry of `remote`, or -1
     mutable int cachedDescriptionId = -1, cachedDescriptionLanguage = -1;
     mutable std::vector<std::string> cachedDescription;
 

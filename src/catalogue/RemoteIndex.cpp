@@ -179,6 +179,7 @@ public:
     // "" when the entry was added, else why not.
     std::string AddEntry(element e, std::string_view raw, uint64_t offset) {
         RemoteIndex::Entry out;
+        RemoteIndex::Listing listing;
         std::string_view id, url, sha;
         if (!GetString(e, "id", id) || id.empty() || id.size() > 128) return "no \"id\"";
         for (char c : id)
@@ -220,7 +221,7 @@ public:
         if (e["categories"].get_array().get(list) == SUCCESS)
             for (element c : list)
                 if (std::string_view s; c.get_string().get(s) == SUCCESS)
-                    if (int k = Category(s); k >= 0) out.categories |= uint64_t(1) << k;
+                    if (int k = Category(s); k >= 0) listing.categories |= uint64_t(1) << k;
         std::string packs;
         if (e["packs"].get_array().get(list) == SUCCESS)
             for (element p : list) {
@@ -245,11 +246,12 @@ public:
                 return "a picture needs \"url\", \"size\" and a lower-case hex \"sha256\"";
             out.pictureUrl = Add(purl);
         }
-        GetInt(e, "added", out.added);
-        if (!GetInt(e, "updated", out.updated)) out.updated = out.added;
+        GetInt(e, "added", listing.added);
+        if (!GetInt(e, "updated", listing.updated)) listing.updated = listing.added;
         out.sourceOffset = offset;
         out.sourceSize = uint32_t(raw.size());
         index.entries.Own().push_back(out);
+        index.listings.Own().push_back(listing);
         return "";
     }
 
@@ -374,7 +376,8 @@ void RemoteIndex::HashIds() {
 }
 
 size_t RemoteIndex::MemoryBytes() const {
-    size_t n = arena.capacity() + mappedArena.size() + entries.Bytes() + idHashes.Bytes();
+    size_t n = arena.capacity() + mappedArena.size() + entries.Bytes() + listings.Bytes() +
+               idHashes.Bytes();
     for (const auto& c : categories) n += sizeof c + c.capacity();
     return n;
 }
@@ -399,6 +402,7 @@ std::optional<RemoteIndex> RemoteIndex::Parse(std::string_view padded, const Lim
         if (!index.skipped++) index.firstProblem = "entry " + std::to_string(&text - raw->entries.data()) + ": " + why;
     }
     index.entries.Own().shrink_to_fit();
+    index.listings.Own().shrink_to_fit();
     index.arena.shrink_to_fit();
     index.HashIds();
     return index;
@@ -446,9 +450,11 @@ std::vector<std::string> RemoteIndex::ReadDescription(const std::string& file, c
 namespace {
 constexpr char kCompactMagic[8] = {'V', 'N', 'T', 'R', 'I', 'D', 'X', '1'};
 // Raised whenever Entry or the layout below changes: an old copy is then simply not used.
-constexpr uint32_t kCompactLayout = 3;
+constexpr uint32_t kCompactLayout = 4;
+constexpr uint64_t kPerEntry = sizeof(RemoteIndex::Entry) + sizeof(RemoteIndex::Listing) + sizeof(uint64_t);
 
-// Then the body: the entries, their id hashes, the arena, the categories ("\n" after each).
+// Then the body: the entries, their listings, their id hashes, the arena, the categories ("\n"
+// after each).
 struct CompactHeader {
     char magic[8];
     uint32_t layout, entrySize;
@@ -457,7 +463,8 @@ struct CompactHeader {
     char sourceSha256[64];
     uint64_t bodyHash;
 };
-static_assert(std::is_trivially_copyable_v<RemoteIndex::Entry>);
+static_assert(std::is_trivially_copyable_v<RemoteIndex::Entry> &&
+              std::is_trivially_copyable_v<RemoteIndex::Listing>);
 
 // Over the header and the body. Catches damage (a torn write, a flipped bit), not tampering:
 // whoever can write the cache can write the index beside it. Four lanes keep it at memory speed.
@@ -538,7 +545,9 @@ struct Mapping {
 }  // namespace
 
 bool RemoteIndex::SaveCompact(const std::string& file, const std::string& sourceSha256) const {
-    if (sourceSha256.size() != 64 || idHashes.size() != entries.size()) return false;
+    if (sourceSha256.size() != 64 || idHashes.size() != entries.size() ||
+        listings.size() != entries.size())
+        return false;
     std::string categoriesText = JoinCategories(categories);
     CompactHeader h{};
     std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
@@ -553,8 +562,9 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
     std::memcpy(h.sourceSha256, sourceSha256.data(), 64);
     // One piece, hashed as LoadCompact hashes it.
     std::string body;
-    body.reserve(entries.size() * (sizeof(Entry) + sizeof(uint64_t)) + Arena().size() + categoriesText.size());
+    body.reserve(entries.size() * kPerEntry + Arena().size() + categoriesText.size());
     body.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
+    body.append(reinterpret_cast<const char*>(listings.data()), listings.size() * sizeof(Listing));
     body.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
     body.append(Arena()).append(categoriesText);
     h.bodyHash = CompactHash(h, body.data(), body.size());
@@ -581,14 +591,13 @@ bool RemoteIndex::SaveCompact(const std::string& file, const std::string& source
 
 std::string RemoteIndex::CompactFrame(std::string_view body, uint64_t entryCount,
                                       uint64_t categoriesSize, const std::string& sourceSha256) {
-    constexpr uint64_t perEntry = sizeof(Entry) + sizeof(uint64_t);
     CompactHeader h{};
     std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
     h.layout = kCompactLayout;
     h.entrySize = sizeof(Entry);
     h.entryCount = entryCount;
     h.categoriesSize = categoriesSize;
-    uint64_t fixed = entryCount * perEntry + categoriesSize;
+    uint64_t fixed = entryCount * kPerEntry + categoriesSize;
     h.arenaSize = body.size() >= fixed ? body.size() - fixed : 0;
     std::memcpy(h.sourceSha256, sourceSha256.data(), std::min<size_t>(64, sourceSha256.size()));
     h.bodyHash = CompactHash(h, body.data(), body.size());
@@ -623,9 +632,8 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
         return Fail(error, "the compact copy is of another index"), std::nullopt;
     // Sizes first, so a damaged count cannot reach past the file.
     uint64_t body = map.size - sizeof h;
-    constexpr uint64_t perEntry = sizeof(Entry) + sizeof(uint64_t);
-    if (h.entryCount > body / perEntry || h.arenaSize > body || h.categoriesSize > body ||
-        h.entryCount * perEntry + h.arenaSize + h.categoriesSize != body)
+    if (h.entryCount > body / kPerEntry || h.arenaSize > body || h.categoriesSize > body ||
+        h.entryCount * kPerEntry + h.arenaSize + h.categoriesSize != body)
         return Fail(error, "the compact copy has the wrong size"), std::nullopt;
     if (CompactHash(h, bytes + sizeof h, body) != h.bodyHash)
         return Fail(error, "the compact copy is damaged"), std::nullopt;
@@ -635,10 +643,13 @@ std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,
     index.skipped = h.skipped;
     index.idHashesUnique = h.idHashesUnique != 0;
     // Read in place: the header's size keeps the records aligned in the page-aligned mapping.
-    static_assert(sizeof(CompactHeader) % alignof(Entry) == 0 && sizeof(Entry) % alignof(uint64_t) == 0);
+    static_assert(sizeof(CompactHeader) % alignof(Entry) == 0 && sizeof(Entry) % alignof(Listing) == 0 &&
+                  sizeof(Listing) % alignof(uint64_t) == 0);
     const char* at = bytes + sizeof h;
     index.entries.View(reinterpret_cast<const Entry*>(at), h.entryCount);
     at += h.entryCount * sizeof(Entry);
+    index.listings.View(reinterpret_cast<const Listing*>(at), h.entryCount);
+    at += h.entryCount * sizeof(Listing);
     index.idHashes.View(reinterpret_cast<const uint64_t*>(at), h.entryCount);
     at += h.entryCount * sizeof(uint64_t);
     index.mappedArena = std::string_view(at, h.arenaSize);

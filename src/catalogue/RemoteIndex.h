@@ -98,14 +98,20 @@ public:
         std::array<Text, Languages.size()> titles;
         uint64_t archiveSize = 0, pictureSize = 0;
         std::array<uint8_t, 32> archiveSha{}, pictureSha{};
-        int64_t added = 0, updated = 0;
-        uint64_t categories = 0;  // bit k: categories()[k]
         uint64_t sourceOffset = 0;
         uint32_t sourceSize = 0;
     };
 
+    // What the list orders and filters by, per entry, apart from the rest: a start reads it for
+    // every entry, and in one piece that is a small fraction of the entries' bytes.
+    struct Listing {
+        int64_t added = 0, updated = 0;
+        uint64_t categories = 0;  // bit k: categories[k]
+    };
+
     int64_t version = 0;
     Column<Entry> entries;
+    Column<Listing> listings;  // per entry
     // Per entry, a stable hash of its id (FNV-1a), made where the index is read so the main
     // thread's merge need not; and whether no two are the same.
     Column<uint64_t> idHashes;

@@ -131,13 +131,13 @@ TEST(RemoteIndex, ReadsTitlesWithFallbackCategoriesPacksAndDescriptions) {
     EXPECT_EQ(index->Get(one.fileName), "1_one.mcpack");
     EXPECT_EQ(index->Get(one.versions), "1.20, 1.21");
     EXPECT_EQ(index->categories, (std::vector<std::string>{"maps", "mobs"}));
-    EXPECT_EQ(one.categories, 3u);
-    EXPECT_EQ(index->entries[1].categories, 2u);
+    EXPECT_EQ(index->listings[0].categories, 3u);
+    EXPECT_EQ(index->listings[1].categories, 2u);
     auto packs = index->Packs(one);
     ASSERT_EQ(packs.size(), 1u);
     EXPECT_EQ(packs[0].version, (std::array<int, 3>{1, 2, 3}));
-    EXPECT_EQ(one.added, 5);
-    EXPECT_EQ(one.updated, 9);
+    EXPECT_EQ(index->listings[0].added, 5);
+    EXPECT_EQ(index->listings[0].updated, 9);
     std::string file = (dir / "index.json").string();
     EXPECT_EQ(RemoteIndex::ReadDescription(file, one, LanguageIndex("en")),
               (std::vector<std::string>{"First.", "Second."}));
@@ -187,7 +187,7 @@ TEST(RemoteIndex, DiffRemovesReplacesAndAddsEntries) {
     std::vector<std::string> ids;
     for (const auto& e : result->entries) ids.emplace_back(result->Get(e.id));
     EXPECT_EQ(ids, (std::vector<std::string>{"b", "c", "d"}));
-    EXPECT_EQ(result->entries[0].updated, 7);
+    EXPECT_EQ(result->listings[0].updated, 7);
     // A diff from another version is not applied.
     EXPECT_FALSE(ApplyDiff(std::string_view(index.data(), index.size()),
                            std::string_view(diff.data(), diff.size()), 4, {}, &why));

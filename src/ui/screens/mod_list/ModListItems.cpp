@@ -72,12 +72,13 @@ void ModListItems::Rebuild() {
     }
     titlesLanguage = -2;  // bundled titles looked up again
     // Read from the catalogue when asked: it changes only with a new Rebuild.
-    query.SetEntries(std::move(ids), [this](int id) {
+    const ModDescriptionsSO* catalogue = appCore ? &appCore->Catalogue() : nullptr;
+    query.SetEntries(std::move(ids), [catalogue](int id) {
         ModListQuery::Entry e{id};
-        if (const auto* remote = appCore ? appCore->Catalogue().Remote(id) : nullptr) {
-            e.added = remote->added;
-            e.updated = remote->updated;
-            e.categories = remote->categories;
+        if (const auto* listing = catalogue ? catalogue->RemoteListing(id) : nullptr) {
+            e.added = listing->added;
+            e.updated = listing->updated;
+            e.categories = listing->categories;
         }
         return e;
     }, std::move(categories));
