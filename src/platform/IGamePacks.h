@@ -133,6 +133,7 @@ public:
     virtual void Remove(const std::string& archivePath, std::function<void(bool removed)> done) = 0;
     // Reads the file's packs and worlds; nothing is written.
     virtual AddonContents Contents(const std::string& archivePath) {
+        (void)archivePath;
         AddonContents none;
         none.error = "cannot read add-ons here";
         return none;
