@@ -81,7 +81,8 @@ std::string CatalogueFetcher::CompactPath() const {
 }
 
 void CatalogueFetcher::SaveCompact(const RemoteIndex& index) {
-    if (!index.SaveCompact(CompactPath(), state.storedSha256))
+    std::string bytes = index.CompactBytes(state.storedSha256);
+    if (bytes.empty() || !WriteFileReplacing(CompactPath(), bytes))
         Engine::Log::Warning("Catalogue: cannot write " + CompactPath());
 }
 

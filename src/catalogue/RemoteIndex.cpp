@@ -542,67 +542,58 @@ struct Mapping {
         if (data != MAP_FAILED) munmap(data, size);
     }
 };
-}  // namespace
 
-bool RemoteIndex::SaveCompact(const std::string& file, const std::string& sourceSha256) const {
-    if (sourceSha256.size() != 64 || idHashes.size() != entries.size() ||
-        listings.size() != entries.size())
-        return false;
-    std::string categoriesText = JoinCategories(categories);
+// A header for a body of these sizes; PutHeader sets its hash.
+CompactHeader NewHeader(uint64_t entryCount, uint64_t arenaSize, uint64_t categoriesSize,
+                        std::string_view sourceSha256) {
     CompactHeader h{};
     std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
     h.layout = kCompactLayout;
-    h.entrySize = sizeof(Entry);
+    h.entrySize = sizeof(RemoteIndex::Entry);
+    h.entryCount = entryCount;
+    h.arenaSize = arenaSize;
+    h.categoriesSize = categoriesSize;
+    std::memcpy(h.sourceSha256, sourceSha256.data(), std::min<size_t>(64, sourceSha256.size()));
+    return h;
+}
+
+// `out` is room for the header, then the body: the header goes in front, hashed as LoadCompact
+// hashes it.
+void PutHeader(CompactHeader h, std::string& out) {
+    h.bodyHash = CompactHash(h, out.data() + sizeof h, out.size() - sizeof h);
+    std::memcpy(out.data(), &h, sizeof h);
+}
+}  // namespace
+
+std::string RemoteIndex::CompactBytes(const std::string& sourceSha256) const {
+    if (sourceSha256.size() != 64 || idHashes.size() != entries.size() ||
+        listings.size() != entries.size())
+        return {};
+    std::string categoriesText = JoinCategories(categories);
+    CompactHeader h =
+        NewHeader(entries.size(), Arena().size(), categoriesText.size(), sourceSha256);
     h.version = version;
     h.skipped = skipped;
-    h.entryCount = entries.size();
-    h.arenaSize = Arena().size();
-    h.categoriesSize = categoriesText.size();
     h.idHashesUnique = idHashesUnique;
-    std::memcpy(h.sourceSha256, sourceSha256.data(), 64);
-    // One piece, hashed as LoadCompact hashes it.
-    std::string body;
-    body.reserve(entries.size() * kPerEntry + Arena().size() + categoriesText.size());
-    body.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
-    body.append(reinterpret_cast<const char*>(listings.data()), listings.size() * sizeof(Listing));
-    body.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
-    body.append(Arena()).append(categoriesText);
-    h.bodyHash = CompactHash(h, body.data(), body.size());
-
-    // Through a temporary file of the sweepable ".NAME.part-XXXXXX" form, renamed into place.
-    std::string folder = file.substr(0, file.rfind('/') + 1);
-    std::string name = file.substr(folder.size());
-    std::string temp = folder + "." + name + ".part-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        std::remove(temp.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    std::string out(sizeof h, '\0');
+    out.reserve(sizeof h + entries.size() * kPerEntry + Arena().size() + categoriesText.size());
+    out.append(reinterpret_cast<const char*>(entries.data()), entries.size() * sizeof(Entry));
+    out.append(reinterpret_cast<const char*>(listings.data()), listings.size() * sizeof(Listing));
+    out.append(reinterpret_cast<const char*>(idHashes.data()), idHashes.size() * sizeof(uint64_t));
+    out.append(Arena()).append(categoriesText);
+    PutHeader(h, out);
+    return out;
 }
 
 std::string RemoteIndex::CompactFrame(std::string_view body, uint64_t entryCount,
                                       uint64_t categoriesSize, const std::string& sourceSha256) {
-    CompactHeader h{};
-    std::memcpy(h.magic, kCompactMagic, sizeof h.magic);
-    h.layout = kCompactLayout;
-    h.entrySize = sizeof(Entry);
-    h.entryCount = entryCount;
-    h.categoriesSize = categoriesSize;
     uint64_t fixed = entryCount * kPerEntry + categoriesSize;
-    h.arenaSize = body.size() >= fixed ? body.size() - fixed : 0;
-    std::memcpy(h.sourceSha256, sourceSha256.data(), std::min<size_t>(64, sourceSha256.size()));
-    h.bodyHash = CompactHash(h, body.data(), body.size());
-    std::string out(reinterpret_cast<const char*>(&h), sizeof h);
-    return out.append(body);
+    std::string out(sizeof(CompactHeader), '\0');
+    out.append(body);
+    PutHeader(NewHeader(entryCount, body.size() >= fixed ? body.size() - fixed : 0, categoriesSize,
+                        sourceSha256),
+              out);
+    return out;
 }
 
 std::optional<RemoteIndex> RemoteIndex::LoadCompact(const std::string& file,

@@ -138,7 +138,8 @@ public:
     // A copy of the parsed index that the next start reads back without parsing it: written
     // only after the index it comes from was verified (that index's sha256 goes with it), and
     // checked by its size and a hash of every byte when read, so a damaged copy is refused.
-    bool SaveCompact(const std::string& file, const std::string& sourceSha256) const;
+    // Its bytes ("" when this index cannot be kept so), for the caller to write in one piece.
+    std::string CompactBytes(const std::string& sourceSha256) const;
     // A compact copy's bytes around `body` (the entries, id hashes, arena and categories, in
     // that order), with a true header and hash, so fuzzing reaches what lies behind them.
     static std::string CompactFrame(std::string_view body, uint64_t entryCount,

@@ -16,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <time.h>
 #include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -31,29 +30,12 @@ constexpr uint64_t maxManifestBytes = 1 << 20;
 constexpr uint64_t maxLevelDatBytes = 4 << 20;
 constexpr uint64_t maxListBytes = 64 << 20;
 
-int64_t Nanos(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-FileStamp StampOf(const struct stat& st) {
-    FileStamp s;
-    s.kind = S_ISREG(st.st_mode)   ? FileStamp::Kind::File
-             : S_ISDIR(st.st_mode) ? FileStamp::Kind::Folder
-                                   : FileStamp::Kind::Other;
-    s.device = uint64_t(st.st_dev);
-    s.inode = uint64_t(st.st_ino);
-    s.size = uint64_t(st.st_size);
-    s.modified = Nanos(st.st_mtim);
-    s.changed = Nanos(st.st_ctim);
-    return s;
-}
 
 // Reads below one game folder by paths relative to a folder in it (no walk from / for each
 // file), and notes the stamp of every file it looks at in the entry being read.
 class Scanner {
 public:
-    explicit Scanner(const fs::path& folder) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        start = Nanos(now);
+    explicit Scanner(const fs::path& folder) : start(StampClockNow()) {
         root = base = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     ~Scanner() {
@@ -170,16 +152,7 @@ public:
         return names;
     }
 
-    // A write right after ours can leave the same stamp: the clock behind stamps is coarse, and
-    // some file systems keep whole seconds only.
-    bool Recent(const FileStamp& stamp) const {
-        if (stamp.kind == FileStamp::Kind::Absent) return false;  // any file made later shows
-        auto recent = [&](int64_t time) {
-            int64_t margin = time % 1000000000 == 0 ? 2500000000 : 100000000;
-            return time >= start - margin;
-        };
-        return recent(stamp.modified) || recent(stamp.changed);
-    }
+    bool Recent(const FileStamp& stamp) const { return StampIsRecent(stamp, start); }
 
 private:
     const char* Path(const std::string& dir, InputFile file) {

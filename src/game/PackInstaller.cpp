@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -21,6 +19,7 @@
 #include <system_error>
 
 #include "game/DurableFile.h"
+#include "game/FileStamp.h"
 #include "game/GameFile.h"
 #include "game/GlobalPackList.h"
 
@@ -656,36 +655,10 @@ bool PackInstaller::Remove(const std::vector<std::string>& uuids, std::string* e
 }
 
 namespace {
-// What changes when an entry is made, removed or renamed in a folder.
-struct FolderStamp {
-    uint64_t device = 0, inode = 0;
-    int64_t modified = 0, changed = 0;  // nanoseconds
-    bool operator==(const FolderStamp&) const = default;
-};
+// A folder's stamp changes when an entry is made, removed or renamed in it.
+using SweptFolders = std::map<std::string, FileStamp>;
 
-std::optional<FolderStamp> StampOfFolder(const fs::path& dir) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return FolderStamp{uint64_t(st.st_dev), uint64_t(st.st_ino), ns(st.st_mtim), ns(st.st_ctim)};
-}
-
-// A change right after ours can keep the same stamp (a coarse clock, whole seconds on some file
-// systems): such a stamp proves nothing.
-bool RecentStamp(const FolderStamp& s) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    int64_t start = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-    auto recent = [&](int64_t time) {
-        int64_t margin = time % 1000000000 == 0 ? 2500000000 : 100000000;
-        return time >= start - margin;
-    };
-    return recent(s.modified) || recent(s.changed);
-}
-
-using SweptFolders = std::map<std::string, FolderStamp>;
-
-// "name device inode modified changed" lines; anything unreadable counts as not swept.
+// "name device inode size modified changed" lines; anything unreadable counts as not swept.
 SweptFolders ReadSwept(const fs::path& file) {
     SweptFolders out;
     std::string text;
@@ -695,8 +668,9 @@ SweptFolders ReadSwept(const fs::path& file) {
     while (std::getline(lines, line)) {
         std::istringstream in(line);
         std::string name;
-        FolderStamp s;
-        if (in >> name >> s.device >> s.inode >> s.modified >> s.changed) out[name] = s;
+        FileStamp s;
+        s.kind = FileStamp::Kind::Folder;
+        if (in >> name >> s.device >> s.inode >> s.size >> s.modified >> s.changed) out[name] = s;
     }
     return out;
 }
@@ -704,8 +678,8 @@ SweptFolders ReadSwept(const fs::path& file) {
 std::string SweptText(const SweptFolders& swept) {
     std::ostringstream out;
     for (const auto& [name, s] : swept)
-        out << name << ' ' << s.device << ' ' << s.inode << ' ' << s.modified << ' ' << s.changed
-            << '\n';
+        out << name << ' ' << s.device << ' ' << s.inode << ' ' << s.size << ' ' << s.modified
+            << ' ' << s.changed << '\n';
     return out.str();
 }
 }  // namespace
@@ -745,13 +719,14 @@ void PackInstaller::SweepTemporaryFolders() {
     const fs::path sweptFile = gameFolder / SweptName;
     const SweptFolders swept = ReadSwept(sweptFile);
     SweptFolders clean;
+    const int64_t now = StampClockNow();
     for (const fs::path& dir : dirs) {
         std::string key = dir.filename().string();
-        std::optional<FolderStamp> before = StampOfFolder(dir);
-        if (!before) continue;
+        FileStamp before = StampOfPath(dir.c_str());
+        if (before.kind != FileStamp::Kind::Folder) continue;
         auto known = swept.find(key);
-        if (known != swept.end() && known->second == *before && !RecentStamp(*before)) {
-            clean[key] = *before;
+        if (known != swept.end() && known->second == before && !StampIsRecent(before, now)) {
+            clean[key] = before;
             continue;
         }
         std::vector<fs::path> stale;
@@ -759,8 +734,8 @@ void PackInstaller::SweepTemporaryFolders() {
             if (StartsWith(name, TempPrefix) || StartsWith(name, OldPrefix)) stale.push_back(dir / name);
         // Only a folder seen clean and unchanged while we looked is noted; one just cleaned is
         // noted at the next sweep.
-        std::optional<FolderStamp> after = stale.empty() ? StampOfFolder(dir) : std::nullopt;
-        if (after && *after == *before && !RecentStamp(*after)) clean[key] = *after;
+        if (stale.empty() && StampOfPath(dir.c_str()) == before && !StampIsRecent(before, now))
+            clean[key] = before;
         for (const auto& path : stale) {
             std::string name = path.filename().string();
             if (StartsWith(name, OldPrefix) && name.size() > std::strlen(OldPrefix) + 7) {

@@ -11,22 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/FileStamp.h"
 #include "game/GameIndex.h"
 
 namespace Game {
 
-// What a scan saw of a file or folder: by one stat, a later scan tells whether it may have
-// changed since (a change of content, a replacement, a touch all show in one of these).
-struct FileStamp {
-    enum class Kind : uint8_t { Absent, File, Folder, Other };
-    Kind kind = Kind::Absent;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    uint64_t size = 0;
-    int64_t modified = 0;  // nanoseconds since 1970
-    int64_t changed = 0;   // the inode's change time, which no tool can set back
-    bool operator==(const FileStamp&) const = default;
-};
 
 // The files an entry may be read from, relative to its folder.
 enum class InputFile : uint8_t {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,15 @@ inline std::string Manifest(const std::string& uuid, const std::string& version,
   "modules": [{"type": ")" +
            moduleType + R"(", "uuid": "00000000-0000-4000-8000-000000000000",
   "version": [1, 0, 0]}]})";
+}
+
+// A world's level.dat: an 8-byte header, then a compound holding LastPlayed among other tags.
+inline std::string LevelDat(int64_t lastPlayed) {
+    std::string nbt("\x08\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00", 11);
+    nbt += std::string("\x03\x04\x00Time\x01\x00\x00\x00", 11);
+    nbt += std::string("\x04\x0a\x00LastPlayed", 13);
+    for (int i = 0; i < 8; ++i) nbt += char((uint64_t(lastPlayed) >> (8 * i)) & 0xff);
+    return nbt + '\0';
 }
 
 }  // namespace TestSupport

@@ -22,13 +22,6 @@ const std::string a = "11111111-2222-4333-8444-555555555555";
 const std::string b = "66666666-7777-4888-9999-aaaaaaaaaaaa";
 const std::string c = "cccccccc-dddd-4eee-8fff-000000000000";
 
-std::string LevelDat(int64_t lastPlayed) {
-    std::string nbt("\x08\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00", 11);
-    nbt += std::string("\x04\x0a\x00LastPlayed", 13);
-    for (int i = 0; i < 8; ++i) nbt += char((uint64_t(lastPlayed) >> (8 * i)) & 0xff);
-    return nbt + '\0';
-}
-
 std::string List(const std::string& uuid) { return R"([{"pack_id":")" + uuid + R"(","version":[1,0,0]}])"; }
 
 void MakeGame(const TempDir& g) {

@@ -14,15 +14,6 @@ using namespace std::chrono_literals;
 namespace {
 const std::string a = "11111111-2222-4333-8444-555555555555";
 const std::string b = "66666666-7777-4888-9999-aaaaaaaaaaaa";
-
-std::string LevelDat(int64_t lastPlayed) {
-    // An 8-byte header, then a compound holding the long tag among others.
-    std::string nbt("\x08\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00", 11);
-    nbt += std::string("\x03\x04\x00Time\x01\x00\x00\x00", 11);
-    nbt += std::string("\x04\x0a\x00LastPlayed", 13);
-    for (int i = 0; i < 8; ++i) nbt += char((uint64_t(lastPlayed) >> (8 * i)) & 0xff);
-    return nbt + '\0';
-}
 }  // namespace
 
 TEST(GameIndex, ScanFindsPacksWorldsTemplatesAndLists) {
