@@ -43,39 +43,42 @@ std::string Trim(std::string s) {
 }
 }  // namespace
 
+std::optional<FileTime> NewestFileIn(const fs::path& dir) {
+    // Dozens of database files in each of hundreds of worlds: read by descriptor, no path made
+    // for each file.
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* files = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!files) {
+        if (fd >= 0) ::close(fd);
+        return std::nullopt;
+    }
+    std::optional<timespec> latest;
+    while (dirent* file = ::readdir(files)) {
+        struct stat st {};
+        if (IsDotName(file->d_name) || ::fstatat(fd, file->d_name, &st, 0) != 0) continue;
+        if (!latest || st.st_mtim.tv_sec > latest->tv_sec ||
+            (st.st_mtim.tv_sec == latest->tv_sec && st.st_mtim.tv_nsec > latest->tv_nsec))
+            latest = st.st_mtim;
+    }
+    ::closedir(files);
+    if (!latest) return std::nullopt;
+    auto since = std::chrono::seconds(latest->tv_sec) + std::chrono::nanoseconds(latest->tv_nsec);
+    return std::chrono::file_clock::from_sys(
+        std::chrono::sys_time<std::chrono::nanoseconds>(since));
+}
+
 std::optional<FileTime> LastPlayed(const fs::path& gameFolder) {
     std::optional<FileTime> newest;
     Newer(newest, gameFolder / "minecraftpe" / "options.txt");
-    // Hundreds of worlds with dozens of database files each: read by descriptor, no path made
-    // for each file.
-    DIR* worlds = ::opendir((gameFolder / "minecraftWorlds").c_str());
-    if (!worlds) return newest;
-    std::optional<timespec> latest;
-    while (dirent* world = ::readdir(worlds)) {
+    fs::path worlds = gameFolder / "minecraftWorlds";
+    DIR* list = ::opendir(worlds.c_str());
+    if (!list) return newest;
+    while (dirent* world = ::readdir(list)) {
         if (IsDotName(world->d_name)) continue;
-        std::string db = std::string(world->d_name) + "/db";
-        int dbFd = ::openat(::dirfd(worlds), db.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* files = dbFd < 0 ? nullptr : ::fdopendir(dbFd);
-        if (!files) {
-            if (dbFd >= 0) ::close(dbFd);
-            continue;
-        }
-        while (dirent* file = ::readdir(files)) {
-            struct stat st {};
-            if (IsDotName(file->d_name) || ::fstatat(dbFd, file->d_name, &st, 0) != 0) continue;
-            if (!latest || st.st_mtim.tv_sec > latest->tv_sec ||
-                (st.st_mtim.tv_sec == latest->tv_sec && st.st_mtim.tv_nsec > latest->tv_nsec))
-                latest = st.st_mtim;
-        }
-        ::closedir(files);
+        auto t = NewestFileIn(worlds / world->d_name / "db");
+        if (t && (!newest || *t > *newest)) newest = t;
     }
-    ::closedir(worlds);
-    if (latest) {
-        auto since = std::chrono::seconds(latest->tv_sec) + std::chrono::nanoseconds(latest->tv_nsec);
-        auto t = std::chrono::file_clock::from_sys(
-            std::chrono::sys_time<std::chrono::nanoseconds>(since));
-        if (!newest || t > *newest) newest = t;
-    }
+    ::closedir(list);
     return newest;
 }
 

@@ -19,6 +19,8 @@ struct GameFolderPlace {
     std::optional<FileTime> lastPlayed;
 };
 
+// The newest modification among the entries of `dir`; empty when it has none (or is not there).
+std::optional<FileTime> NewestFileIn(const std::filesystem::path& dir);
 // Newest of minecraftpe/options.txt and every file in minecraftWorlds/*/db/; empty when the
 // game has never written either.
 std::optional<FileTime> LastPlayed(const std::filesystem::path& gameFolder);

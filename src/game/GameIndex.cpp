@@ -1,5 +1,6 @@
 #include "game/GameIndex.h"
 
+#include "game/GameFolderChoice.h"
 #include "game/ScanCacheData.h"
 
 #include <algorithm>
@@ -239,13 +240,7 @@ void ReadPack(Scanner& scan, const std::string& dir, CachedPack& out) {
 }
 
 int64_t NewestDbFile(const fs::path& world) {
-    std::optional<fs::file_time_type> newest;
-    std::error_code ec;
-    for (fs::directory_iterator it(world / "db", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e;
-        auto t = fs::last_write_time(it->path(), e);
-        if (!e && (!newest || t > *newest)) newest = t;
-    }
+    std::optional<FileTime> newest = NewestFileIn(world / "db");
     if (!newest) return 0;
     auto sys = std::chrono::file_clock::to_sys(*newest);
     return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
