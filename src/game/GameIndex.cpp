@@ -549,18 +549,12 @@ const IndexedWorld* GameSnapshot::FindWorld(const std::string& idOrName) const {
     return nullptr;
 }
 
-namespace {
-bool Lists(const PackListRead& list, const std::string& uuid) {
-    return std::any_of(list.entries.begin(), list.entries.end(),
-                       [&](const PackListEntry& e) { return e.uuid == uuid; });
-}
-}  // namespace
 
 std::vector<const IndexedWorld*> GameSnapshot::WorldsUsing(const std::string& uuid) const {
     std::string lower = LowerUuid(uuid);
     std::vector<const IndexedWorld*> found;
     for (const auto& w : worlds)
-        if (Lists(w.behaviorPacks, lower) || Lists(w.resourcePacks, lower)) found.push_back(&w);
+        if (w.behaviorPacks.Lists(lower) || w.resourcePacks.Lists(lower)) found.push_back(&w);
     return found;
 }
 
@@ -577,7 +571,7 @@ std::vector<const IndexedPack*> GameSnapshot::Dependents(const std::string& uuid
 }
 
 bool GameSnapshot::GloballyOn(const std::string& uuid) const {
-    return Lists(globalPacks, LowerUuid(uuid));
+    return globalPacks.Lists(LowerUuid(uuid));
 }
 
 // --- the following thread ---

@@ -14,6 +14,11 @@ using ordered_json = nlohmann::ordered_json;
 
 namespace Game {
 
+bool PackListRead::Lists(const std::string& lowerUuid) const {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const PackListEntry& e) { return e.uuid == lowerUuid; });
+}
+
 namespace {
 constexpr std::string_view bom = "\xEF\xBB\xBF";
 

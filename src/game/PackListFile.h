@@ -30,6 +30,8 @@ struct PackListRead {
     std::vector<PackListEntry> entries;  // the well-formed entries, in file order
     std::string error;                   // for Damaged: what is wrong
     bool Ok() const { return status != Status::Damaged; }
+    // Whether an entry names `lowerUuid`.
+    bool Lists(const std::string& lowerUuid) const;
 };
 
 struct PackListEdit {

@@ -17,11 +17,6 @@ void Note(ListsChange& change, const PackListEdit& edit) {
     if (!edit.Ok()) change.errors.push_back(edit.error);
 }
 
-bool Listed(const PackListRead& list, const std::string& uuid) {
-    return std::any_of(list.entries.begin(), list.entries.end(),
-                       [&](const PackListEntry& e) { return e.uuid == uuid; });
-}
-
 void Split(const std::vector<GamePackRef>& packs, std::vector<PackListEntry>& behavior,
            std::vector<PackListEntry>& resources) {
     for (const auto& p : packs) {
@@ -109,8 +104,8 @@ bool OnInWorld(const IndexedWorld& world, const std::vector<GamePackRef>& packs)
     bool any = false;
     for (const auto& p : packs) {
         std::string uuid = LowerUuid(p.uuid);
-        if (p.kind == PackKind::Behavior && !Listed(world.behaviorPacks, uuid)) return false;
-        if (p.kind == PackKind::Resources && !Listed(world.resourcePacks, uuid)) return false;
+        if (p.kind == PackKind::Behavior && !world.behaviorPacks.Lists(uuid)) return false;
+        if (p.kind == PackKind::Resources && !world.resourcePacks.Lists(uuid)) return false;
         any = any || p.kind != PackKind::Skins;
     }
     return any;
