@@ -229,11 +229,6 @@ private:
 
 void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index,
                                     std::string file) {
-    if (index->idHashes.size() != index->entries.size()) {
-        auto hashed = std::make_shared<Vantor::Catalogue::RemoteIndex>(*index);
-        hashed->HashIds();
-        index = std::move(hashed);
-    }
     cachedDescriptionId = -1;
     // The first merge of ids known to be distinct: every entry gets the next slot, no lookups,
     // and nothing is made per entry.
@@ -278,11 +273,11 @@ void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::Rem
     // A withdrawn entry is no longer offered, but what the player installed from it is still
     // found by its file name, which only the index it leaves knows.
     for (size_t k = 0; k < before.size(); ++k) {
-        if (remoteEntry[k] >= 0 || before[k] < 0 || !remote) continue;
+        if (remoteEntry[k] >= 0 || before[k] < 0) continue;
         int id = int(bundledCount + k);
         auto [it, made] = remoteMods.try_emplace(id);
         if (!made) continue;
-        it->second.title = RemoteKeyPrefix + std::to_string(id);
+        it->second.title = RemoteTitle(id);
         it->second.fileName.assign(remote->Get(remote->entries[size_t(before[k])].fileName));
     }
     remote = std::move(index);
@@ -292,7 +287,7 @@ void ModDescriptionsSO::MergeRemote(std::shared_ptr<const Vantor::Catalogue::Rem
 const ModDescription& ModDescriptionsSO::RemoteMod(int id) const {
     auto [it, made] = remoteMods.try_emplace(id);
     if (made) {
-        it->second.title = RemoteKeyPrefix + std::to_string(id);
+        it->second.title = RemoteTitle(id);
         if (const auto* e = Remote(id)) it->second.fileName.assign(remote->Get(e->fileName));
     }
     return it->second;
@@ -310,7 +305,7 @@ const Vantor::Catalogue::RemoteIndex::Entry* ModDescriptionsSO::Remote(int id) c
 
 const Vantor::Catalogue::RemoteIndex::Listing* ModDescriptionsSO::RemoteListing(int id) const {
     int32_t e = RemoteEntry(id);
-    return e < 0 || size_t(e) >= remote->listings.size() ? nullptr : &remote->listings[size_t(e)];
+    return e < 0 ? nullptr : &remote->listings[size_t(e)];
 }
 
 std::optional<std::string> ModDescriptionsSO::ResolveRemoteKey(std::string_view key,

@@ -29,10 +29,13 @@ struct ModDescriptionsSO {
     // offered. The list reads them from the index; a description is made only for an entry
     // that is asked for by GetByID.
     static constexpr const char* RemoteKeyPrefix = "@r";
+    // The title key of remote id `id`.
+    static std::string RemoteTitle(int id) { return RemoteKeyPrefix + std::to_string(id); }
     size_t bundledCount = 0;
     std::shared_ptr<const Vantor::Catalogue::RemoteIndex> remote;
     std::string remoteFile;  // the stored index file `remote` was read from
 
+    // `index` as RemoteIndex::Parse or LoadCompact made it (its ids hashed).
     void MergeRemote(std::shared_ptr<const Vantor::Catalogue::RemoteIndex> index, std::string file);
     // Every id, bundled and remote.
     size_t Count() const { return bundledCount + remoteSlots; }

@@ -12,6 +12,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEdit.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/TextInput.h"
 
@@ -78,7 +79,7 @@ TEST(TextEdit, EditsByCodePoint) {
         }
         EXPECT_EQ(e.Text(), c.text);
         EXPECT_EQ(e.Shown(), c.shown);
-        EXPECT_EQ(TextEdit::CodePoints(e.Text().substr(0, e.Caret())), c.caretCodePoints);
+        EXPECT_EQ(Engine::UI::Utf8Length(e.Text().substr(0, e.Caret())), c.caretCodePoints);
     }
 }
 
@@ -88,7 +89,7 @@ TEST(TextEdit, CompositionCursorAndLengthCap) {
     e.Compose("にほん", 1);  // the input method's cursor after its first letter
     EXPECT_EQ(e.Shown().substr(0, e.ShownCaret()), "aに");
     e.Insert(std::string(500, 'x'));
-    EXPECT_EQ(TextEdit::CodePoints(e.Text()), TextEdit::kMaxCodePoints);
+    EXPECT_EQ(Engine::UI::Utf8Length(e.Text()), TextEdit::kMaxCodePoints);
     EXPECT_FALSE(e.Insert("y"));  // full
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScreenInfo.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
@@ -146,7 +147,7 @@ void AccessibleTreeBuilder::Walk(GameObject* o, int parent, AccessibleTree& tree
         n.focused = o == focused || field->IsEditing();
         n.enabled = field->IsInteractable();
         n.text = field->GetText();
-        n.caret = TextEdit::CodePoints(std::string_view(n.text).substr(0, field->Edit().Caret()));
+        n.caret = Utf8Length(std::string_view(n.text).substr(0, field->Edit().Caret()));
         return;
     }
     if (auto* button = o->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {

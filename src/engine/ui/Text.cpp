@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/ProcessStatics.h"
@@ -104,15 +105,19 @@ const TextLayoutResult& Text::Layout() const {
         // their text (scroll content) are as tall as it.
         if (wrap && p.fontSize > fontSize && box.height > 0 && layout.height > box.height + 0.5f) {
             float fits = fontSize, spills = p.fontSize;
+            std::optional<decltype(layout)> fitting;  // laid out at `fits`, once tried
             for (int i = 0; i < 7; ++i) {
                 p.fontSize = (fits + spills) / 2;
-                if (LayoutText(rich, p, box, TextMeasurer::Get()).height <= box.height + 0.5f)
+                auto trial = LayoutText(rich, p, box, TextMeasurer::Get());
+                if (trial.height <= box.height + 0.5f) {
                     fits = p.fontSize;
-                else
+                    fitting = std::move(trial);
+                } else {
                     spills = p.fontSize;
+                }
             }
             p.fontSize = fits;
-            layout = LayoutText(rich, p, box, TextMeasurer::Get());
+            layout = fitting ? std::move(*fitting) : LayoutText(rich, p, box, TextMeasurer::Get());
         }
         layoutKey = key;
         layoutText = text;

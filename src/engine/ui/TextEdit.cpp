@@ -1,5 +1,7 @@
 #include "engine/ui/TextEdit.h"
 
+#include "engine/ui/TextMeasurer.h"
+
 #include <cstdint>
 
 namespace Engine::UI {
@@ -70,12 +72,6 @@ size_t TextEdit::NextBoundary(std::string_view s, size_t at) {
     return i;
 }
 
-int TextEdit::CodePoints(std::string_view s) {
-    int n = 0;
-    for (char c : s) n += Continuation(static_cast<unsigned char>(c)) ? 0 : 1;
-    return n;
-}
-
 bool TextEdit::Set(std::string_view value) {
     std::string clean = Clean(value, kMaxCodePoints);
     composition.clear();
@@ -96,7 +92,7 @@ bool TextEdit::Insert(std::string_view utf8) {
         caret = 0;
         allSelected = false;
     }
-    int room = kMaxCodePoints - CodePoints(text);
+    int room = kMaxCodePoints - Utf8Length(text);
     std::string add = Clean(utf8, room > 0 ? room : 0);
     text.insert(caret, add);
     caret += add.size();

@@ -44,7 +44,6 @@ public:
     // Byte offset of the code point boundary before / after `at`.
     static size_t PrevBoundary(std::string_view s, size_t at);
     static size_t NextBoundary(std::string_view s, size_t at);
-    static int CodePoints(std::string_view s);
 
 private:
     std::string text;

@@ -101,11 +101,8 @@ void TextField::Changed(bool textChanged) {
 }
 
 void TextField::OnFrame() {
-    if (!textComponent) return;
-    Rect box = textComponent->GetRectTransform()->WorldRect();
-    if (dirty || box.x != lastBox.x || box.y != lastBox.y || box.width != lastBox.width ||
-        box.height != lastBox.height)
-        Refresh();
+    auto* rect = textComponent ? textComponent->GetRectTransform() : nullptr;
+    if (rect && (dirty || rect->WorldRect() != lastBox)) Refresh();
 }
 
 void TextField::Refresh() {

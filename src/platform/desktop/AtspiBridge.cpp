@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace Platform::Desktop {
 
@@ -106,12 +107,6 @@ const char* RoleName(uint32_t role) {
 bool Activatable(const AccessibleNode& n) {
     return n.role == AccessibleRole::Button || n.role == AccessibleRole::Toggle ||
            n.role == AccessibleRole::ListItem;
-}
-
-int CodePoints(const std::string& s) {
-    int n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
 }
 
 // Code points [from, to) of `s`; `to` -1 = to the end.
@@ -385,7 +380,7 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
         } else if (prop == "Id") {
             variant("i", [&] { w.Int(0); });
         } else if (prop == "CharacterCount" && node && node->role == AccessibleRole::Entry) {
-            variant("i", [&] { w.Int(int32_t(CodePoints(node->text))); });
+            variant("i", [&] { w.Int(int32_t(Engine::UI::Utf8Length(node->text))); });
         } else if (prop == "CaretOffset" && node && node->role == AccessibleRole::Entry) {
             variant("i", [&] { w.Int(int32_t(node->caret)); });
         } else if (prop == "NActions") {
@@ -524,7 +519,7 @@ DBusMessage* AtspiBridge::Answer(DBusMessage* call, const std::string& path) {
         } else if (member == "GetCaretOffset") {
             w.Int(int32_t(node->caret));
         } else if (member == "GetCharacterCount") {
-            w.Int(int32_t(CodePoints(node->text)));
+            w.Int(int32_t(Engine::UI::Utf8Length(node->text)));
         } else {
             dbus_message_unref(reply);
             return nullptr;

@@ -178,7 +178,7 @@ Engine::GameObject* ModListItems::MakeEntry(int row) {
     std::string picture = appCore->PictureOf(id);
     std::map<std::string, std::string> params{
         {"k", std::to_string(id)},
-        {"title", bundled ? bundled->title : ModDescriptionsSO::RemoteKeyPrefix + std::to_string(id)},
+        {"title", bundled ? bundled->title : ModDescriptionsSO::RemoteTitle(id)},
         {"picture", picture}};
     if (picture != (bundled ? bundled->picture : std::string()) && !picture.empty() && picture[0] != '/')
         FetchPicture(id);
