@@ -161,13 +161,6 @@ public:
     // What is in the game folder; main thread, reads no file. Null while it is being read or
     // where no game folder can be seen.
     virtual std::shared_ptr<const GameContents> FolderContents() { return nullptr; }
-    // A picture file of the game folder (a pack's or world's icon), read off the main loop;
-    // `done` gets its bytes ("" when missing, too large or unreadable) on the main thread on a
-    // later frame.
-    virtual void ReadPicture(const std::string& path, std::function<void(std::string)> done) {
-        (void)path;
-        if (done) done({});
-    }
     // Puts the resource pack into the global list (last, below the others) or takes it out.
     virtual void SetGloballyOn(const std::string& uuid, bool on, std::function<void(GameChange)> done) {
         (void)uuid, (void)on;

@@ -62,7 +62,6 @@ public:
     void FollowGameFolder() override;
     // The in-your-game page's side (DesktopContentOpenerGame.cpp).
     std::shared_ptr<const GameContents> FolderContents() override;
-    void ReadPicture(const std::string& path, std::function<void(std::string)> done) override;
     void SetGloballyOn(const std::string& uuid, bool on, std::function<void(GameChange)> done) override;
     void MoveInGlobalList(const std::string& uuid, bool up,
                           std::function<void(GameChange)> done) override;

@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 namespace Platform::Desktop {
 
 namespace {
-constexpr uint64_t PictureCap = 2u << 20;
-
 GameChange OutcomeOf(const Game::PackListEdit& edit, std::string& error) {
     error = edit.error;
     switch (edit.status) {
@@ -63,20 +61,6 @@ std::shared_ptr<const GameContents> DesktopContentOpener::FolderContents() {
         contents->folder != snapshot->folder.string())
         contents = std::make_shared<const GameContents>(GameContentsOf(*snapshot));
     return contents;
-}
-
-void DesktopContentOpener::ReadPicture(const std::string& path,
-                                       std::function<void(std::string)> done) {
-    MainThreadPoster poster(alive);
-    RunWork([poster, path, done] {
-        std::string bytes, error;
-        // A pack's folder is anyone's: a pipe or a huge file there must not stall or fill us.
-        if (path.empty() || Game::ReadGameFile(path, bytes, PictureCap, &error) != Game::GameFileRead::Ok)
-            bytes.clear();
-        poster.Post([done, bytes = std::move(bytes)]() mutable {
-            if (done) done(std::move(bytes));
-        });
-    });
 }
 
 void DesktopContentOpener::ChangeGameFolder(std::string what, FolderChange change,

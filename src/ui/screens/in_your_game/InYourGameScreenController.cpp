@@ -82,6 +82,7 @@ void InYourGameScreenController::Inject(Engine::Injector& in) {
     ScreenController::Inject(in);
     in.OptionalField("gamePacks", gamePacks);
     in.OptionalField("localization", localization);
+    in.OptionalField("pictures", pictures);
 }
 
 void InYourGameScreenController::Subscribe() {
@@ -113,7 +114,7 @@ void InYourGameScreenController::Subscribe() {
 void InYourGameScreenController::Disabled() {
     ScreenController::Disabled();
     if (UIPage* page = GetPage()) page->backKeyFirst = nullptr;
-    pictures.clear();  // read again next time: the game may have changed them
+    pictureOf.clear();  // read again next time: the game may have changed them
 }
 
 void InYourGameScreenController::OnCloseEvent() {
@@ -316,30 +317,25 @@ std::string InYourGameScreenController::PicturePathOf(int row) const {
 // not a picture.
 void InYourGameScreenController::ShowPicture(GameRowItem& item, const std::string& path) {
     if (!item.picture) return;
-    auto it = pictures.find(path);
-    const Engine::UI::Sprite* sprite = it == pictures.end() ? nullptr : it->second;
-    if (sprite) item.picture->SetSprite(sprite);
-    item.picture->Object().SetActive(sprite != nullptr);
-    if (it != pictures.end() || path.empty() || !gamePacks) return;
-    pictures[path] = nullptr;  // being read
+    auto known = pictureOf.find(path);
+    bool ready = known != pictureOf.end() && !known->second.empty();
+    if (ready) item.picture->SetSprite(Engine::UI::SpriteCache::Get(known->second));
+    item.picture->Object().SetActive(ready);
+    if (known != pictureOf.end() || path.empty() || !pictures) return;
+    pictureOf[path] = "";  // being read
     std::weak_ptr<bool> weak = alive;
-    gamePacks->ReadPicture(path, [this, weak, path](std::string bytes) {
+    pictures->Load(path, [this, weak, path](const std::string& sprite) {
         auto live = weak.lock();
-        if (!live || !*live) return;
-        const Engine::UI::Sprite* read =
-            bytes.empty() ? nullptr : Engine::UI::SpriteCache::FromBytes(std::move(bytes));
-        pictures[path] = read && read->valid ? read : nullptr;
+        if (!live || !*live || sprite.empty()) return;
+        pictureOf[path] = sprite;
         auto* v = ScreenView();
-        if (!v || !v->list || !pictures[path]) return;
+        if (!v || !v->list) return;
         int first = 0, last = -1;
         v->list->VisibleRange(first, last);
         for (int r = std::max(0, first - 1); r <= last + 1; ++r) {
             Engine::GameObject* o = v->list->RowObject(r);
             auto* row = o ? o->GetComponent<GameRowItem>() : nullptr;
-            if (row && row->picture && PicturePathOf(r) == path) {
-                row->picture->SetSprite(pictures[path]);
-                row->picture->Object().SetActive(true);
-            }
+            if (row && PicturePathOf(r) == path) ShowPicture(*row, path);
         }
     });
 }

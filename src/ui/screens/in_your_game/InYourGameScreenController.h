@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/IGamePacks.h"
+#include "platform/IPictures.h"
 #include "ui/navigation/BaseScreenControllerWithClose.h"
 #include "ui/navigation/ScreenController.h"
 #include "ui/screens/in_your_game/InYourGameScreenView.h"
@@ -81,7 +82,8 @@ private:
     std::string shownMessage;  // what the line shows now
     std::string asking;        // the uuid the remove card asks about
     std::string askingText;
-    std::map<std::string, const Engine::UI::Sprite*> pictures;  // by path; null: none to show
+    Platform::IPictures* pictures = nullptr;
+    std::map<std::string, std::string> pictureOf;  // sprite by path; "": being read, or none
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
