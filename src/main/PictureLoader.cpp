@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "engine/Dispatcher.h"
-#include "engine/Runtime.h"
 #include "engine/ui/SpriteCache.h"
 #include "game/GameFile.h"
 #include "render/DecodedPictures.h"
@@ -35,11 +33,10 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::Load(const std::string& path, std::function<void(const std::string&)> done) {
-    Engine::MainThreadDispatcher* dispatcher =
-        Engine::Runtime::HasCurrent() ? &Engine::Runtime::Current().Dispatcher() : nullptr;
+    Platform::Desktop::MainThreadPoster poster(alive);
     std::lock_guard hold(lock);
     if (stopping) return;
-    queue.push_back({path, std::move(done), dispatcher});
+    queue.push_back({path, std::move(done), std::move(poster)});
     if (!worker.joinable()) {
         // The decoders load here, on the main thread, rather than in a race with its own decoding.
         IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
@@ -58,27 +55,18 @@ std::string PictureLoader::LoadNow(const std::string& path) {
 
 void PictureLoader::Work() {
     for (;;) {
-        Job job;
-        {
-            std::unique_lock hold(lock);
-            wake.wait(hold, [this] { return stopping || !queue.empty(); });
-            if (stopping) return;
-            job = std::move(queue.back());
-            queue.pop_back();
-        }
+        std::unique_lock wait(lock);
+        wake.wait(wait, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        Job job = std::move(queue.back());
+        queue.pop_back();
+        wait.unlock();
         std::string sprite = LoadNow(job.path);
         if (!job.done) continue;
-        auto answer = [weak = std::weak_ptr<bool>(alive), done = std::move(job.done), sprite] {
-            auto live = weak.lock();
-            if (live && *live) done(sprite);
-        };
         std::lock_guard hold(lock);
         if (stopping) return;
         // Without a frame loop (tests that call it directly) the answer comes at once.
-        if (job.dispatcher)
-            job.dispatcher->Enqueue(std::move(answer));
-        else
-            answer();
+        job.poster.Post([done = std::move(job.done), sprite] { done(sprite); });
     }
 }
 

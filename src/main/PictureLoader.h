@@ -14,10 +14,7 @@
 #include <thread>
 
 #include "platform/IPictures.h"
-
-namespace Engine {
-class MainThreadDispatcher;
-}
+#include "platform/desktop/WorkerThreads.h"
 
 namespace Vantor::Host {
 
@@ -39,7 +36,7 @@ private:
     struct Job {
         std::string path;
         std::function<void(const std::string&)> done;
-        Engine::MainThreadDispatcher* dispatcher;
+        Platform::Desktop::MainThreadPoster poster;
     };
     void Work();
 
