@@ -213,14 +213,18 @@ PackListEdit RemoveFromPackList(const fs::path& file, const std::vector<std::str
     });
 }
 
-PackListEdit MoveInPackList(const fs::path& file, const std::string& uuid, bool towardsStart) {
+PackListEdit MoveInPackList(const fs::path& file, const std::string& uuid, bool towardsStart,
+                            size_t places) {
     std::string lower = LowerUuid(uuid);
     return EditList(file, false, [&](ordered_json& list) {
         size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
             if (EntryUuid(list[i]) != lower) continue;
-            if (towardsStart ? i == 0 : i + 1 == n) return false;
-            std::swap(list[i], list[towardsStart ? i - 1 : i + 1]);
+            size_t to = towardsStart ? i - std::min(i, places) : std::min(n - 1, i + places);
+            if (to == i) return false;
+            ordered_json moved = std::move(list[i]);
+            list.erase(i);
+            list.insert(list.begin() + std::ptrdiff_t(to), std::move(moved));
             return true;
         }
         return false;

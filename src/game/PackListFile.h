@@ -61,10 +61,11 @@ PackListEdit ComposeAddToPackList(const std::filesystem::path& file,
 // unchanged.
 PackListEdit RemoveFromPackList(const std::filesystem::path& file,
                                 const std::vector<std::string>& uuids);
-// Moves the entry of `uuid` one place towards the start (`towardsStart`) or the end, past the
-// next entry of ours or another tool's. Unchanged at either end or when not listed.
+// Moves the entry of `uuid` `places` places towards the start (`towardsStart`) or the end, past
+// entries of ours or another tool's, in one write; no further than either end. Unchanged at
+// that end or when not listed.
 PackListEdit MoveInPackList(const std::filesystem::path& file, const std::string& uuid,
-                            bool towardsStart);
+                            bool towardsStart, size_t places = 1);
 
 // The backup file kept beside `file`.
 std::filesystem::path PackListBackup(const std::filesystem::path& file);

@@ -26,7 +26,7 @@ GameChange OutcomeOf(const Game::PackListEdit& edit, std::string& error) {
     return GameChange::Failed;
 }
 
-// How many single moves take `uuid` past the next installed resource pack towards the top
+// How many places take `uuid` past the next installed resource pack towards the top
 // (`up`) or the bottom; 0 at that end, -1 when it is not listed.
 int StepsPastNextPack(const std::vector<Game::PackListEntry>& entries, const std::string& uuid,
                       bool up, const Game::GameSnapshot* installed) {
@@ -128,12 +128,8 @@ void DesktopContentOpener::MoveInGlobalList(const std::string& uuid, bool up,
                 error = "not in the global list";
                 return GameChange::Failed;
             }
-            // Entries of packs that are not installed sit between: each is one step.
-            for (int i = 0; i < steps; ++i) {
-                GameChange outcome = OutcomeOf(Game::MoveInPackList(file, uuid, up), error);
-                if (outcome != GameChange::Done) return outcome;
-            }
-            return GameChange::Done;
+            // Entries of packs that are not installed sit between: each is one place.
+            return OutcomeOf(Game::MoveInPackList(file, uuid, up, size_t(steps)), error);
         },
         std::move(done));
 }
