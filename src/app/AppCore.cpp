@@ -260,10 +260,13 @@ std::vector<int> AppCore::UpdatableMods() {
 }
 
 Platform::AddonInGame AppCore::ModInGame(int id) {
-    std::string archive = ArchiveOf(id);
-    if (!gamePacks || archive.empty()) return Platform::AddonInGame::Unknown;
+    if (!gamePacks || !files) return Platform::AddonInGame::Unknown;
+    // A remote entry that names its packs is judged by them: no archive path, and no description
+    // made for every row that scrolls by.
     if (const auto* e = catalogue.Remote(id); e && e->packs.size)
         return gamePacks->StateOfPacks(CataloguePacks(*catalogue.remote, *e));
+    std::string archive = ArchiveOf(id);
+    if (archive.empty()) return Platform::AddonInGame::Unknown;
     if (id >= static_cast<int>(catalogue.bundledCount) && !files->FileExists(archive))
         return Platform::AddonInGame::Missing;
     return gamePacks->StateOf(archive);

@@ -33,6 +33,7 @@
 #include "ui/screens/universal_message/UniversalMessageController.h"
 #include "ui/screens/versions_popup/VersionsPopupController.h"
 #include "ui/screens/watch_ad/WatchAdScreenController.h"
+#include "ui/widgets/ShownText.h"
 
 namespace Vantor {
 
@@ -215,10 +216,7 @@ bool WindowsManager::OpenLink(const std::string& url) {
 }
 
 void WindowsManager::ShowUniversalMessage(const std::string& localizedKey) {
-    auto* s = Screen<UI::UniversalMessage::UniversalMessageController>();
-    if (!s) return;
-    s->SetMessage(MessageText(localizedKey));
-    s->ShowDirectly();
+    ShowUniversalMessageText(MessageText(localizedKey));
 }
 
 void WindowsManager::ShowUniversalMessageText(const std::string& text) {
@@ -233,20 +231,14 @@ void WindowsManager::ShowUniversalMessageText(const std::string& text) {
 std::string WindowsManager::MessageText(const std::string& localizedKey) {
     std::string text = localization->GetLocalizedString("Translations", localizedKey);
     auto* plugin = MinecraftPlugin::Instance(Object().GetScene());
-    constexpr std::string_view filePlaceholder = "{file}";
-    if (size_t at = text.find(filePlaceholder); at != std::string::npos) {
-        std::string file = plugin ? plugin->SavedFileName() : "";
-        text.replace(at, filePlaceholder.size(), file);
-    }
-    constexpr std::string_view placeholder = "{folder}";
-    size_t at = text.find(placeholder);
-    if (at == std::string::npos) return text;
+    // Each name is a call across the bridge: asked only when the text shows it.
+    if (text.find("{file}") != std::string::npos)
+        text = UI::WithValue(std::move(text), "file", plugin ? plugin->SavedFileName() : "");
+    if (text.find("{folder}") == std::string::npos) return text;
     std::string folder = plugin ? plugin->SaveFolderName() : "";
     if (folder.empty())
         folder = localization->GetLocalizedString("Translations", "downloads_folder");
-    for (; at != std::string::npos; at = text.find(placeholder, at + folder.size()))
-        text.replace(at, placeholder.size(), folder);
-    return text;
+    return UI::WithValue(std::move(text), "folder", folder);
 }
 
 void WindowsManager::HideUniversalMessage() {

@@ -29,9 +29,7 @@ void ToggleTextColor::Refresh() {
     auto* text = GetComponent<Engine::UI::Text>();
     if (!text || !toggle) return;
     Engine::Color want = toggle->IsOn() ? onColor : offColor;
-    if (text->color.r == want.r && text->color.g == want.g && text->color.b == want.b &&
-        text->color.a == want.a)
-        return;
+    if (text->color == want) return;
     text->color = want;
     if (Engine::Runtime::HasCurrent()) Engine::Runtime::Current().RequestFrame();
 }

@@ -142,7 +142,6 @@ void ModListBrowse::ShowChips() {
     if (!any) return;
     std::vector<std::string> labels{""};
     labels.insert(labels.end(), categories.begin(), categories.end());
-    float x = 0;
     const std::string chosen = items->Query().Category();
     for (size_t k = 0; k < labels.size(); ++k) {
         std::string words = k == 0 ? std::string() : Shown(labels[k]);
@@ -156,7 +155,6 @@ void ModListBrowse::ShowChips() {
         }
         chipObjects.push_back(chip);
         if (k == 0) SetChipLabel(chip, AllWords());
-        x = PlaceAfter(chip, x);
         if (auto* toggle = chip->GetComponent<Engine::UI::Toggle>()) {
             toggle->SetGroup(content->GetComponent<Engine::UI::ToggleGroup>());
             toggle->SetIsOnWithoutNotify(labels[k] == chosen);
@@ -164,7 +162,14 @@ void ModListBrowse::ShowChips() {
                 toggle->onValueChanged.AddListener([this, k](bool on) { ChipChanged(k, on); });
         }
     }
-    if (auto* rt = content->GetComponent<Engine::UI::RectTransform>())
+    PlaceChips(*content);
+}
+
+// Side by side in a row as wide as they are.
+void ModListBrowse::PlaceChips(Engine::GameObject& content) {
+    float x = 0;
+    for (Engine::GameObject* chip : chipObjects) x = PlaceAfter(chip, x);
+    if (auto* rt = content.GetComponent<Engine::UI::RectTransform>())
         rt->SetSizeDelta({std::max(0.f, x - kChipGap), rt->sizeDelta.y});
 }
 
@@ -179,12 +184,7 @@ void ModListBrowse::OnFrame() {
     pillsStale = false;
     placedAtSize = Engine::UI::Text::SizeFactor();
     PlaceSorts();
-    if (chips && chips->Find("Content")) {
-        float x = 0;
-        for (Engine::GameObject* chip : chipObjects) x = PlaceAfter(chip, x);
-        if (auto* rt = chips->Find("Content")->GetComponent<Engine::UI::RectTransform>())
-            rt->SetSizeDelta({std::max(0.f, x - kChipGap), rt->sizeDelta.y});
-    }
+    if (Engine::GameObject* content = chips ? chips->Find("Content") : nullptr) PlaceChips(*content);
 }
 
 void ModListBrowse::PlaceSorts() {

@@ -44,6 +44,7 @@ public:
 private:
     void ShowChips();
     void PlaceSorts();
+    void PlaceChips(Engine::GameObject& content);
     void ShowEmpty();
     void ChipChanged(size_t chip, bool on);
     std::string AllWords() const;

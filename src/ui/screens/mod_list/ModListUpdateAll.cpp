@@ -72,8 +72,7 @@ void ModListUpdateAll::OnFrame() {
 void ModListUpdateAll::Refresh() {
     if (running) return;
     dirty = false;
-    pending = appCore ? appCore->UpdatableMods() : std::vector<int>{};
-    Show(!pending.empty());
+    Show(appCore && !appCore->UpdatableMods().empty());
 }
 
 void ModListUpdateAll::Show(bool visible) {

@@ -45,10 +45,6 @@ public:
     Engine::UI::VirtualList* list = nullptr;
     float listPadding = 0;
 
-    bool Running() const { return running; }
-    // The mods the button would update now (read when the list or the game changes).
-    const std::vector<int>& Pending() const { return pending; }
-
 private:
     void Refresh();
     // Changes come in bursts (every archive read, every refresh): one look after a few frames.
@@ -64,7 +60,7 @@ private:
     Platform::ILocalization* localization = nullptr;
     Engine::ScopedConnection clickConnection, gameConnection, catalogueConnection;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    std::vector<int> pending, queue, updated, failed;
+    std::vector<int> queue, updated, failed;
     size_t next = 0;
     bool running = false;
     bool shown = false;
