@@ -93,6 +93,26 @@ const char* PackKindName(PackKind kind) {
     return "resource";
 }
 
+const char* PackKindModuleType(PackKind kind) {
+    switch (kind) {
+        case PackKind::Resources:
+            return "resources";
+        case PackKind::Behavior:
+            return "data";
+        case PackKind::Skins:
+            return "skins";
+        case PackKind::WorldTemplate:
+            return "world_template";
+    }
+    return "resources";
+}
+
+PackKind PackKindOfModuleType(std::string_view type) {
+    for (PackKind kind : {PackKind::Behavior, PackKind::Skins, PackKind::WorldTemplate})
+        if (type == PackKindModuleType(kind)) return kind;
+    return PackKind::Resources;
+}
+
 bool MayPassOnRetry(Refusal refusal) {
     return refusal == Refusal::Failed;
 }

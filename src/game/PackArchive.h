@@ -34,6 +34,10 @@ enum class PackKind { Resources, Behavior, Skins, WorldTemplate };
 const char* PackKindFolder(PackKind kind);
 // "resource", "behavior", "skin", "template".
 const char* PackKindName(PackKind kind);
+// The kind as a catalogue names it, by the manifest's module type: "resources", "data",
+// "skins", "world_template"; and back (anything else is a resource pack).
+const char* PackKindModuleType(PackKind kind);
+PackKind PackKindOfModuleType(std::string_view type);
 
 using PackVersion = std::array<int, 3>;
 std::string VersionText(const PackVersion& version);  // "1.2.0"

@@ -71,20 +71,6 @@ std::string Slug(std::string s) {
     return out.empty() ? "addon" : out;
 }
 
-const char* KindName(Game::PackKind kind) {
-    switch (kind) {
-        case Game::PackKind::Resources:
-            return "resources";
-        case Game::PackKind::Behavior:
-            return "data";
-        case Game::PackKind::Skins:
-            return "skins";
-        case Game::PackKind::WorldTemplate:
-            return "world_template";
-    }
-    return "resources";
-}
-
 // The archive's packs, and its first pack icon (for an entry without a picture of its own).
 json ReadPacks(const fs::path& archive, std::string& icon, std::string& firstName) {
     Game::PackArchive pa;
@@ -94,7 +80,7 @@ json ReadPacks(const fs::path& archive, std::string& icon, std::string& firstNam
     for (const auto& p : pa.packs) {
         packs.push_back({{"uuid", p.uuid},
                          {"version", {p.version[0], p.version[1], p.version[2]}},
-                         {"kind", KindName(p.kind)}});
+                         {"kind", Game::PackKindModuleType(p.kind)}});
         if (firstName.empty()) firstName = p.name;
         if (!icon.empty()) continue;
         icon = pa.ReadItemFile(p.source, p.folder, "pack_icon.png", 4u << 20);

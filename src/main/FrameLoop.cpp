@@ -76,10 +76,12 @@ FrameLoop::FrameLoop(AppHost& host_, Engine::Render::FontLibrary& fonts_, SDL_Wi
         draw->focusRing = true;
         draw->Adopt(std::move(firstPicture));
     }
-    // Animations run at most at the display's rate.
+    FollowDisplay(SDL_GetWindowDisplayIndex(window));
+}
+
+void FrameLoop::FollowDisplay(int index) {
     SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0)
         policy.SetDisplayRate(mode.refresh_rate);
 }
 
@@ -145,11 +147,7 @@ void FrameLoop::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) events.QueuePointerLeave();
             // Uncovered: what the window showed may be gone, so all of it is shown again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) showWhole = true;
-            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                SDL_DisplayMode mode;
-                if (SDL_GetCurrentDisplayMode(e.window.data1, &mode) == 0)
-                    policy.SetDisplayRate(mode.refresh_rate);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) FollowDisplay(e.window.data1);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 shownSurface = nullptr;  // SDL makes the window's surface anew
                 map = MapFor(window);

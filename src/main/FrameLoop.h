@@ -62,6 +62,8 @@ private:
     void Handle(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void Step();
+    // Animations run at most at the rate of display `index` (the window's).
+    void FollowDisplay(int index);
     void Present();
     void PresentOnSurface();
 

@@ -51,7 +51,6 @@ public:
     // The display's refresh rate (0: unknown). Busy frames are paced to it, never faster than
     // kFrameMilliseconds apart.
     void SetDisplayRate(int hertz);
-    uint32_t FrameMilliseconds() const { return frameMs; }
     // While only a small part of the picture moves by itself and each picture costs a whole
     // redraw, busy frames come at half the rate.
     void SetSmallAnimation(bool small) { halfRate = small; }

@@ -307,14 +307,8 @@ AddonInGame DesktopContentOpener::StateOfPacks(const std::vector<CataloguePack>&
     auto snapshot = index.Snapshot();
     if (!snapshot || packs.empty()) return AddonInGame::Unknown;
     std::vector<Game::GamePackRef> refs;
-    for (const auto& p : packs) {
-        // The catalogue's kinds are the manifest's module types.
-        Game::PackKind kind = p.kind == "data"             ? Game::PackKind::Behavior
-                              : p.kind == "skins"          ? Game::PackKind::Skins
-                              : p.kind == "world_template" ? Game::PackKind::WorldTemplate
-                                                           : Game::PackKind::Resources;
-        refs.push_back({p.uuid, p.version, kind});
-    }
+    for (const auto& p : packs)
+        refs.push_back({p.uuid, p.version, Game::PackKindOfModuleType(p.kind)});
     return FromPacks(Game::ComparePacks(*snapshot, refs));
 }
 
@@ -366,7 +360,7 @@ void DesktopContentOpener::WantWorlds() {
 }
 
 void DesktopContentOpener::WaitForWorlds() {
-    if (!FolderPick().folder) return;
+    if (!CurrentPick().folder) return;
     index.WaitWorlds(std::chrono::seconds(5));
 }
 
@@ -377,7 +371,7 @@ std::optional<std::vector<WorldOfGame>> DesktopContentOpener::Worlds(const std::
     std::vector<WorldOfGame> out;
     auto snapshot = Snapshot();
     if (!snapshot || !snapshot->worldsRead) {
-        if (FolderPick().folder) return std::nullopt;
+        if (CurrentPick().folder) return std::nullopt;
         return out;
     }
     auto packs = AddonPacks(archivePath);

@@ -53,7 +53,7 @@ std::shared_ptr<const GameContents> DesktopContentOpener::FolderContents() {
     auto snapshot = index.Snapshot();
     if (!snapshot || !snapshot->worldsRead) {
         static const auto none = std::make_shared<const GameContents>();
-        return FolderPick().folder ? nullptr : none;  // still reading, or nothing to read
+        return CurrentPick().folder ? nullptr : none;  // still reading, or nothing to read
     }
     std::lock_guard lock(stateMutex);
     // Made once per snapshot; the snapshot's folder tells a followed folder from the last one.
