@@ -4,6 +4,7 @@
 #include "main/headless/HeadlessContentOpener.h"
 #include "main/headless/HeadlessPlugin.h"
 #include "main/headless/HeadlessUrlOpener.h"
+#include "platform/desktop/GameLocator.h"
 #include "platform/desktop/JavaBridge.h"
 #include "platform/desktop/XdgUrlOpener.h"
 
@@ -138,6 +139,12 @@ HeadlessContentOpener* FindHeadlessContentOpener(Platform::Services& s) {
     auto* recorded = dynamic_cast<RecordingContentOpener*>(s.contentOpener.get());
     return dynamic_cast<HeadlessContentOpener*>(recorded ? recorded->Inner()
                                                          : s.contentOpener.get());
+}
+
+std::optional<std::filesystem::path> HeadlessGameFolder(Platform::Services& services) {
+    auto* opener = FindHeadlessContentOpener(services);
+    return Platform::Desktop::GameLocator::FindGameFolder(opener ? opener->Settings().namedFolder
+                                                                 : "");
 }
 
 }  // namespace Vantor::Host

@@ -3,6 +3,9 @@
 // stand-ins when there is no window, and recorders around them so the runner can dump what was
 // handed to them (Records): web addresses, opened files, plugin calls, saved files and sounds
 // played. Audio and screen are the host's own; RecordedAudio wraps its audio.
+#include <filesystem>
+#include <optional>
+
 #include "platform/Services.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -64,5 +67,8 @@ Platform::Desktop::JavaBridge* FindDesktopBridge(Platform::Services& services);
 // The headless pieces the runner scripts (null in a windowed start).
 HeadlessPlugin* FindHeadlessPlugin(Platform::Services& services);
 HeadlessContentOpener* FindHeadlessContentOpener(Platform::Services& services);
+// The game folder the installer would use with the headless opener's settings; none when no
+// game folder is found.
+std::optional<std::filesystem::path> HeadlessGameFolder(Platform::Services& services);
 
 }  // namespace Vantor::Host

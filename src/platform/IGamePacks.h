@@ -63,11 +63,14 @@ struct GameFolderChoice {
     std::string error;         // the chosen folder does not exist
 };
 
-enum class WorldChange {
+// How a change to the game folder went.
+enum class GameChange {
     Done,
-    Damaged,  // a list of the world is damaged: nothing was written
-    Failed,   // no game folder, the add-on unreadable, or a write failed
+    Damaged,  // the list to change is damaged: nothing was written
+    Failed,   // no game folder, the add-on or pack unreadable or gone, or a write failed
 };
+// A world's lists changed.
+using WorldChange = GameChange;
 
 // Everything in the game folder, as last read: for the page that shows and manages it.
 struct GamePack {
@@ -99,12 +102,6 @@ struct GameContents {
     std::vector<GameTemplate> templates;
     bool globalListDamaged = false;
     uint64_t generation = 0;  // changes with every new reading of the folder
-};
-
-enum class GameChange {
-    Done,
-    Damaged,  // the list to change is damaged: nothing was written
-    Failed,   // no game folder, the pack is gone, or a write failed
 };
 
 class IGamePacks {

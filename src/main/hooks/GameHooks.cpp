@@ -12,7 +12,6 @@
 #include "main/RunnerHooks.h"
 #include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
-#include "platform/desktop/GameLocator.h"
 #include "ui/screens/in_your_game/GameRowItem.h"
 #include "ui/screens/in_your_game/InYourGameScreenController.h"
 
@@ -76,9 +75,7 @@ const char* TabName(Tab tab) {
 void RegisterGameRunnerHooks() {
     RegisterDumpKey("gameGlobalPacks", [](RunnerContext& ctx) -> nlohmann::json {
         nlohmann::json out = nlohmann::json::array();
-        auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services);
-        std::string named = opener ? opener->Settings().namedFolder : "";
-        auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
+        auto folder = Vantor::Host::HeadlessGameFolder(ctx.services);
         if (!folder) return out;
         for (const auto& e : Game::ReadPackList(Game::GlobalPackListPath(*folder)).entries)
             out.push_back(e.uuid);

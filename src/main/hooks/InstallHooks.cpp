@@ -14,7 +14,6 @@
 #include "ui/screens/addon_preview/AddonPreviewScreenController.h"
 #include "main/headless/HeadlessContentOpener.h"
 #include "platform/Services.h"
-#include "platform/desktop/GameLocator.h"
 #include "ui/screens/install/InstallScreenView.h"
 #include "ui/screens/loading/LoadingScreenView.h"
 
@@ -117,9 +116,7 @@ void RegisterInstallRunnerHooks() {
     // version}; empty when there is no game folder.
     RegisterDumpKey("gamePacks", [](RunnerContext& ctx) -> nlohmann::json {
         nlohmann::json out = nlohmann::json::object();
-        auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services);
-        std::string named = opener ? opener->Settings().namedFolder : "";
-        auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
+        auto folder = Vantor::Host::HeadlessGameFolder(ctx.services);
         if (!folder) return out;
         for (const auto& pack : Game::PackInstaller(*folder).InstalledPacks()) {
             out[pack.uuid] = {{"folder", pack.folder.lexically_relative(*folder).string()},
@@ -131,9 +128,7 @@ void RegisterInstallRunnerHooks() {
     // resourcePacks (uuids in list order), damaged: whether a list is}.
     RegisterDumpKey("gameWorlds", [](RunnerContext& ctx) -> nlohmann::json {
         nlohmann::json out = nlohmann::json::object();
-        auto* opener = Vantor::Host::FindHeadlessContentOpener(ctx.services);
-        std::string named = opener ? opener->Settings().namedFolder : "";
-        auto folder = Platform::Desktop::GameLocator::FindGameFolder(named);
+        auto folder = Vantor::Host::HeadlessGameFolder(ctx.services);
         if (!folder) return out;
         auto uuids = [](const Game::PackListRead& list) {
             nlohmann::json a = nlohmann::json::array();
