@@ -110,6 +110,9 @@ bool LoadScanCache(const std::filesystem::path& file, const std::filesystem::pat
 // The file for `folder` in the cache folder `cacheFolder`.
 std::filesystem::path ScanCacheFile(const std::filesystem::path& cacheFolder,
                                     const std::filesystem::path& folder);
+// Beside it, the start-up sweep's note of the folders it found clean (PackInstaller).
+std::filesystem::path SweptFoldersFile(const std::filesystem::path& cacheFolder,
+                                       const std::filesystem::path& folder);
 
 // A pack's manifest.json text into `out` (folder and icon left to the caller); false with
 // `error` when it is damaged.

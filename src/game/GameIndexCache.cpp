@@ -269,12 +269,23 @@ void Folder(In& in, CachedFolder<Entry>& f, Fn entry) {
 }
 }  // namespace
 
-fs::path ScanCacheFile(const fs::path& cacheFolder, const fs::path& folder) {
+namespace {
+// "PREFIX<hash of the folder>SUFFIX" in the cache folder.
+fs::path FileOfFolder(const fs::path& cacheFolder, const fs::path& folder, std::string name,
+                      const char* suffix) {
     static constexpr char hex[] = "0123456789abcdef";
     uint64_t h = Checksum(folder.native());
-    std::string name = "game-index-";
     for (int shift = 60; shift >= 0; shift -= 4) name += hex[(h >> shift) & 15];
-    return cacheFolder / (name + ".bin");
+    return cacheFolder / (name + suffix);
+}
+}  // namespace
+
+fs::path ScanCacheFile(const fs::path& cacheFolder, const fs::path& folder) {
+    return FileOfFolder(cacheFolder, folder, "game-index-", ".bin");
+}
+
+fs::path SweptFoldersFile(const fs::path& cacheFolder, const fs::path& folder) {
+    return FileOfFolder(cacheFolder, folder, "game-swept-", ".txt");
 }
 
 std::string ScanCacheFrame(const fs::path& folder, std::string_view body) {

@@ -684,7 +684,7 @@ std::string SweptText(const SweptFolders& swept) {
 }
 }  // namespace
 
-void PackInstaller::SweepTemporaryFolders() {
+void PackInstaller::SweepTemporaryFolders(const fs::path& sweptFile) {
     // Recorded installs first: their hidden folders are the new packs, not leftovers.
     std::error_code ec;
     std::vector<fs::path> records;
@@ -716,8 +716,7 @@ void PackInstaller::SweepTemporaryFolders() {
     std::vector<fs::path> dirs;
     for (PackKind kind : allKinds) dirs.push_back(gameFolder / PackKindFolder(kind));
     dirs.push_back(gameFolder / worldsFolder);
-    const fs::path sweptFile = gameFolder / SweptName;
-    const SweptFolders swept = ReadSwept(sweptFile);
+    const SweptFolders swept = sweptFile.empty() ? SweptFolders{} : ReadSwept(sweptFile);
     SweptFolders clean;
     const int64_t now = StampClockNow();
     for (const fs::path& dir : dirs) {
@@ -752,7 +751,11 @@ void PackInstaller::SweepTemporaryFolders() {
         if (!stale.empty()) SyncDirectory(dir);
     }
     // A memo that cannot be written costs the next start the listings, nothing more.
-    if (clean != swept) WriteFileAtomic(sweptFile, SweptText(clean), false, nullptr);
+    if (!sweptFile.empty() && clean != swept) {
+        std::error_code made;
+        fs::create_directories(sweptFile.parent_path(), made);
+        WriteFileAtomic(sweptFile, SweptText(clean), false, nullptr);
+    }
     // Temporary files of an interrupted global list write.
     fs::path dir = GlobalPackListFile().parent_path();
     std::string prefix = "." + GlobalPackListFile().filename().string() + ".part-";

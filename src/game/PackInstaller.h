@@ -65,8 +65,6 @@ public:
     static constexpr const char* TempPrefix = ".vantor-tmp-";
     static constexpr const char* OldPrefix = ".vantor-old-";
     static constexpr const char* IntentPrefix = ".vantor-intent-";
-    // The folders the last sweep found clean, by their stamps (see SweepTemporaryFolders).
-    static constexpr const char* SweptName = ".vantor-swept";
 
     explicit PackInstaller(std::filesystem::path gameFolder);
 
@@ -77,7 +75,9 @@ public:
     // Removes exactly the pack folders with these uuids and their global list entries.
     bool Remove(const std::vector<std::string>& uuids, std::string* error);
     // Finishes or drops what an interrupted install left (see above); run it at start.
-    void SweepTemporaryFolders();
+    // With a `sweptFile` (ours, outside the game folder), the folders a sweep found clean are
+    // noted there with their stamps, and listed again only once they changed.
+    void SweepTemporaryFolders(const std::filesystem::path& sweptFile = {});
 
     const std::filesystem::path& GameFolder() const { return gameFolder; }
     std::filesystem::path GlobalPackListFile() const;

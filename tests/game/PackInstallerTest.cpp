@@ -287,14 +287,15 @@ TEST_F(PackInstallerTest, ASweepFindsLeftoversMadeAfterItNotedAFolderClean) {
     WriteFile(game / "behavior_packs/Mobs/manifest.json", "pack");
     auto aged = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
     aged();  // a stamp this fresh proves nothing, and is not noted
-    PackInstaller(game).SweepTemporaryFolders();
-    std::string swept = ReadFile(game / PackInstaller::SweptName);
+    const fs::path note = dir / "cache/swept.txt";
+    PackInstaller(game).SweepTemporaryFolders(note);
+    std::string swept = ReadFile(note);
     EXPECT_NE(swept.find("resource_packs "), std::string::npos) << swept;
     EXPECT_NE(swept.find("behavior_packs "), std::string::npos) << swept;
 
     WriteFile(game / "resource_packs/.vantor-tmp-Sky_Glow-a1b2c3/half.png", "half");
     aged();
-    PackInstaller(game).SweepTemporaryFolders();
+    PackInstaller(game).SweepTemporaryFolders(note);
     EXPECT_TRUE(Hidden(game).empty());
     EXPECT_EQ(ReadFile(game / "resource_packs/Sky_Glow/manifest.json"), "pack");
 }

@@ -41,11 +41,13 @@ ContentOpenResult::ResourcePacks ResourcePacksOf(PackInstallResult::GlobalList l
 }  // namespace
 
 DesktopContentOpener::DesktopContentOpener(GameSettingsSource settings_, fs::path indexCacheFolder)
-    : settings(std::move(settings_)), index([this] { IndexChanged(); }, std::move(indexCacheFolder)) {
+    : settings(std::move(settings_)), index([this] { IndexChanged(); }, indexCacheFolder) {
     for (const auto& folder : GameLocator::GameFolders(Settings().namedFolder)) {
         // A folder someone holds is being written: its temporary folders are not ours to take.
         if (auto lock = Game::GameLock::TryAcquire(folder))
-            PackInstaller(folder).SweepTemporaryFolders();
+            PackInstaller(folder).SweepTemporaryFolders(
+                indexCacheFolder.empty() ? fs::path()
+                                         : Game::SweptFoldersFile(indexCacheFolder, folder));
         else
             Engine::Log::Debug("Another program is changing " + folder.string() +
                                "; its temporary folders are left to it");
