@@ -113,7 +113,8 @@ void GameFolderScreenController::AddRow(const std::string& title, const std::str
     if (r->check) r->check->SetActive(chosen);
     if (Engine::GameObject* pill = r->inUse ? r->inUse->Object().Parent() : nullptr)
         pill->SetActive(inUse);
-    Listen(r->button, &Engine::UI::Button::onClick, [this, pick = std::move(pick)] { OnPick(pick); });
+    if (r->button)
+        r->connections += r->button->onClick.AddListener([this, pick = std::move(pick)] { OnPick(pick); });
 }
 
 void GameFolderScreenController::OnPick(const std::string& folder) {

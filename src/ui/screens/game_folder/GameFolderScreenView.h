@@ -3,6 +3,7 @@
 // the command line's folder) and where the rows go, one per folder, made from `rowTemplate`.
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
@@ -41,6 +42,7 @@ public:
     Engine::UI::Text* date = nullptr;
     Engine::GameObject* check = nullptr;
     Engine::UI::Text* inUse = nullptr;  // the "In use" pill's label; the pill is its parent
+    Engine::Connections connections;    // go with the row
 };
 
 }  // namespace Vantor::UI::GameFolderScreen
