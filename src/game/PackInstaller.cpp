@@ -756,13 +756,8 @@ void PackInstaller::SweepTemporaryFolders(const fs::path& sweptFile) {
         fs::create_directories(sweptFile.parent_path(), made);
         WriteFileAtomic(sweptFile, SweptText(clean), false, nullptr);
     }
-    // Temporary files of an interrupted global list write.
-    fs::path dir = GlobalPackListFile().parent_path();
-    std::string prefix = "." + GlobalPackListFile().filename().string() + ".part-";
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (StartsWith(it->path().filename().string(), prefix)) stale.push_back(it->path());
-    for (const auto& path : stale) RemoveStaleTempFile(path);
+    // Temporary files of an interrupted write of the global list or of its backup.
+    SweepTempFiles(GlobalPackListFile().parent_path());
 }
 
 PackInstallResult InstallPackArchive(const fs::path& archive, const fs::path& gameFolder,

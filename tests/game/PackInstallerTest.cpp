@@ -272,12 +272,14 @@ TEST_F(PackInstallerTest, SweepRemovesLeftoversAndPutsBackAPackMovedAside) {
     WriteFile(game / "behavior_packs/Kept/manifest.json", "new pack");
     WriteFile(game / "behavior_packs/.vantor-old-Kept-q1w2e3/manifest.json", "old pack");
     WriteFile(game / "minecraftpe/.global_resource_packs.json.part-abc123", "[");
+    WriteFile(game / "minecraftpe/.global_resource_packs.json.bak.part-def456", "");
     WriteFile(game / "resource_packs/.keep-me", "not ours");
     PackInstaller(game).SweepTemporaryFolders();
     EXPECT_EQ(ReadFile(game / "resource_packs/Lost/manifest.json"), "old pack");
     EXPECT_EQ(ReadFile(game / "behavior_packs/Kept/manifest.json"), "new pack");
     EXPECT_EQ(Hidden(game), std::vector<std::string>{(game / "resource_packs/.keep-me").string()});
     EXPECT_FALSE(fs::exists(game / "minecraftpe/.global_resource_packs.json.part-abc123"));
+    EXPECT_FALSE(fs::exists(game / "minecraftpe/.global_resource_packs.json.bak.part-def456"));
 }
 
 // The sweep notes the folders it found clean and lists them again only once they changed: a
